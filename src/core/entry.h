@@ -1,0 +1,22 @@
+// One worker entry: normalisation and the WH-347 figures.
+#pragma once
+
+#include <string>
+
+#include "core/record.h"
+
+namespace ww {
+
+// Exactly the 39 allfields keys, trimmed text, numeric keys checked.
+Result<Record> normalize(const Record& in);
+// normalize plus st_hours, ot_hours, hours, fringe_cash, fringe_credit,
+// gross_project, gross_all_calc, total_deductions, net_pay ("%.2f" text).
+Result<Record> calculateEntry(const Record& in);
+
+// worker part | classification, trimmed and lower-cased; the worker part is
+// worker_id, or first_name|last_name when the ID is empty.
+std::string entryIdentity(const Value& entry);
+// The worker part of entryIdentity alone.
+std::string workerKey(const Value& entry);
+
+}  // namespace ww

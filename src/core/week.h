@@ -1,0 +1,18 @@
+// Week validation, cleaning of the whole data tree, and the clean save.
+#pragma once
+
+#include "core/record.h"
+#include "core/store.h"
+
+namespace ww {
+
+// Checks ending, payroll_no, the row limit and calculates every entry.
+// The result's "entries" holds the calculated entries.
+Result<Record> validateWeek(const Record& week);
+// Limits, links, normalised entries (replaced in place in `data`'s weeks),
+// every week validated. Gives a record of exactly projects, employees, weeks.
+Result<Record> cleanData(Record& data);
+// cleanData of the store's data, install it, save.
+Status saveData(Store& store);
+
+}  // namespace ww
