@@ -1,5 +1,8 @@
 #include "artwork.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace art {
 
 namespace {
@@ -26,10 +29,10 @@ const Layout kLarge = {
 
 const Layout kSmall = {
     0, 256, 56,
-    {48, 36, 208, 240}, 20,
-    {88, 20, 168, 64}, 14, 0, 0, 0,
-    2, 84, 98, 44, 26, {88, 56},
-    {{92, 180}, {122, 208}, {170, 150}}, 34,
+    {43, 32, 213, 240}, 20,
+    {85, 16, 171, 56}, 14, 0, 0, 0,
+    2, 80, 96, 40, 20, {96, 56},
+    {{88, 184}, {120, 214}, {176, 156}}, 34,
 };
 
 }  // namespace
@@ -37,6 +40,9 @@ const Layout kSmall = {
 Canvas drawIcon(int size) {
   const Layout& L = size <= 24 ? kSmall : kLarge;
   const double u = size / 256.0;
+  // Edges of the board, the clip and the text lines fall on whole pixels so
+  // that small sizes stay crisp.
+  auto snap = [u](double v) { return std::round(v * u); };
   Canvas c(size, size);
 
   // Blue square, a touch lighter at the top.
@@ -45,25 +51,27 @@ Canvas drawIcon(int size) {
          [&](double, double y) { return mix(top, kBlue, y / size); });
 
   // Soft shadow under the board, then the board.
-  const double* b = L.board;
-  c.fill(Path().roundRect(b[0] * u, (b[1] + 6) * u, b[2] * u, (b[3] + 6) * u, L.boardRadius * u), rgb(8, 40, 100, 0.30));
-  c.fill(Path().roundRect(b[0] * u, b[1] * u, b[2] * u, b[3] * u, L.boardRadius * u), kWhite);
+  const double b0 = snap(L.board[0]), b1 = snap(L.board[1]), b2 = snap(L.board[2]), b3 = snap(L.board[3]);
+  const double drop = std::max(1.0, snap(6));
+  c.fill(Path().roundRect(b0, b1 + drop, b2, b3 + drop, L.boardRadius * u), rgb(8, 40, 100, 0.30));
+  c.fill(Path().roundRect(b0, b1, b2, b3, L.boardRadius * u), kWhite);
 
   // Clip at the top edge of the board.
-  const double* k = L.clip;
   Path clip;
-  clip.roundRect(k[0] * u, k[1] * u, k[2] * u, k[3] * u, L.clipRadius * u);
+  clip.roundRect(snap(L.clip[0]), snap(L.clip[1]), snap(L.clip[2]), snap(L.clip[3]), L.clipRadius * u);
   if (L.ringRadius > 0) clip.circle(128 * u, L.ringY * u, L.ringRadius * u);
   c.fill(clip, kNavy);
   if (L.holeRadius > 0) c.fill(Path().circle(128 * u, L.ringY * u, L.holeRadius * u), kBlue);
 
   // Text lines.
   Path lines;
+  const double h = std::max(1.0, snap(L.lineWidth));
   for (int i = 0; i < L.lines; ++i) {
-    const double y = (L.lineY0 + i * L.lineStep) * u;
-    lines.line(L.lineX0 * u, y, (L.lineX0 + L.lineLen[i]) * u, y, L.lineWidth * u);
+    const double y = std::round((L.lineY0 + i * L.lineStep - L.lineWidth / 2) * u);
+    lines.roundRect(snap(L.lineX0), y, snap(L.lineX0 + L.lineLen[i]), y + h, h / 2);
   }
-  c.fill(lines, rgb(176, 196, 224));
+  // Thin lines at small sizes need more contrast to be seen at all.
+  c.fill(lines, size <= 24 ? rgb(140, 166, 204) : rgb(176, 196, 224));
 
   // Check mark.
   std::vector<Pt> tick;
