@@ -12,6 +12,7 @@
 // The result reads back through qpdf without a single warning, or nothing
 // is written. The same input always gives the same bytes.
 #include <qpdf/Buffer.hh>
+#include <qpdf/JSON.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -67,7 +68,10 @@ class Numbering {
         for (int i = 0; i < o.getArrayNItems(); ++i) children.push_back(o.getArrayItem(i));
       } else if (o.isDictionary() || o.isStream()) {
         QPDFObjectHandle dict = o.isStream() ? o.getDict() : o;
-        for (const auto& k : dict.getKeys()) children.push_back(dict.getKey(k));
+        // A stream's /Length is rewritten as a number, so an indirect
+        // length object is left behind.
+        for (const auto& k : dict.getKeys())
+          if (!(o.isStream() && k == "/Length")) children.push_back(dict.getKey(k));
       }
       // Pushed in reverse so that the first child is numbered first.
       for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
@@ -104,7 +108,7 @@ std::string value(QPDFObjectHandle h, const Numbering& num, bool top = false) {
   }
   if (h.isStream()) throw Refusal{"a stream is used as a direct value"};
   if (h.isOperator() || h.isInlineImage()) throw Refusal{"a content operator appears outside a content stream"};
-  return h.unparse();
+  return h.unparseResolved();
 }
 
 std::string body(QPDFObjectHandle h, const Numbering& num) {
@@ -199,16 +203,26 @@ Bundle compile(QPDF& pdf) {
 // ---- read-back check --------------------------------------------------------
 
 // Writes the objects into a small PDF (with the resource and group texts as
-// extra objects) and reads it back: every body must parse on its own, each
-// stream must be exactly as long as its /Length says.
+// extra objects) and reads it back with qpdf: every body must parse on its
+// own without a warning, each stream exactly as long as its /Length says,
+// and each page's /TOVIKREG and /TOVIKBOLD must name Type 1 Helvetica and
+// Helvetica-Bold font objects without an /Encoding.
 void verify(const Bundle& b) {
+  const int m = static_cast<int>(b.bodies.size());
   std::vector<std::string> objs = b.bodies;
   // Each text stands inside an array, since a bare reference is not an
   // object body.
-  for (const auto& p : b.pages) {
-    objs.push_back("[" + p.resources + "]");
-    if (!p.group.empty()) objs.push_back("[" + p.group + "]");
+  int extra[2][2] = {{0, 0}, {0, 0}};
+  for (int p = 0; p < 2; ++p) {
+    objs.push_back("[" + b.pages[p].resources + "]");
+    extra[p][0] = static_cast<int>(objs.size());
+    if (!b.pages[p].group.empty()) {
+      objs.push_back("[" + b.pages[p].group + "]");
+      extra[p][1] = static_cast<int>(objs.size());
+    }
   }
+  objs.push_back("<< /Type /Catalog >>");
+  const int root = b.root > 0 ? b.root : static_cast<int>(objs.size());
   std::string file = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
   std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i < objs.size(); ++i) {
@@ -222,36 +236,62 @@ void verify(const Bundle& b) {
     std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
     file += line;
   }
-  file += "trailer\n<< /Root " + std::to_string(b.root) + " 0 R /Size " + std::to_string(objs.size() + 1) +
+  file += "trailer\n<< /Root " + std::to_string(root) + " 0 R /Size " + std::to_string(objs.size() + 1) +
           " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 
-  if (std::getenv("BUNDLE_COMPILER_DUMP")) std::ofstream(std::getenv("BUNDLE_COMPILER_DUMP"), std::ios::binary) << file;
+  if (const char* dump = std::getenv("BUNDLE_COMPILER_DUMP")) std::ofstream(dump, std::ios::binary) << file;
   QPDF check;
   check.setSuppressWarnings(true);
+  auto warned = [&](const std::string& what) {
+    if (check.anyWarnings()) throw Refusal{what + ": " + check.getWarnings().front().what()};
+  };
   try {
-    check.processMemoryFile("compiled objects", file.data(), file.size());
-    for (std::size_t i = 0; i < objs.size(); ++i) {
-      const int n = static_cast<int>(i) + 1;
+    check.processMemoryFile("bundle objects", file.data(), file.size());
+    warned("the objects do not read back as a PDF");
+    for (int n = 1; n <= m; ++n) {
       QPDFObjectHandle o = check.getObjectByID(n, 0);
-      if (o.isStream()) {
-        auto raw = o.getRawStreamData();
-        const std::string& whole = b.bodies[i];
-        const std::size_t from = whole.find(">>\nstream\n") + 10;
-        const std::string want = whole.substr(from, whole.size() - from - 10);
-        if (want.size() != raw->getSize() ||
-            want.compare(0, want.size(), reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()) != 0)
-          throw Refusal{"object " + std::to_string(n) + " does not read back with the same stream data"};
+      o.isNull();  // resolves the object
+      const std::string what = "object " + std::to_string(n) + " is not a plain body with a correct /Length";
+      warned(what);
+      if (!o.isStream()) continue;
+      auto raw = o.getRawStreamData();
+      warned(what);
+      const std::string& whole = b.bodies[static_cast<std::size_t>(n - 1)];
+      const std::size_t at = whole.find(">>\nstream\n");
+      if (at == std::string::npos) continue;
+      const std::size_t from = at + 10;
+      if (whole.size() < from + 10 || raw->getSize() != whole.size() - from - 10 ||
+          whole.compare(from, raw->getSize(), reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()) != 0)
+        throw Refusal{what};
+    }
+    for (int p = 0; p < 2; ++p) {
+      const std::string page = "page " + std::to_string(p + 1);
+      QPDFObjectHandle res = check.getObjectByID(extra[p][0], 0);
+      warned(page + " resources do not parse");
+      if (!(res.isArray() && res.getArrayNItems() == 1 && res.getArrayItem(0).isDictionary()))
+        throw Refusal{page + " resources are not one dictionary"};
+      QPDFObjectHandle fonts = res.getArrayItem(0).getKey("/Font");
+      for (auto [key, base] : {std::pair{"/TOVIKREG", "/Helvetica"}, std::pair{"/TOVIKBOLD", "/Helvetica-Bold"}}) {
+        QPDFObjectHandle f = fonts.isDictionary() ? fonts.getKey(key) : QPDFObjectHandle::newNull();
+        const bool ok = f.isIndirect() && f.getObjectID() <= m && f.isDictionary() &&
+                        f.getKey("/Type").isNameAndEquals("/Font") && f.getKey("/Subtype").isNameAndEquals("/Type1") &&
+                        f.getKey("/BaseFont").isNameAndEquals(base) && !f.hasKey("/Encoding");
+        if (!ok)
+          throw Refusal{page + " resources lack " + std::string(key) + ", a reference to a Type 1 " +
+                        std::string(base).substr(1) + " font without /Encoding"};
       }
-      if (check.anyWarnings()) {
-        auto w = check.getWarnings();
-        throw Refusal{"object " + std::to_string(n) +
-                      " cannot be written as a plain body with a correct /Length: " + w.front().what()};
+      for (int c : b.pages[p].contents)
+        if (c < 1 || c > m || !check.getObjectByID(c, 0).isStream())
+          throw Refusal{page + " content " + std::to_string(c) + " is not a stream object of the bundle"};
+      if (extra[p][1]) {
+        QPDFObjectHandle g = check.getObjectByID(extra[p][1], 0);
+        warned(page + " group does not parse");
+        if (!(g.isArray() && g.getArrayNItems() == 1 && g.getArrayItem(0).isDictionary()))
+          throw Refusal{page + " group is not a dictionary"};
       }
-      if (i >= b.bodies.size() && !(o.isArray() && o.getArrayNItems() == 1 && o.getArrayItem(0).isDictionary()))
-        throw Refusal{"a page's resource or group text does not read back as a dictionary or reference"};
     }
   } catch (const QPDFExc& e) {
-    throw Refusal{std::string("the compiled objects do not read back: ") + e.what()};
+    throw Refusal{std::string("the objects do not read back: ") + e.what()};
   }
 }
 
@@ -322,8 +362,100 @@ std::optional<std::string> readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+std::optional<std::string> unbase64(const std::string& in) {
+  auto val = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  if (in.size() % 4 != 0) return std::nullopt;
+  std::string out;
+  for (std::size_t i = 0; i < in.size(); i += 4) {
+    const bool last = i + 4 == in.size();
+    int v[4];
+    int pad = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = in[i + static_cast<std::size_t>(k)];
+      if (c == '=' && last && k >= 2 && (k == 3 || in[i + 3] == '=')) {
+        v[k] = 0;
+        ++pad;
+      } else if ((v[k] = val(c)) < 0) {
+        return std::nullopt;
+      }
+    }
+    const unsigned n = static_cast<unsigned>(v[0] << 18 | v[1] << 12 | v[2] << 6 | v[3]);
+    out += static_cast<char>(n >> 16 & 255);
+    if (pad < 2) out += static_cast<char>(n >> 8 & 255);
+    if (pad < 1) out += static_cast<char>(n & 255);
+  }
+  return out;
+}
+
+// A member of a JSON object, or JSON null when absent.
+JSON member(const JSON& o, const std::string& key) {
+  JSON found = JSON::makeNull();
+  o.forEachDictItem([&](const std::string& k, JSON v) {
+    if (k == key) found = v;
+  });
+  return found;
+}
+
+// Reads a bundle file and holds it to the rules the program relies on.
+Bundle readBundle(const std::string& text) {
+  JSON j = JSON::parse(text);
+  if (!j.isDictionary()) throw Refusal{"not a JSON object"};
+  std::string maxText;
+  if (!member(j, "max_id").getNumber(maxText)) throw Refusal{"\"max_id\" is not a number"};
+  const long maxId = std::strtol(maxText.c_str(), nullptr, 10);
+  if (maxId < 1 || std::to_string(maxId) != maxText) throw Refusal{"\"max_id\" is not a positive integer"};
+  std::map<long, std::string> objects;
+  JSON objs = member(j, "objects");
+  if (!objs.isDictionary()) throw Refusal{"\"objects\" is not a JSON object"};
+  objs.forEachDictItem([&](const std::string& key, JSON v) {
+    char* end = nullptr;
+    const long n = std::strtol(key.c_str(), &end, 10);
+    std::string b64;
+    if (key.empty() || *end != 0 || n < 1) throw Refusal{"object key \"" + key + "\" is not an object number"};
+    if (!v.getString(b64)) throw Refusal{"object " + key + " is not a text"};
+    auto bytes = unbase64(b64);
+    if (!bytes) throw Refusal{"object " + key + " is not valid Base64"};
+    objects[n] = *bytes;
+  });
+  if (objects.empty() || objects.rbegin()->first != maxId)
+    throw Refusal{"the highest object number is not \"max_id\""};
+  Bundle b;
+  for (long n = 1; n <= maxId; ++n) {
+    auto it = objects.find(n);
+    if (it == objects.end()) throw Refusal{"object " + std::to_string(n) + " is missing"};
+    b.bodies.push_back(it->second);
+  }
+  JSON pages = member(j, "pages");
+  std::vector<JSON> list;
+  if (pages.isArray()) pages.forEachArrayItem([&](JSON v) { list.push_back(v); });
+  if (list.size() != 2) throw Refusal{"\"pages\" does not hold exactly two pages"};
+  for (int p = 0; p < 2; ++p) {
+    PageRecord& r = b.pages[p];
+    if (!member(list[static_cast<std::size_t>(p)], "resources").getString(r.resources))
+      throw Refusal{"page " + std::to_string(p + 1) + " has no \"resources\" text"};
+    JSON g = member(list[static_cast<std::size_t>(p)], "group");
+    if (!g.isNull() && !g.getString(r.group)) throw Refusal{"page " + std::to_string(p + 1) + " \"group\" is not a text"};
+    JSON c = member(list[static_cast<std::size_t>(p)], "contents");
+    if (!c.isArray()) throw Refusal{"page " + std::to_string(p + 1) + " has no \"contents\" list"};
+    c.forEachArrayItem([&](JSON v) {
+      std::string t;
+      if (!v.getNumber(t)) throw Refusal{"page " + std::to_string(p + 1) + " lists a content that is not a number"};
+      r.contents.push_back(static_cast<int>(std::strtol(t.c_str(), nullptr, 10)));
+    });
+  }
+  return b;
+}
+
 int usage() {
-  std::cerr << "usage: bundle_compiler IN.pdf OUT.json [--description TEXT]\n";
+  std::cerr << "usage: bundle_compiler IN.pdf OUT.json [--description TEXT]\n"
+               "       bundle_compiler --check BUNDLE.json\n";
   return 2;
 }
 
@@ -332,9 +464,12 @@ int usage() {
 int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::optional<std::string> description;
+  bool checkOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--description") {
+    if (a == "--check") {
+      checkOnly = true;
+    } else if (a == "--description") {
       if (i + 1 >= argc) return usage();
       description = argv[++i];
     } else if (a.starts_with("--")) {
@@ -342,6 +477,25 @@ int main(int argc, char** argv) {
     } else {
       files.push_back(a);
     }
+  }
+  if (checkOnly) {
+    if (files.size() != 1 || description) return usage();
+    try {
+      auto text = readFile(files[0]);
+      if (!text) throw Refusal{"cannot be read"};
+      Bundle b = readBundle(*text);
+      verify(b);
+      std::cout << files[0] << ": a valid form bundle of " << b.bodies.size() << " objects; page 1 has "
+                << b.pages[0].contents.size() << " content streams" << (b.pages[0].group.empty() ? "" : " and a group")
+                << ", page 2 has " << b.pages[1].contents.size() << (b.pages[1].group.empty() ? "" : " and a group")
+                << "\n";
+      return 0;
+    } catch (const Refusal& r) {
+      std::cerr << "bundle_compiler: " << files[0] << ": " << r.message << "\n";
+    } catch (const std::exception& e) {
+      std::cerr << "bundle_compiler: " << files[0] << ": " << e.what() << "\n";
+    }
+    return 1;
   }
   if (files.size() != 2) return usage();
   const std::string& in = files[0];
