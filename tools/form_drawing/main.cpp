@@ -2,10 +2,12 @@
 // as an ordinary two-page PDF, after checking that every overlay cell lies
 // inside the box drawn for it.
 //
-//   form_drawing OUT.pdf [--boxes BOXES.tsv]
+//   form_drawing OUT.pdf [--boxes BOXES.tsv] [--blank]
 //
 // BOXES.tsv lists, per overlay cell, its page, context and the drawn box
-// (points from the top-left corner) for the visual tests.
+// (points from the top-left corner) for the visual tests. --blank writes
+// the same two pages with nothing drawn on them: compiled into a bundle it
+// lets a test read the overlay's text alone.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -31,7 +33,7 @@ std::string stream(const std::string& data) {
   return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
-std::string pdf(const form::Drawing& d) {
+std::string pdf(const form::Drawing& d, bool blank) {
   // 1 catalog, 2 page tree, 3-4 pages, 5-6 fonts, 7 page 1 group, 8 info,
   // then the content streams of page 1 and page 2.
   std::vector<std::string> objs;
@@ -56,8 +58,8 @@ std::string pdf(const form::Drawing& d) {
   objs.push_back(
       "<< /Title (WH-347 Rev. January 2025: layout reconstruction for review) /Producer (Wagewright form_drawing) "
       ">>");
-  for (const auto& s : d.page1.streams) objs.push_back(stream(s.ops()));
-  for (const auto& s : d.page2.streams) objs.push_back(stream(s.ops()));
+  for (const auto& s : d.page1.streams) objs.push_back(stream(blank ? "" : s.ops()));
+  for (const auto& s : d.page2.streams) objs.push_back(stream(blank ? "" : s.ops()));
 
   std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
   std::vector<std::size_t> offsets;
@@ -81,17 +83,19 @@ std::string pdf(const form::Drawing& d) {
 
 int main(int argc, char** argv) {
   std::string out, boxes;
+  bool blank = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--boxes" && i + 1 < argc) boxes = argv[++i];
+    else if (a == "--blank") blank = true;
     else if (out.empty() && !a.starts_with("--")) out = a;
     else {
-      std::cerr << "usage: form_drawing OUT.pdf [--boxes BOXES.tsv]\n";
+      std::cerr << "usage: form_drawing OUT.pdf [--boxes BOXES.tsv] [--blank]\n";
       return 2;
     }
   }
   if (out.empty()) {
-    std::cerr << "usage: form_drawing OUT.pdf [--boxes BOXES.tsv]\n";
+    std::cerr << "usage: form_drawing OUT.pdf [--boxes BOXES.tsv] [--blank]\n";
     return 2;
   }
   const form::Drawing d = form::drawForm();
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
   if (!ok) return 1;
   {
     std::ofstream f(out, std::ios::binary);
-    f << pdf(d);
+    f << pdf(d, blank);
     if (!f.flush()) {
       std::cerr << "form_drawing: cannot write " << out << "\n";
       return 1;
