@@ -8,7 +8,7 @@
 namespace ww::cli {
 namespace {
 
-constexpr const char* kUsage = "wagewright-cli [--data DIR] check WEEK [--json]";
+constexpr const char* kCheckUsage = "check WEEK [--json]";
 
 // The report file keeps CR LF; a terminal gets plain line ends (a Windows
 // console turns them back into CR LF).
@@ -32,7 +32,7 @@ List textList(const std::vector<std::string>& items) {
 
 int cmdCheck(Context& c) {
   const bool json = takeFlag(c, "--json");
-  if (c.args.size() != 1 || c.args[0].starts_with("-")) return usage(c, kUsage);
+  if (c.args.size() != 1 || c.args[0].starts_with("-")) return usage(c, kCheckUsage);
 
   auto store = openStore(c);
   if (!store) return kRefused;

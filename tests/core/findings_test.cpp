@@ -15,6 +15,8 @@ struct WordingCase {
   const char* finding;
   const char* plain;
 };
+void PrintTo(const WordingCase& c, std::ostream* os) { *os << c.finding; }
+
 
 class Wording : public ::testing::TestWithParam<WordingCase> {};
 

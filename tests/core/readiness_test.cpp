@@ -46,6 +46,8 @@ struct RowCase {
   Texts errors;
   Texts warnings;
 };
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
 
 const std::string kRow = "Row 1 (Ann Lee): ";
 
@@ -157,6 +159,8 @@ struct ProjectCase {
   Changes changes;
   Texts errors;
 };
+void PrintTo(const ProjectCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ProjectRules : public ::testing::TestWithParam<ProjectCase> {};
 
@@ -197,6 +201,8 @@ struct WeekCase {
   Texts errors;
   Texts warnings;
 };
+void PrintTo(const WeekCase& c, std::ostream* os) { *os << c.name; }
+
 
 const std::string kSoc = "Statement of Compliance is missing ";
 const std::string kSocEnd = "; must be entered before manual certification";
@@ -258,6 +264,8 @@ struct WorkersCase {
   Texts errors;
   Texts warnings;
 };
+void PrintTo(const WorkersCase& c, std::ostream* os) { *os << c.name; }
+
 
 class WorkerRules : public ::testing::TestWithParam<WorkersCase> {};
 
