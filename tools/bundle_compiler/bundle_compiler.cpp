@@ -17,6 +17,7 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -167,6 +168,25 @@ Bundle compile(QPDF& pdf) {
   if (pages.size() != 2)
     throw Refusal{"the PDF has " + std::to_string(pages.size()) + " page" + (pages.size() == 1 ? "" : "s") +
                   "; a WH-347 bundle needs exactly two"};
+  // The program prints on 792 x 612 pages with no rotation; a page of
+  // another shape or turned would put every value in the wrong place.
+  for (std::size_t p = 0; p < 2; ++p) {
+    const std::string page = "page " + std::to_string(p + 1);
+    QPDFObjectHandle pg = pages[p];
+    QPDFObjectHandle box = pg.getKey("/MediaBox");
+    const double want[4] = {0, 0, 792, 612};
+    bool ok = box.isArray() && box.getArrayNItems() == 4;
+    for (int i = 0; ok && i < 4; ++i) {
+      QPDFObjectHandle v = box.getArrayItem(i);
+      ok = v.isNumber() && std::abs(v.getNumericValue() - want[i]) < 0.01;
+    }
+    if (!ok)
+      throw Refusal{page + " is not a 792 x 612 point (US Letter landscape) page with its origin at 0 0: /MediaBox " +
+                    box.unparseResolved()};
+    QPDFObjectHandle rotate = pg.getKey("/Rotate");
+    if (rotate.isInteger() && rotate.getIntValue() % 360 != 0)
+      throw Refusal{page + " is rotated (/Rotate " + rotate.unparse() + "); save it without rotation first"};
+  }
   QPDFObjectHandle trailer = pdf.getTrailer();
   Numbering num;
   for (const char* k : {"/Info", "/Root"}) num.walk(trailer.getKey(k));
