@@ -34,7 +34,7 @@ void drawReconstructionNote(Canvas& c, int page) {
          "Layout reconstruction of form WH-347 (Rev. January 2025) for review; not the official form, which "
          "the U.S. Department of Labor publishes.",
          0.45);
-  c.right(kRight, kPageH - 8, 5, false, page == 1 ? "Page 1 of 2" : "Page 2 of 2", 0.3);
+  c.right(kRight, kPageH - 8, 5, false, page == 1 ? "Form WH-347 page 1 of 2" : "Form WH-347 page 2 of 2", 0.3);
 }
 
 Drawing drawForm() {
