@@ -8,11 +8,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ww::testing {
 
 struct ZipPart {
+  ZipPart(std::string n, std::string d, std::uint16_t m = 8, std::uint16_t f = 0,
+          std::optional<std::uint32_t> size = std::nullopt, std::optional<std::uint32_t> sum = std::nullopt)
+      : name(std::move(n)), data(std::move(d)), method(m), flags(f), declaredSize(size), crc(sum) {}
   std::string name;
   std::string data;
   std::uint16_t method = 8;  // 0 stored, 8 deflated; others are stored as is
@@ -28,6 +32,12 @@ inline void put16(std::string& s, std::uint32_t v) {
 inline void put32(std::string& s, std::uint32_t v) {
   put16(s, v & 0xFFFF);
   put16(s, v >> 16);
+}
+
+inline std::uint32_t u32For(std::string_view s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+  return v;
 }
 
 inline std::string rawDeflate(std::string_view in, int level = Z_DEFAULT_COMPRESSION) {
