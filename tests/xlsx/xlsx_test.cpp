@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/store.h"
 #include "support/zip_writer.h"
 
 namespace ww {
@@ -147,6 +148,36 @@ TEST(ReadXLSX, RowLimitsCountEveryRowElement) {
   EXPECT_EQ(ok->size(), 300u);
   rows.push_back({"A", "B", "Z"});
   EXPECT_EQ(readXLSX(makeWorkbook(testing::sheetXML(rows))).error().message, "max 300 payroll rows per import");
+}
+
+}  // namespace
+}  // namespace ww
+
+namespace ww {
+namespace {
+
+// Saved by LibreOffice Calc from tests/fixtures/libreoffice_payroll.fods:
+// shared strings only (one of them in rich-text runs), a date cell stored
+// as its serial number, an empty row the file leaves out.
+TEST(ReadXLSX, LibreOfficeWorkbook) {
+  auto bytes = readFile(pathFromText(std::string(WW_SOURCE_DIR) + "/tests/fixtures/libreoffice_payroll.xlsx"));
+  ASSERT_TRUE(bytes) << bytes.error().message;
+  auto got = readXLSX(*bytes);
+  ASSERT_TRUE(got) << got.error().message;
+  ASSERT_EQ(got->size(), 2u);
+  const Value& a = (*got)[0];
+  EXPECT_EQ(get(a, "first_name"), "José");
+  EXPECT_EQ(get(a, "last_name"), "Núñez, Jr.");
+  EXPECT_EQ(get(a, "worker_id"), "1234");
+  EXPECT_EQ(get(a, "classification"), "Electrician");
+  EXPECT_EQ(get(a, "st_rate"), "41.5");
+  EXPECT_EQ(get(a, "day1_st"), "8");
+  EXPECT_EQ(get(a, "other_description"), "45658");
+  const Value& b = (*got)[1];
+  EXPECT_EQ(get(b, "classification"), "Laborer & Helper");
+  EXPECT_EQ(get(b, "worker_id"), "");
+  EXPECT_EQ(get(b, "st_rate"), "0");
+  EXPECT_EQ(get(b, "day1_st"), "7.25");
 }
 
 }  // namespace
