@@ -63,7 +63,7 @@ BENCHMARK(BM_Xlsx300Rows)->Unit(benchmark::kMillisecond);
 
 void BM_XlsxNear7MB(benchmark::State& state) {
   // Long random notes keep the workbook close to 7,000,000 bytes.
-  static const std::string wb = ww::testing::makeWorkbook(ww::testing::sheetXML(payrollRows(17'800)));
+  static const std::string wb = ww::testing::makeWorkbook(ww::testing::sheetXML(payrollRows(29'000)));
   if (wb.size() > ww::kMaxWorkbookBytes) {
     state.SkipWithError("fixture over the limit");
     return;

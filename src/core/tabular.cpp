@@ -182,6 +182,7 @@ Result<List> tabular(const Grid& grid, std::size_t rowCount) {
     const auto& row = grid[r];
     Record rec;
     std::size_t width = std::min(row.size(), header.size());
+    rec.reserve(width);
     for (std::size_t c = 0; c < width; ++c) rec[header[c]] = trim(row[c]);
     if (allEmpty(rec)) continue;
     auto entry = normalize(rec);
