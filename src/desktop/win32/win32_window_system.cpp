@@ -197,7 +197,6 @@ std::optional<std::string> Win32WindowSystem::fileDialog(const FileDialog& reque
   std::vector<wchar_t> file(static_cast<std::size_t>(request.maxFile), L'\0');
   // wide() keeps the zero characters that separate the filter's parts.
   std::wstring filter = wide(request.filter);
-  filter.push_back(L'\0');
   std::wstring title = wide(request.title), ext = wide(request.defaultExtension);
   OPENFILENAMEW o{};
   o.lStructSize = sizeof o;
