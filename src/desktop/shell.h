@@ -179,6 +179,9 @@ void resetApp(WindowSystem* ui, Store* store);
 int desktopMain(WindowSystem& ui, const std::filesystem::path& root = {});
 // Builds the window and runs its loop until it closes.
 Status runDesktop(Store& store);
+// The start sequence up to the loop: class, window, icon, fonts, brushes,
+// permanent buttons, the first page, shown.
+Status openWindow(Store& store);
 // The window procedure's message table.
 std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintptr_t wparam,
                                        std::intptr_t lparam);

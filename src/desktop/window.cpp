@@ -73,7 +73,7 @@ void createFonts() {
   a.fontButton = a.ui->createFont(kFontFace, -15, 600);
 }
 
-Status runDesktop(Store& store) {
+Status openWindow(Store& store) {
   App& a = app();
   WindowSystem& ui = *a.ui;
   a.appStore = &store;
@@ -91,7 +91,12 @@ Status runDesktop(Store& store) {
   render();
   ui.showWindow(a.hWindow, 5);
   ui.updateWindow(a.hWindow);
-  if (ui.runMessageLoop(a.hWindow) != 0) return err("Windows event loop failure");
+  return {};
+}
+
+Status runDesktop(Store& store) {
+  if (Status s = openWindow(store); !s) return s;
+  if (app().ui->runMessageLoop(app().hWindow) != 0) return err("Windows event loop failure");
   return {};
 }
 

@@ -84,7 +84,8 @@ class WindowSystem {
   virtual void postQuit(int code) = 0;
   // Runs until the quit message (0) or a failure of the system (-1).
   virtual int runMessageLoop(Handle mainWindow) = 0;
-  [[noreturn]] virtual void exitProcess(int code) = 0;
+  // Ends the process (the test layer records the status and returns).
+  virtual void exitProcess(int code) = 0;
 
   // Window state.
   virtual void showWindow(Handle h, int command) = 0;  // 0 hide, 5 show

@@ -18,7 +18,7 @@ class Win32WindowSystem final : public WindowSystem {
   void destroyWindow(Handle h) override;
   void postQuit(int code) override;
   int runMessageLoop(Handle mainWindow) override;
-  [[noreturn]] void exitProcess(int code) override;
+  void exitProcess(int code) override;
 
   void showWindow(Handle h, int command) override;
   void updateWindow(Handle h) override;
