@@ -1,8 +1,9 @@
-# cmake -DOUT=file.cpp -DFILES="a;b" -P embed.cmake
+# cmake -DOUT=file.cpp -DFILES=a|b -P embed.cmake
 # Writes ww::embeddedAsset over the bytes of each file.
 set(body "// Generated from assets/ at build time.\n#include \"core/assets.h\"\n\nnamespace {\n")
 set(table "")
 set(i 0)
+string(REPLACE "|" ";" FILES "${FILES}")
 foreach(f ${FILES})
   get_filename_component(name ${f} NAME)
   file(READ ${f} hex HEX)

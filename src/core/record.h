@@ -50,6 +50,7 @@ std::string_view dayKey(int day, bool overtime);
 std::string S(const Value& v);
 // S of the value under key; missing when rec is not a record or lacks it.
 std::string get(const Value& rec, std::string_view key);
+std::string get(const Record& rec, std::string_view key);
 // Text to number: removes "," and "$", trims; empty reads 0.
 // Error "invalid amount %q" (and value 0) for anything unreadable.
 Result<double> dec(const Value& v);
@@ -77,7 +78,7 @@ std::string shortestPlain(double v);
 std::string quote(std::string_view s);
 // Trims leading and trailing white space (ASCII and Unicode spaces).
 std::string trim(std::string_view s);
-// ASCII lower case (other bytes unchanged).
+// Lower case (ASCII, Latin, Greek and Cyrillic letters; other text unchanged).
 std::string lower(std::string_view s);
 // Number of Unicode code points (invalid bytes count one each).
 std::size_t codePoints(std::string_view s);
@@ -86,10 +87,12 @@ std::string firstCodePoints(std::string_view s, std::size_t n);
 
 // The stored list under key ("projects", "employees", "weeks", "entries"), or
 // an empty list.
-inline const List& listOf(const Value& rec, std::string_view key) {
-  if (!rec.is_object()) return arr(Value());
-  auto* v = rec.get_object().if_contains(key);
+inline const List& listOf(const Record& rec, std::string_view key) {
+  const Value* v = rec.if_contains(key);
   return v ? arr(*v) : arr(Value());
+}
+inline const List& listOf(const Value& rec, std::string_view key) {
+  return rec.is_object() ? listOf(rec.get_object(), key) : arr(Value());
 }
 
 }  // namespace ww

@@ -1,0 +1,292 @@
+#include "core/json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include <boost/json/basic_parser_impl.hpp>
+
+#include "core/utf8.h"
+
+namespace ww {
+
+namespace {
+
+// Builds the value tree. Our own handler so that doubles are read with
+// from_chars from their text (correctly rounded, so numbers round-trip
+// exactly) and a repeated key keeps its last value.
+struct TreeHandler {
+  static constexpr std::size_t max_object_size = std::size_t(-1);
+  static constexpr std::size_t max_array_size = std::size_t(-1);
+  static constexpr std::size_t max_key_size = std::size_t(-1);
+  static constexpr std::size_t max_string_size = std::size_t(-1);
+
+  struct Frame {
+    Value container;
+    std::string key;  // pending key of an object frame
+  };
+  std::vector<Frame> stack;
+  Value result;
+  std::string text;    // string or key being assembled
+  std::string number;  // number text being assembled
+
+  void put(Value v) {
+    if (stack.empty()) {
+      result = std::move(v);
+      return;
+    }
+    Frame& f = stack.back();
+    if (f.container.is_array()) {
+      f.container.get_array().push_back(std::move(v));
+    } else {
+      f.container.get_object().insert_or_assign(f.key, std::move(v));
+    }
+  }
+
+  bool on_document_begin(boost::system::error_code&) { return true; }
+  bool on_document_end(boost::system::error_code&) { return true; }
+  bool on_array_begin(boost::system::error_code&) {
+    stack.push_back({Value(json::array_kind), {}});
+    return true;
+  }
+  bool on_array_end(std::size_t, boost::system::error_code&) {
+    Value v = std::move(stack.back().container);
+    stack.pop_back();
+    put(std::move(v));
+    return true;
+  }
+  bool on_object_begin(boost::system::error_code&) {
+    stack.push_back({Value(json::object_kind), {}});
+    return true;
+  }
+  bool on_object_end(std::size_t, boost::system::error_code&) {
+    Value v = std::move(stack.back().container);
+    stack.pop_back();
+    put(std::move(v));
+    return true;
+  }
+  bool on_string_part(json::string_view s, std::size_t, boost::system::error_code&) {
+    text.append(s.data(), s.size());
+    return true;
+  }
+  bool on_string(json::string_view s, std::size_t, boost::system::error_code&) {
+    text.append(s.data(), s.size());
+    put(Value(json::string(text)));
+    text.clear();
+    return true;
+  }
+  bool on_key_part(json::string_view s, std::size_t, boost::system::error_code&) {
+    text.append(s.data(), s.size());
+    return true;
+  }
+  bool on_key(json::string_view s, std::size_t, boost::system::error_code&) {
+    text.append(s.data(), s.size());
+    stack.back().key = std::move(text);
+    text.clear();
+    return true;
+  }
+  bool on_number_part(json::string_view s, boost::system::error_code&) {
+    number.append(s.data(), s.size());
+    return true;
+  }
+  bool on_int64(std::int64_t i, json::string_view, boost::system::error_code&) {
+    number.clear();
+    put(Value(i));
+    return true;
+  }
+  bool on_uint64(std::uint64_t u, json::string_view, boost::system::error_code&) {
+    number.clear();
+    put(Value(u));
+    return true;
+  }
+  bool on_double(double d, json::string_view s, boost::system::error_code&) {
+    number.append(s.data(), s.size());
+    double exact = 0;
+    auto r = std::from_chars(number.data(), number.data() + number.size(), exact);
+    if (r.ec == std::errc() && r.ptr == number.data() + number.size()) {
+      d = exact;
+    } else if (r.ec == std::errc::result_out_of_range) {
+      // Beyond double range: the parser's own value (0 or infinity). An
+      // infinity cannot be stored, so it is refused like the encoder would.
+      if (!std::isfinite(d)) return false;
+    }
+    number.clear();
+    put(Value(d));
+    return true;
+  }
+  bool on_bool(bool b, boost::system::error_code&) {
+    put(Value(b));
+    return true;
+  }
+  bool on_null(boost::system::error_code&) {
+    put(Value(nullptr));
+    return true;
+  }
+  bool on_comment_part(json::string_view, boost::system::error_code&) { return true; }
+  bool on_comment(json::string_view, boost::system::error_code&) { return true; }
+};
+
+void appendNumber(std::string& out, double v) {
+  char buf[64];
+  double a = std::fabs(v);
+  std::to_chars_result r;
+  if (a != 0 && (a < 1e-6 || a >= 1e21)) {
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    // "1e-07" -> "1e-7": a two-digit exponent loses its leading zero.
+    std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
+    std::size_t e = s.find('e');
+    if (e != std::string_view::npos && s.size() - e == 4 && s[e + 2] == '0') {
+      out.append(s.substr(0, e + 2));
+      out += s[e + 3];
+      return;
+    }
+    out.append(s);
+    return;
+  }
+  r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  out.append(buf, r.ptr);
+}
+
+void appendString(std::string& out, std::string_view s) {
+  static const char* hex = "0123456789abcdef";
+  out += '"';
+  std::size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&') {
+      // Fast path for the common run of plain ASCII.
+      std::size_t j = i + 1;
+      while (j < n) {
+        unsigned char d = static_cast<unsigned char>(s[j]);
+        if (d < 0x20 || d >= 0x80 || d == '"' || d == '\\' || d == '<' || d == '>' || d == '&')
+          break;
+        ++j;
+      }
+      out.append(s.substr(i, j - i));
+      i = j;
+      continue;
+    }
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+      }
+      ++i;
+      continue;
+    }
+    utf8::Decoded d = utf8::decode(s, i);
+    if (!d.valid) {
+      out += "\\ufffd";
+      ++i;
+      continue;
+    }
+    if (d.cp == 0x2028 || d.cp == 0x2029) {
+      out += d.cp == 0x2028 ? "\\u2028" : "\\u2029";
+    } else {
+      out.append(s.substr(i, d.len));
+    }
+    i += d.len;
+  }
+  out += '"';
+}
+
+void newline(std::string& out, int depth) {
+  out += '\n';
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+void encode(std::string& out, const Value& v, int depth) {
+  switch (v.kind()) {
+    case json::kind::null: out += "null"; return;
+    case json::kind::bool_: out += v.get_bool() ? "true" : "false"; return;
+    case json::kind::int64: appendNumber(out, static_cast<double>(v.get_int64())); return;
+    case json::kind::uint64: appendNumber(out, static_cast<double>(v.get_uint64())); return;
+    case json::kind::double_: appendNumber(out, v.get_double()); return;
+    case json::kind::string: appendString(out, v.get_string()); return;
+    case json::kind::array: {
+      const List& a = v.get_array();
+      if (a.empty()) {
+        out += "[]";
+        return;
+      }
+      out += '[';
+      bool first = true;
+      for (const Value& e : a) {
+        if (!first) out += ',';
+        first = false;
+        newline(out, depth + 1);
+        encode(out, e, depth + 1);
+      }
+      newline(out, depth);
+      out += ']';
+      return;
+    }
+    case json::kind::object: {
+      const Record& o = v.get_object();
+      if (o.empty()) {
+        out += "{}";
+        return;
+      }
+      std::vector<const json::key_value_pair*> kv;
+      kv.reserve(o.size());
+      for (const auto& p : o) kv.push_back(&p);
+      std::sort(kv.begin(), kv.end(), [](auto* a, auto* b) {
+        return std::string_view(a->key()) < std::string_view(b->key());
+      });
+      out += '{';
+      bool first = true;
+      for (auto* p : kv) {
+        if (!first) out += ',';
+        first = false;
+        newline(out, depth + 1);
+        appendString(out, p->key());
+        out += ": ";
+        encode(out, p->value(), depth + 1);
+      }
+      newline(out, depth);
+      out += '}';
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+Result<Value> parseJSON(std::string_view text) {
+  json::parse_options opt;
+  opt.allow_invalid_utf8 = true;
+  opt.max_depth = 512;
+  json::basic_parser<TreeHandler> p(opt);
+  boost::system::error_code ec;
+  std::size_t used = p.write_some(false, text.data(), text.size(), ec);
+  if (!ec && used < text.size()) ec = json::error::extra_data;
+  if (ec) {
+    return err("invalid JSON at byte " + std::to_string(used) + ": " + ec.message());
+  }
+  return std::move(p.handler().result);
+}
+
+Result<Record> parseJSONObject(std::string_view text) {
+  auto v = parseJSON(text);
+  if (!v) return std::unexpected(v.error());
+  if (!v->is_object()) return err("invalid JSON: expected a JSON object");
+  return std::move(v->get_object());
+}
+
+std::string encodeJSON(const Value& v) {
+  std::string out;
+  encode(out, v, 0);
+  return out;
+}
+
+}  // namespace ww

@@ -1,0 +1,243 @@
+#include "core/store.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "core/json.h"
+#include "core/week.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace ww {
+
+namespace fs = std::filesystem;
+
+std::string pathText(const fs::path& p) {
+  auto u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+fs::path pathFromText(std::string_view utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+namespace {
+
+#ifdef _WIN32
+std::string lastError() {
+  DWORD code = GetLastError();
+  return std::system_category().message(static_cast<int>(code));
+}
+
+fs::path envPath(const wchar_t* name) {
+  const wchar_t* v = _wgetenv(name);
+  return v && *v ? fs::path(v) : fs::path();
+}
+#else
+std::string lastError() { return std::strerror(errno); }
+
+fs::path envPath(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? fs::path(v) : fs::path();
+}
+#endif
+
+// Creates dir and its missing parents, each owner-only.
+Status makeFolder(const fs::path& dir) {
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path p = dir; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+#ifdef _WIN32
+    if (!CreateDirectoryW(it->c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      return err("mkdir " + pathText(*it) + ": " + lastError());
+#else
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+      return err("mkdir " + pathText(*it) + ": " + lastError());
+#endif
+  }
+  if (!fs::is_directory(dir, ec)) return err("mkdir " + pathText(dir) + ": not a folder");
+  return {};
+}
+
+// Writes the bytes to `tmp` (owner-only) and flushes them to the disk.
+Status writeFlushed(const fs::path& tmp, std::string_view bytes) {
+#ifdef _WIN32
+  HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return err("open " + pathText(tmp) + ": " + lastError());
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD wrote = 0;
+    if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr)) {
+      std::string e = lastError();
+      CloseHandle(h);
+      return err("write " + pathText(tmp) + ": " + e);
+    }
+    done += wrote;
+  }
+  if (!FlushFileBuffers(h)) {
+    std::string e = lastError();
+    CloseHandle(h);
+    return err("sync " + pathText(tmp) + ": " + e);
+  }
+  CloseHandle(h);
+#else
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return err("open " + pathText(tmp) + ": " + lastError());
+  ::fchmod(fd, 0600);  // an older file of that name may have other rights
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string e = lastError();
+      ::close(fd);
+      return err("write " + pathText(tmp) + ": " + e);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    std::string e = lastError();
+    ::close(fd);
+    return err("sync " + pathText(tmp) + ": " + e);
+  }
+  if (::close(fd) != 0) return err("close " + pathText(tmp) + ": " + lastError());
+#endif
+  return {};
+}
+
+Status replaceFile(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return err("rename " + pathText(from) + " " + pathText(to) + ": " + lastError());
+#else
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    return err("rename " + pathText(from) + " " + pathText(to) + ": " + lastError());
+  // Make the rename itself durable.
+  int dfd = ::open(to.parent_path().empty() ? "." : to.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+#endif
+  return {};
+}
+
+}  // namespace
+
+Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::string_view bytes) {
+  if (auto s = writeFlushed(tmp, bytes); !s) return s;
+  return replaceFile(tmp, path);
+}
+
+Status writeFilePrivate(const fs::path& path, std::string_view bytes) {
+  fs::path tmp = path;
+  tmp += ".tmp";
+  auto s = writeFileAtomic(path, tmp, bytes);
+  if (!s) {
+    std::error_code ec;
+    fs::remove(tmp, ec);
+  }
+  return s;
+}
+
+Result<std::string> readFile(const fs::path& path) {
+#ifdef _WIN32
+  FILE* f = _wfopen(path.c_str(), L"rb");
+#else
+  FILE* f = std::fopen(path.c_str(), "rb");
+#endif
+  if (!f) return err("open " + pathText(path) + ": " + std::strerror(errno));
+  std::string out;
+  char buf[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool bad = std::ferror(f) != 0;
+  std::fclose(f);
+  if (bad) return err("read " + pathText(path) + ": input/output error");
+  return out;
+}
+
+fs::path defaultDataFolder() {
+#ifdef _WIN32
+  fs::path local = envPath(L"LOCALAPPDATA");
+  fs::path home = envPath(L"USERPROFILE");
+#else
+  fs::path local = envPath("LOCALAPPDATA");
+  fs::path home = envPath("HOME");
+#endif
+  if (!local.empty()) return local / "TOVIK" / "Wagewright";
+  return home / ".tovik" / "Wagewright";
+}
+
+Result<Store> newStore(const fs::path& root) {
+  Store s;
+  s.root = root.empty() ? defaultDataFolder() : root;
+  std::error_code ec;
+  fs::path abs = fs::absolute(s.root, ec);
+  if (!ec) s.root = abs;
+  if (auto m = makeFolder(s.root); !m) return std::unexpected(m.error());
+  s.Data = Record{{"projects", List()}, {"employees", List()}, {"weeks", List()}};
+  auto bytes = readFile(s.root / "records.json");
+  if (!bytes) return s;  // first run, or no access: start empty
+  auto parsed = parseJSONObject(*bytes);
+  if (!parsed) return std::unexpected(parsed.error());
+  for (auto& kv : *parsed) s.Data[kv.key()] = std::move(kv.value());
+  return s;
+}
+
+Status Store::save() {
+  std::string bytes = encodeJSON(Data);
+  return writeFileAtomic(root / "records.json", root / "records.tmp", bytes);
+}
+
+Result<Record> Store::addSampleOnce(std::string_view sampleBytes) {
+  auto sample = parseJSONObject(sampleBytes);
+  if (!sample) return std::unexpected(sample.error());
+  if (auto c = cleanData(*sample); !c) return std::unexpected(c.error());
+
+  Record copy = Data;
+  for (std::string_view group : {"projects", "employees", "weeks"}) {
+    List list;
+    if (const Value* v = copy.if_contains(group)) list = arr(*v);
+    std::set<std::string> ids;
+    for (const Value& e : list) ids.insert(e.is_object() ? get(e, "id") : std::string());
+    if (const Value* sv = sample->if_contains(group)) {
+      for (const Value& e : arr(*sv)) {
+        std::string id = get(e, "id");
+        if (ids.contains(id)) continue;
+        list.push_back(e);
+        ids.insert(id);
+      }
+    }
+    copy[group] = std::move(list);
+  }
+  auto cleaned = cleanData(copy);
+  if (!cleaned) return std::unexpected(cleaned.error());
+
+  Record previous = std::move(Data);
+  Data = *cleaned;
+  if (auto s = save(); !s) {
+    Data = std::move(previous);
+    return std::unexpected(s.error());
+  }
+  return std::move(*cleaned);
+}
+
+}  // namespace ww

@@ -1,0 +1,29 @@
+// Small UTF-8 helpers shared by the text functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ww::utf8 {
+
+struct Decoded {
+  char32_t cp = 0;
+  std::size_t len = 1;
+  bool valid = false;
+};
+
+// Decodes the character starting at byte i (i < s.size()). Overlong forms,
+// surrogates and values above U+10FFFF are invalid (len 1).
+Decoded decode(std::string_view s, std::size_t i);
+// Start of the character that ends just before byte e (e > 0).
+std::size_t lastStart(std::string_view s, std::size_t e);
+void append(std::string& out, char32_t cp);
+bool valid(std::string_view s);
+// White space as text trimming understands it (ASCII and Unicode spaces).
+bool isSpace(char32_t c);
+// Printable in the sense of %q quoting: not a control, format, separator
+// (other than the plain space) or private-use character.
+bool isPrintable(char32_t c);
+char32_t toLower(char32_t c);
+
+}  // namespace ww::utf8
