@@ -48,8 +48,12 @@ TEST_F(DispatchTest, ToolbarNewFollowsThePage) {
     EXPECT_EQ(a().projectNew, c.projectNew) << c.page;
     EXPECT_EQ(a().employeeNew, c.employeeNew) << c.page;
     EXPECT_EQ(a().weekNew, c.weekNew) << c.page;
-    if (c.projectNew) EXPECT_EQ(a().projSelection, -1);
-    if (c.weekNew) EXPECT_EQ(a().weekSelection, -1);
+    if (c.projectNew) {
+      EXPECT_EQ(a().projSelection, -1);
+    }
+    if (c.weekNew) {
+      EXPECT_EQ(a().weekSelection, -1);
+    }
   }
   EXPECT_TRUE(takeBoxes().empty());
 }
@@ -254,8 +258,12 @@ TEST_F(DispatchTest, ListSelectionsSetTheirSelection) {
     ui.pickRow(l, 1);
     EXPECT_EQ(a().*c.selection, 1) << c.key;
     EXPECT_EQ(a().currentPage, "reports");
-    if (c.id == ID_PROJLIST) EXPECT_FALSE(a().projectNew);
-    if (c.id == ID_EMPLIST) EXPECT_FALSE(a().employeeNew);
+    if (c.id == ID_PROJLIST) {
+      EXPECT_FALSE(a().projectNew);
+    }
+    if (c.id == ID_EMPLIST) {
+      EXPECT_FALSE(a().employeeNew);
+    }
     if (c.id == ID_WEEKLIST) {
       EXPECT_FALSE(a().weekNew);
       EXPECT_EQ(a().entrySelection, -1);

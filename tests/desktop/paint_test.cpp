@@ -187,7 +187,9 @@ TEST_F(PaintTest, PressedFillsByStyle) {
     std::vector<DrawCall> down = ui.paintControl(c.h, 1);
     EXPECT_EQ(findOp(down, "round")->colour, c.pressed) << label;
     EXPECT_EQ(findOp(down, "round")->border, findOp(up, "round")->border) << label;
-    if (c.h != home) EXPECT_EQ(findText(down, label)->colour, c.text) << label;
+    if (c.h != home) {
+      EXPECT_EQ(findText(down, label)->colour, c.text) << label;
+    }
   }
   // The sidebar's home arrow and label, not pressed/active: text navy.
   EXPECT_EQ(findText(ui.paintControl(home), "Dashboard")->colour, navy);

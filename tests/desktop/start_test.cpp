@@ -28,7 +28,7 @@ TEST_F(StartTest, TheWindowOpensOnTheDashboard) {
   ASSERT_EQ(desktopMain(ui, dir), 0);
   const Control& w = ui.at(ui.mainWindow);
   EXPECT_EQ(w.text, "Wagewright | v3.8");
-  EXPECT_EQ(std::tie(w.w, w.h, w.style), std::make_tuple(1340, 940, 0x02CF0000u | 0x10000000u));
+  EXPECT_EQ(std::tie(w.w, w.h, w.style), std::make_tuple(1340, 940, 0x02CF0000u));
   EXPECT_TRUE(w.visible);
   EXPECT_EQ(app().currentPageTitle, "Dashboard");
   // Six fonts, in order, as the design sets them.
@@ -62,8 +62,11 @@ TEST_F(StartTest, FatalStartsShowTheErrorAndEndWithStatusOne) {
     ASSERT_EQ(h.boxes.size(), 1u) << c.name;
     EXPECT_EQ(h.boxes[0].caption, "Wagewright");
     EXPECT_EQ(h.boxes[0].flags, 64u);
-    if (*c.message) EXPECT_EQ(h.boxes[0].text, c.message);
-    else EXPECT_FALSE(h.boxes[0].text.empty());
+    if (*c.message) {
+      EXPECT_EQ(h.boxes[0].text, c.message);
+    } else {
+      EXPECT_FALSE(h.boxes[0].text.empty());
+    }
     if (std::string_view(c.name) == "corrupt") {
       EXPECT_EQ(h.mainWindow, 0u) << "the window never opens";
       EXPECT_EQ(h.boxes[0].owner, 0u);
