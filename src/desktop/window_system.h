@@ -130,7 +130,8 @@ class WindowSystem {
   // pen and selects back what it replaced.
   virtual void fillRect(Handle dc, Rect r, Colour c) = 0;
   virtual void roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) = 0;
-  // Transparent background; font 0 keeps the selected one.
+  // Transparent background; font 0 keeps the selected one. The text is drawn
+  // as written (an ampersand is not a mnemonic prefix).
   virtual void drawText(Handle dc, std::string_view text, Rect r, Colour c, Handle font,
                         unsigned flags) = 0;
   virtual void setBkMode(Handle dc, int mode) = 0;

@@ -275,7 +275,9 @@ void Win32WindowSystem::drawText(Handle dc, std::string_view text, Rect r, Colou
   if (font != 0) old = SelectObject(d, reinterpret_cast<HGDIOBJ>(font));
   std::wstring t = wide(text);
   RECT rc{r.left, r.top, r.right, r.bottom};
-  DrawTextW(d, t.c_str(), -1, &rc, flags);
+  // Texts are drawn as written: "Backup & Restore" keeps its ampersand
+  // instead of underlining the next letter.
+  DrawTextW(d, t.c_str(), -1, &rc, flags | DT_NOPREFIX);
   if (font != 0) SelectObject(d, old);
 }
 
