@@ -68,6 +68,9 @@ TEST_F(StartTest, FatalStartsShowTheErrorAndEndWithStatusOne) {
       EXPECT_FALSE(h.boxes[0].text.empty());
     }
     if (std::string_view(c.name) == "corrupt") {
+      Result<Store> direct = newStore(folder);
+      ASSERT_FALSE(direct);
+      EXPECT_EQ(h.boxes[0].text, direct.error().message) << "the reader's own error";
       EXPECT_EQ(h.mainWindow, 0u) << "the window never opens";
       EXPECT_EQ(h.boxes[0].owner, 0u);
       // The damaged file is left as it was.
@@ -85,6 +88,15 @@ TEST_F(StartTest, IconIsWrittenOverAnEarlierCopyAndLoaded) {
   const Control& w = ui.at(ui.mainWindow);
   EXPECT_NE(w.largeIcon, 0u);
   EXPECT_EQ(w.largeIcon, w.smallIcon);
+}
+
+TEST_F(StartTest, AnIconThatCannotBeWrittenLeavesTheDefaultIcon) {
+  // A folder where the icon file should be: neither written nor loadable.
+  std::filesystem::create_directories(dir / "payroll_app.ico");
+  open();
+  EXPECT_EQ(ui.at(ui.mainWindow).largeIcon, 0u);
+  EXPECT_TRUE(ui.at(ui.mainWindow).visible);
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(StartTest, BannerIsWrittenLoadedAndReleasedOnTheNextPage) {

@@ -60,7 +60,7 @@ done
 Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
-wait_for 20 xdpyinfo || fail "Xvfb did not start (see $work/xvfb.log)"
+wait_for 20 xdotool getdisplaygeometry || fail "Xvfb did not start (see $work/xvfb.log)"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
@@ -132,6 +132,14 @@ sleep 1
 import -window root "$work/dashboard_filled.png" || fail "second screenshot failed"
 # The saved-projects list now stands where the hint was (a white list box).
 expect_pixel "$work/dashboard_filled.png" 600 770 255,255,255 "saved-projects list"
+
+# The sidebar's Projects button switches the page: the cards are gone and
+# the button shows the active fill.
+xdotool mousemove $((ox + 16 + 91)) $((oy + 254 + 18)) click 1
+sleep 1
+import -window root "$work/projects.png" || fail "third screenshot failed"
+expect_pixel "$work/projects.png" 400 458 255,255,255 "page panel where the cards were"
+expect_pixel "$work/projects.png" 170 262 212,232,254 "active Projects button"
 
 # Close the window as the user would; the program must end with status 0.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
