@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The program's main job. With a display, the desktop program (under Wine on
+# Linux); without one, the command-line companion: the sample records merged
+# into a fresh data folder under the build tree and the sample week's
+# WH-347 figures.
+set -euo pipefail
+cd "$(dirname "$0")"
+jobs=${JOBS:-$(nproc)}
+
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/native -j"$jobs" --target wagewright-cli >/dev/null
+cli=build/native/src/cli/wagewright-cli
+
+data=build/run-data
+rm -rf "$data"
+"$cli" --data "$data" sample
+"$cli" --data "$data" summary week-demo

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Builds the native, sanitizer and Windows configurations and runs every
+# test: the GoogleTest suites, the command-line scripts, the fuzzers for a
+# short while, the Windows suites under Wine and the real-window test.
+# It installs nothing: the Debian packages it needs are in .ci/packages.txt
+# (.ci/run installs them).
+set -uo pipefail
+cd "$(dirname "$0")"
+top=$PWD
+jobs=${JOBS:-$(nproc)}
+
+missing=()
+for tool in cmake g++ x86_64-w64-mingw32-g++-posix wine qpdf pdftotext pdftoppm Xvfb xdotool import clang++; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "test.sh: missing tools: ${missing[*]}" >&2
+  echo "Install the Debian packages listed in .ci/packages.txt:" >&2
+  echo "  apt-get install -y $(grep -v '^#' .ci/packages.txt | tr '\n' ' ')" >&2
+  exit 1
+fi
+
+passed=0
+failed=0
+failures=()
+stage() { echo; echo "=== $* ==="; }
+record() {  # record NAME STATUS
+  if [ "$2" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); failures+=("$1"); fi
+}
+tally_ctest() {  # adds ctest's counts from its log
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1)
+  if [ -n "$line" ]; then
+    local fail total
+    fail=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    tests_passed=$((tests_passed + total - fail))
+    tests_failed=$((tests_failed + fail))
+  fi
+}
+tests_passed=0
+tests_failed=0
+
+stage "native build"
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  cmake --build build/native -j"$jobs"
+record native-build $?
+
+stage "native tests"
+ctest --test-dir build/native --output-on-failure -j"$jobs" 2>&1 | tee build/native/ctest.log
+record native-tests "${PIPESTATUS[0]}"
+tally_ctest build/native/ctest.log
+
+stage "sanitizer build (AddressSanitizer, UBSan)"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DWW_SANITIZE=ON \
+  -DWW_BENCH=OFF -DWW_TOOLS=OFF >/dev/null &&
+  cmake --build build/asan -j"$jobs"
+record asan-build $?
+
+stage "sanitizer tests"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs" 2>&1 | tee build/asan/ctest.log
+record asan-tests "${PIPESTATUS[0]}"
+tally_ctest build/asan/ctest.log
+
+if [ -x tests/fuzz/run.sh ] || [ -f tests/fuzz/run.sh ]; then
+  stage "fuzzers"
+  bash tests/fuzz/run.sh "$top/build/fuzz"
+  record fuzz $?
+fi
+
+stage "Windows build (MinGW-w64)"
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+  cmake --build build/windows -j"$jobs"
+record windows-build $?
+
+stage "Windows tests under Wine"
+export WINEPREFIX="$top/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p 2>/dev/null  # keep one server for all the runs
+status=0
+for exe in build/windows/tests/*_tests.exe; do
+  [ -f "$exe" ] || continue
+  echo "--- $exe"
+  log="build/windows/$(basename "$exe" .exe).log"
+  wine "$exe" 2>&1 | tr -d '\r' | tee "$log" | grep -E '^\[  (PASSED|FAILED) |^\[==========\]|FAILED' || true
+  if grep -q '^\[  PASSED  \]' "$log" && ! grep -q '^\[  FAILED  \]' "$log"; then
+    n=$(grep -E '^\[  PASSED  \] [0-9]+ test' "$log" | sed -E 's/[^0-9]*([0-9]+).*/\1/')
+    tests_passed=$((tests_passed + n))
+  else
+    status=1
+    n=$(grep -cE '^\[  FAILED  \] [A-Za-z]' "$log")
+    tests_failed=$((tests_failed + (n > 0 ? n / 2 : 1)))
+  fi
+done
+record windows-tests $status
+
+if [ -f tests/desktop/wine_window.sh ] && [ -f build/windows/wagewright.exe ]; then
+  stage "desktop window under Wine and Xvfb"
+  bash tests/desktop/wine_window.sh "$top/build/windows/wagewright.exe"
+  s=$?
+  record wine-window $s
+  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+fi
+wineserver -k 2>/dev/null
+
+echo
+if [ $failed -ne 0 ]; then
+  echo "failed stages: ${failures[*]}"
+fi
+echo "stages: $passed passed, $failed failed"
+echo "tests: $tests_passed passed, $tests_failed failed"
+[ $failed -eq 0 ]

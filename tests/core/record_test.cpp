@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "core/record.h"
+#include "test_util.h"
+
+namespace ww {
+namespace {
+
+TEST(KeyTables, OrderAndMembership) {
+  EXPECT_EQ(allfields.size(), 39u);
+  EXPECT_EQ(allfields[25], "day1_st");
+  EXPECT_EQ(allfields[26], "day1_ot");
+  EXPECT_EQ(allfields[38], "day7_ot");
+  EXPECT_EQ(allfields[24], "other_description");
+  EXPECT_EQ(numeric.size(), 24u);
+  EXPECT_FALSE(isNumeric("other_description"));
+  EXPECT_TRUE(isNumeric("day4_ot"));
+  EXPECT_TRUE(isNumeric("required_fringe_rate"));
+  for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i], allfields[i]);
+}
+
+TEST(S, EveryKindOfValue) {
+  Record r = test::rec(R"({"one":1,"t":true,"f":false,"n":null,"s":" x ","d":114.9,
+                           "small":1e-7,"big":1e21,"neg":-2.5})");
+  EXPECT_EQ(get(r, "absent"), "");
+  EXPECT_EQ(get(r, "n"), "");
+  EXPECT_EQ(get(r, "one"), "1");
+  EXPECT_EQ(get(r, "t"), "true");
+  EXPECT_EQ(get(r, "f"), "false");
+  EXPECT_EQ(get(r, "s"), " x ");
+  EXPECT_EQ(get(r, "d"), "114.9");
+  EXPECT_EQ(get(r, "small"), "0.0000001");
+  EXPECT_EQ(get(r, "big"), "1000000000000000000000");
+  EXPECT_EQ(get(r, "neg"), "-2.5");
+  EXPECT_EQ(get(Value("not a record"), "x"), "");
+}
+
+TEST(Dec, ReadsAmountsAsTyped) {
+  struct Case {
+    const char* text;
+    double want;
+  } cases[] = {
+      {"", 0},           {" $1,234.5 ", 1234.5}, {",", 0},        {"$", 0},
+      {"$1,200.50", 1200.5}, {" 7 ", 7},          {"1e3", 1000},   {"0x1p3", 8},
+      {"-0x1.8p1", -3},  {"+5", 5},               {".5", 0.5},     {"5.", 5},
+      {"1e-400", 0},     {"-12.25", -12.25},      {"0.1", 0.1},
+  };
+  for (const Case& c : cases) {
+    auto d = dec(Value(c.text));
+    ASSERT_TRUE(d) << c.text << ": " << d.error().message;
+    EXPECT_EQ(*d, c.want) << c.text;
+  }
+}
+
+TEST(Dec, RefusesUnreadableText) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"1.2.3", "invalid amount \"1.2.3\""},
+      {"(5)", "invalid amount \"(5)\""},
+      {"abc", "invalid amount \"abc\""},
+      {"inf", "invalid amount \"inf\""},
+      {"-Infinity", "invalid amount \"-Infinity\""},
+      {"NaN", "invalid amount \"NaN\""},
+      {"1e400", "invalid amount \"1e400\""},
+      {"0x1", "invalid amount \"0x1\""},
+      {"12x", "invalid amount \"12x\""},
+      {"1 2", "invalid amount \"1 2\""},
+      {"--1", "invalid amount \"--1\""},
+      {"say \"hi\"\t\\", "invalid amount \"say \\\"hi\\\"\\t\\\\\""},
+  };
+  for (const Case& c : cases) {
+    auto d = dec(Value(c.text));
+    ASSERT_FALSE(d) << c.text;
+    EXPECT_EQ(d.error().message, c.message);
+    EXPECT_EQ(amount(Value(c.text)), 0);
+  }
+}
+
+TEST(Quote, EscapesLikeTheMessagesSay) {
+  EXPECT_EQ(quote("José"), "\"José\"");
+  EXPECT_EQ(quote(std::string("a\x01" "b\x7f", 4)), "\"a\\x01b\\x7f\"");
+  EXPECT_EQ(quote("\a\b\f\n\r\t\v"), "\"\\a\\b\\f\\n\\r\\t\\v\"");
+  EXPECT_EQ(quote("bad\xff"), "\"bad\\xff\"");
+  EXPECT_EQ(quote("nb\xc2\xa0sp"), "\"nb\\u00a0sp\"");
+  EXPECT_EQ(quote("\xe2\x80\xa8"), "\"\\u2028\"");
+}
+
+TEST(Money, RoundsHalvesUpAbsorbingBinaryError) {
+  struct Case {
+    double v;
+    const char* want;
+  } cases[] = {{2.675, "2.68"},   {0.125, "0.13"},   {0.004999, "0.00"}, {1.0049999, "1.00"},
+               {-0.004, "0.00"},  {-1.005, "-1.00"}, {-1.006, "-1.01"},  {2.5, "2.50"},
+               {0, "0.00"},       {1162.1, "1162.10"}};
+  for (const Case& c : cases) EXPECT_EQ(fixed(money(c.v), 2), c.want) << c.v;
+  EXPECT_EQ(cents(2.675), 268);
+}
+
+TEST(Fixed, RoundsTheExactBinaryValue) {
+  EXPECT_EQ(fixed(7 - 0.15, 1), "6.8");
+  EXPECT_EQ(fixed(0.25, 1), "0.2");
+  EXPECT_EQ(fixed(-0.0, 2), "0.00");
+}
+
+TEST(Text, TrimLowerAndCodePoints) {
+  EXPECT_EQ(trim("\t a b \n"), "a b");
+  EXPECT_EQ(trim("\xc2\xa0x\xe3\x80\x80"), "x");
+  EXPECT_EQ(trim(" \xff "), "\xff");
+  EXPECT_EQ(lower("ÉLODIE Núñez"), "élodie núñez");
+  EXPECT_EQ(codePoints("Núñez"), 5u);
+  EXPECT_EQ(firstCodePoints("Núñez", 2), "Nú");
+}
+
+TEST(Helpers, ObjectArrAndNowID) {
+  Value list = json::array{1, 2};
+  EXPECT_EQ(arr(list).size(), 2u);
+  EXPECT_TRUE(arr(Value("x")).empty());
+  Value notRecord = 3;
+  ASSERT_FALSE(object(notRecord));
+  EXPECT_EQ(object(notRecord).error().message, "expected object");
+  std::string id = nowID("week");
+  ASSERT_EQ(id.substr(0, 5), "week-");
+  EXPECT_EQ(id.size(), 5u + 12u);  // 12 base-36 digits in this century
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz", 5), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ww

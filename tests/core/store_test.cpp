@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/assets.h"
+#include "core/json.h"
+#include "core/store.h"
+#include "core/week.h"
+#include "test_util.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace ww {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) { return readFile(p).value_or("<unreadable>"); }
+
+TEST(Store, FirstStartCreatesFolderAndNoFile) {
+  test::TempDir t;
+  fs::path root = t.path() / "a" / "Wagewright";
+  auto s = newStore(root);
+  ASSERT_TRUE(s) << s.error().message;
+  EXPECT_TRUE(fs::is_directory(root));
+  EXPECT_FALSE(fs::exists(root / "records.json"));
+  EXPECT_EQ(encodeJSON(s->Data), "{\n  \"employees\": [],\n  \"projects\": [],\n  \"weeks\": []\n}");
+#ifndef _WIN32
+  struct stat st;
+  ASSERT_EQ(::stat(root.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+#endif
+}
+
+TEST(Store, ReadsPartialAndExtraKeysAndRefusesCorruptFiles) {
+  test::TempDir t;
+  writeFilePrivate(t.path() / "records.json", R"({"projects":[],"mine":{"x":1}})");
+  auto s = newStore(t.path());
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(listOf(s->Data, "weeks").empty());
+  EXPECT_TRUE(s->Data.contains("mine"));
+  ASSERT_TRUE(s->save());
+  EXPECT_NE(slurp(t.path() / "records.json").find("\"mine\""), std::string::npos);
+  ASSERT_TRUE(saveData(*s));
+  EXPECT_EQ(slurp(t.path() / "records.json").find("\"mine\""), std::string::npos);
+
+  for (const char* bad : {"not json", "[1,2]", "{\"projects\": [}"}) {
+    writeFilePrivate(t.path() / "records.json", bad);
+    auto c = newStore(t.path());
+    ASSERT_FALSE(c) << bad;
+    EXPECT_FALSE(c.error().message.empty());
+    EXPECT_EQ(slurp(t.path() / "records.json"), bad);
+  }
+}
+
+TEST(Store, WrittenFileReadsBackByteIdentical) {
+  test::TempDir t;
+  auto s = newStore(t.path());
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  std::string first = slurp(t.path() / "records.json");
+  EXPECT_NE(first.back(), '\n');
+  auto again = newStore(t.path());
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(again->save());
+  EXPECT_EQ(slurp(t.path() / "records.json"), first);
+  EXPECT_FALSE(fs::exists(t.path() / "records.tmp"));
+#ifndef _WIN32
+  struct stat st;
+  ASSERT_EQ(::stat((t.path() / "records.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
+}
+
+TEST(Store, FailedSaveLeavesRecordsIntact) {
+  test::TempDir t;
+  auto s = newStore(t.path());
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  std::string before = slurp(t.path() / "records.json");
+
+  // A week that no longer validates blocks the clean save: nothing written.
+  s->Data["weeks"].get_array()[0].get_object()["payroll_no"] = "0";
+  auto bad = saveData(*s);
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error().message, "payroll number must be 1 to 99999");
+  EXPECT_EQ(slurp(t.path() / "records.json"), before);
+
+  // A rename that cannot replace the target leaves records.tmp behind.
+  s->Data["weeks"].get_array()[0].get_object()["payroll_no"] = "2";
+  fs::remove(t.path() / "records.json");
+  fs::create_directory(t.path() / "records.json");
+  fs::create_directory(t.path() / "records.json" / "blocker");
+  auto failed = s->save();
+  ASSERT_FALSE(failed);
+  EXPECT_TRUE(fs::exists(t.path() / "records.tmp"));
+  EXPECT_TRUE(fs::is_directory(t.path() / "records.json"));
+}
+
+TEST(Store, SampleMergeAddsOnceAndKeepsUserRecords) {
+  test::TempDir t;
+  writeFilePrivate(t.path() / "records.json",
+                   R"({"projects":[{"id":"project-demo","name":"Mine"}],"employees":[],"weeks":[]})");
+  auto s = newStore(t.path());
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  EXPECT_EQ(listOf(s->Data, "projects").size(), 1u);
+  EXPECT_EQ(get(listOf(s->Data, "projects")[0], "name"), "Mine");
+  EXPECT_EQ(listOf(s->Data, "employees").size(), 3u);
+  EXPECT_EQ(listOf(s->Data, "weeks").size(), 1u);
+
+  // A week of the user's that refers to a missing project stops the merge.
+  test::TempDir t2;
+  std::string broken = R"({"projects":[],"weeks":[{"project_id":"x","ending":"2026-10-23","payroll_no":1}]})";
+  writeFilePrivate(t2.path() / "records.json", broken);
+  auto s2 = newStore(t2.path());
+  ASSERT_TRUE(s2);
+  auto r = s2->addSampleOnce(embeddedAsset("sample.json"));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message, "payroll refers to missing project");
+  EXPECT_EQ(slurp(t2.path() / "records.json"), broken);
+  EXPECT_TRUE(listOf(s2->Data, "projects").empty());
+}
+
+TEST(Store, NonAsciiFolder) {
+  test::TempDir t;
+  fs::path root = t.path() / pathFromText("José Núñez") / "Wagewright";
+  auto s = newStore(root);
+  ASSERT_TRUE(s) << s.error().message;
+  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  EXPECT_TRUE(fs::exists(root / "records.json"));
+  EXPECT_NE(pathText(root).find("José Núñez"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ww
