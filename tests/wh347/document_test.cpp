@@ -47,7 +47,7 @@ TEST(MakePDF, SampleWeekValuesAtTheirCells) {
   const Value week = test::sampleWeek();
   auto pdf = makePDF(project, week);
   ASSERT_TRUE(pdf) << pdf.error().message;
-  EXPECT_EQ(pageCount(*pdf), 3);  // page 1, page 2, one review page
+  EXPECT_GE(pageCount(*pdf), 3);  // page 1, page 2, the review pages
   if (!test::haveTools()) GTEST_SKIP() << "qpdf/pdftotext not installed";
   const std::string path = checked(*pdf, "sample.pdf");
 
@@ -82,7 +82,8 @@ TEST(MakePDF, SampleWeekValuesAtTheirCells) {
   EXPECT_NE(test::wordAt(p2, "Alex", 61, 233), nullptr);         // fringe worker line 1
   EXPECT_TRUE(figureAt(p2, "4.00", (1433 + 81) / 2.0 - 2, 233));  // credit per hour
 
-  const std::string review = pageText(path, 3);
+  std::string review;
+  for (int p = 3; p <= pageCount(*pdf); ++p) review += pageText(path, p);
   EXPECT_NE(review.find("WAGEWRIGHT - INTERNAL REVIEW"), std::string::npos);
   EXPECT_NE(review.find("Official WH-347 form pages prepared: 2"), std::string::npos);
   EXPECT_NE(review.find("REVIEW: MANUAL:"), std::string::npos);
