@@ -1,9 +1,61 @@
-#include "cli/cli.h"
-
+// check WEEK [--json]: the "Validate Payroll" action from the command line.
 #include <ostream>
 
-namespace ww::cli {
+#include "app/validate.h"
+#include "cli/cli.h"
+#include "core/json.h"
 
-int cmdCheck(Context& c) { return refuse(c, "the check command is not available yet"); }
+namespace ww::cli {
+namespace {
+
+constexpr const char* kCheckUsage = "check WEEK [--json]";
+
+// The report file keeps CR LF; a terminal gets plain line ends (a Windows
+// console turns them back into CR LF).
+std::string terminalText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+List textList(const std::vector<std::string>& items) {
+  List out;
+  for (const auto& s : items) out.emplace_back(s);
+  return out;
+}
+
+}  // namespace
+
+int cmdCheck(Context& c) {
+  const bool json = takeFlag(c, "--json");
+  if (c.args.size() != 1 || c.args[0].starts_with("-")) return usage(c, kCheckUsage);
+
+  auto store = openStore(c);
+  if (!store) return kRefused;
+  auto index = findWeek(c, *store, c.args[0]);
+  if (!index) return kRefused;
+
+  const Value& week = listOf(store->Data, "weeks")[*index];
+  const Record* project = week.is_object() ? weekProject(*store, week.get_object()) : nullptr;
+  auto result = validatePayroll(*store, week, project);
+  if (!result) return refuse(c, result.error().message);
+  if (!result->notice.empty()) return refuse(c, result->notice);
+
+  if (json) {
+    Record doc;
+    doc["ok"] = result->ok;
+    doc["errors"] = textList(result->review.Errors);
+    doc["warnings"] = textList(result->review.Warnings);
+    if (result->weekError) doc["validation_error"] = *result->weekError;
+    c.out << encodeJSON(doc) << '\n';
+  } else {
+    c.out << terminalText(result->report);
+  }
+  return result->ok ? kOk : kRefused;
+}
 
 }  // namespace ww::cli

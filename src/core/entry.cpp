@@ -12,7 +12,7 @@ Result<Record> normalize(const Record& in) {
     std::string text = trim(v ? S(*v) : std::string());
     if (codePoints(text) > 160) text = firstCodePoints(text, 160);
     if (isNumeric(key)) {
-      auto n = dec(Value(text));
+      auto n = decText(text);
       if (!n) return err(std::string(key) + ": " + n.error().message);
       if (*n < 0) return err("negative value for " + std::string(key));
       if (*n > 10000000000.0) return err("amount too large: " + std::string(key));

@@ -220,15 +220,34 @@ std::optional<double> parseFloat(std::string_view t) {
 
 }  // namespace
 
-Result<double> dec(const Value& v) {
-  std::string s = S(v);
-  std::erase(s, ',');
-  std::erase(s, '$');
-  s = trim(s);
+Result<double> decText(std::string_view text) {
+  // Plain numbers (the common case) need no copy: no separators, no spaces.
+  bool plain = !text.empty();
+  for (char c : text) {
+    if (c == ',' || c == '$' || static_cast<unsigned char>(c) <= ' ' ||
+        static_cast<unsigned char>(c) >= 0x80) {
+      plain = false;
+      break;
+    }
+  }
+  std::string cleaned;
+  std::string_view s = text;
+  if (!plain) {
+    cleaned.assign(text);
+    std::erase(cleaned, ',');
+    std::erase(cleaned, '$');
+    cleaned = trim(cleaned);
+    s = cleaned;
+  }
   if (s.empty()) return 0.0;
   auto d = parseFloat(s);
   if (!d) return err("invalid amount " + quote(s));
   return *d;
+}
+
+Result<double> dec(const Value& v) {
+  if (v.is_string()) return decText(v.get_string());
+  return decText(S(v));
 }
 
 double amount(const Value& v) { return dec(v).value_or(0.0); }

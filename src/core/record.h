@@ -54,6 +54,8 @@ std::string get(const Record& rec, std::string_view key);
 // Text to number: removes "," and "$", trims; empty reads 0.
 // Error "invalid amount %q" (and value 0) for anything unreadable.
 Result<double> dec(const Value& v);
+// dec of text.
+Result<double> decText(std::string_view text);
 // dec with the error ignored (0 when unreadable).
 double amount(const Value& v);
 // floor(v * 100 + 0.5000001)

@@ -1,0 +1,43 @@
+// "Validate Payroll": review one saved week, write the full checklist to
+// Last_Validation_Report.txt in the data folder, and give the summary the
+// window shows. No window code; the desktop and the CLI share it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/readiness.h"
+#include "core/record.h"
+#include "core/store.h"
+
+namespace ww {
+
+inline constexpr std::string_view kValidationReportName = "Last_Validation_Report.txt";
+
+struct PayrollValidation {
+  // Set when the action stops before reviewing: "Select and save a payroll
+  // week first." or "Project not found.". Shown as a plain message; nothing
+  // is written and the other fields are empty.
+  std::string notice;
+  // Whole report file text and where it was written.
+  std::string report;
+  std::filesystem::path reportPath;
+  // The "PAYROLL CHECK" message box text.
+  std::string summary;
+  // The week validates and the review has no errors.
+  bool ok = false;
+  // The review's findings as checkReadiness made them (not reworded).
+  PayrollReadiness review;
+  // validateWeek's error text when the week fails validation.
+  std::optional<std::string> weekError;
+};
+
+// Runs the action for `week` (a stored week; an empty id means none is
+// selected) and `project` (its project, or nullptr when none was found).
+// The report file is created or replaced (never appended), owner-only.
+// An error is a failed write, for the failure box; no summary follows it.
+Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
+                                          const Record* project);
+
+}  // namespace ww

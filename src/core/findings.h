@@ -1,0 +1,43 @@
+// The review's findings put in the user's words, the validation text, and
+// the texts of the "Validate Payroll" action (report file and summary).
+// Multi-line texts use CR LF line ends.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/readiness.h"
+#include "core/record.h"
+
+namespace ww {
+
+// Rewords a finding so that it points at the screen where the value is
+// entered; findings no rule covers come back unchanged.
+std::string plainFinding(std::string_view finding);
+
+struct ValidationMessage {
+  // validateWeek's error text alone, or the "FIX THESE BEFORE USING THE
+  // REPORT:" and "REVIEW THESE ITEMS:" blocks (no trailing line break).
+  std::string text;
+  // The week validates and the review has no errors.
+  bool ok = false;
+  // validateWeek's error text when the week fails validation.
+  std::optional<std::string> weekError;
+};
+
+// validateWeek, then checkReadiness. A week that is not a record is
+// validated as an empty record.
+ValidationMessage validationMessage(const Value& project, const Value& week);
+
+// Last_Validation_Report.txt: title, project name, week ending, a blank line,
+// the validation text and a final CR LF.
+std::string validationReportText(const Value& project, const Value& week,
+                                 std::string_view validationText);
+
+// The "PAYROLL CHECK" message: counts, at most four reworded findings (errors
+// first, then warnings) and where the full checklist was saved.
+std::string payrollCheckSummary(bool ok, const PayrollReadiness& review,
+                                std::string_view reportPath);
+
+}  // namespace ww

@@ -1,0 +1,123 @@
+#include "app/validate.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/assets.h"
+#include "core/json.h"
+
+namespace ww {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ValidatePayroll : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / (std::string("ww_validate_") + info->name() + "_" + nowID("t"));
+    fs::create_directories(dir_);
+    store_.root = dir_;
+    auto data = parseJSONObject(embeddedAsset("sample.json"));
+    ASSERT_TRUE(data) << data.error().message;
+    store_.Data = *data;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  const Value& week() { return listOf(store_.Data, "weeks").at(0); }
+  const Record* project() { return &listOf(store_.Data, "projects").at(0).as_object(); }
+  fs::path reportPath() { return dir_ / "Last_Validation_Report.txt"; }
+  static std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+  Store store_;
+};
+
+TEST_F(ValidatePayroll, SampleWeekWritesReportAndSummary) {
+  auto v = validatePayroll(store_, week(), project());
+  ASSERT_TRUE(v) << v.error().message;
+  EXPECT_EQ(v->notice, "");
+  EXPECT_TRUE(v->ok);
+  EXPECT_EQ(v->reportPath, reportPath());
+  EXPECT_EQ(v->review.Errors.size(), 0u);
+  EXPECT_EQ(v->review.Warnings.size(), 13u);
+  EXPECT_EQ(slurp(reportPath()), v->report);
+  EXPECT_TRUE(v->report.starts_with(
+      "Wagewright v3.1 - Payroll Validation\r\n"
+      "Project: Example Library Renovation (Sample)\r\n"
+      "Week ending: 2026-10-23\r\n"
+      "\r\n"
+      "REVIEW THESE ITEMS:\r\n"
+      "- Enter certifying official phone in Certifying Official on Weekly Payroll.\r\n"));
+  EXPECT_TRUE(v->report.ends_with("the software cannot certify it\r\n"));
+  EXPECT_TRUE(v->summary.starts_with("PAYROLL CHECK\r\nItems to review: 13\r\n\r\n- Enter"));
+  EXPECT_TRUE(v->summary.ends_with("Full checklist saved to:\r\n" + pathText(reportPath())));
+#ifndef _WIN32
+  auto perms = fs::status(reportPath()).permissions();
+  EXPECT_EQ(perms & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+#endif
+}
+
+TEST_F(ValidatePayroll, ReplacesAnEarlierReport) {
+  {
+    std::ofstream old(reportPath(), std::ios::binary);
+    old << std::string(20000, 'x');
+  }
+  auto first = validatePayroll(store_, week(), project());
+  ASSERT_TRUE(first);
+  auto second = validatePayroll(store_, week(), project());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(slurp(reportPath()), second->report);
+}
+
+TEST_F(ValidatePayroll, StopsBeforeReviewingWithoutWeekOrProject) {
+  Record unsaved = week().as_object();
+  unsaved["id"] = "";
+  auto noWeek = validatePayroll(store_, Value(unsaved), project());
+  ASSERT_TRUE(noWeek);
+  EXPECT_EQ(noWeek->notice, "Select and save a payroll week first.");
+  auto noProject = validatePayroll(store_, week(), nullptr);
+  ASSERT_TRUE(noProject);
+  EXPECT_EQ(noProject->notice, "Project not found.");
+  EXPECT_EQ(noProject->summary, "");
+  EXPECT_FALSE(fs::exists(reportPath()));
+}
+
+TEST_F(ValidatePayroll, WeekFailingValidationReportsItsErrorAndCounts) {
+  Record bad = week().as_object();
+  bad["payroll_no"] = 0;
+  auto v = validatePayroll(store_, Value(bad), project());
+  ASSERT_TRUE(v);
+  EXPECT_FALSE(v->ok);
+  EXPECT_EQ(v->weekError.value_or(""), "payroll number must be 1 to 99999");
+  EXPECT_EQ(slurp(reportPath()),
+            "Wagewright v3.1 - Payroll Validation\r\n"
+            "Project: Example Library Renovation (Sample)\r\n"
+            "Week ending: 2026-10-23\r\n"
+            "\r\n"
+            "payroll number must be 1 to 99999\r\n");
+  EXPECT_TRUE(v->summary.starts_with(
+      "PAYROLL CHECK\r\nCorrections required: 0\r\nItems to review: 13\r\n"));
+}
+
+TEST_F(ValidatePayroll, WriteFailureIsAnError) {
+  // The data folder is a plain file: nothing can be written inside it.
+  std::ofstream(dir_ / "blocker") << "x";
+  store_.root = dir_ / "blocker";
+  auto v = validatePayroll(store_, week(), project());
+  EXPECT_FALSE(v);
+}
+
+}  // namespace
+}  // namespace ww
