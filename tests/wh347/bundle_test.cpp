@@ -2,7 +2,6 @@
 #include <zlib.h>
 
 #include <map>
-#include <regex>
 
 #include "core/json.h"
 #include "wh347/base64.h"
@@ -44,9 +43,10 @@ struct BundleSpec {
 std::map<long, std::string> readObjects(const std::string& pdf) {
   std::map<long, std::string> out;
   EXPECT_EQ(pdf.substr(0, 15), "%PDF-1.6\n%\xE2\xE3\xCF\xD3\n");
-  std::smatch m;
-  EXPECT_TRUE(std::regex_search(pdf, m, std::regex("startxref\n([0-9]+)\n%%EOF\n$")));
-  const std::size_t xref = std::stoul(m[1]);
+  const std::size_t tail = pdf.rfind("startxref\n");
+  EXPECT_TRUE(pdf.ends_with("\n%%EOF\n"));
+  const std::size_t xref = std::stoul(pdf.substr(tail + 10));
+  EXPECT_EQ(pdf.substr(tail + 10), std::to_string(xref) + "\n%%EOF\n");
   EXPECT_EQ(pdf.substr(xref, 7), "xref\n0 ");
   const std::size_t countEnd = pdf.find('\n', xref + 7);
   const long count = std::stol(pdf.substr(xref + 7, countEnd - xref - 7));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "core/week.h"
 #include "pdf/text.h"
@@ -19,10 +18,24 @@ struct Shown {
 };
 
 std::vector<Shown> shown(const std::string& commands) {
-  static const std::regex re(R"(BT /F([12]) ([0-9.]+) Tf 1 0 0 1 ([0-9.-]+) ([0-9.-]+) Tm \((.*)\) Tj ET)");
+  // Each line "BT /F1 7.0 Tf 1 0 0 1 47.5 467.0 Tm (text) Tj ET".
   std::vector<Shown> out;
-  for (auto it = std::sregex_iterator(commands.begin(), commands.end(), re); it != std::sregex_iterator(); ++it)
-    out.push_back({(*it)[1] == "2", std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+  std::size_t at = 0;
+  while ((at = commands.find("BT /F", at)) != std::string::npos) {
+    const std::size_t end = commands.find(") Tj ET\n", at);
+    const std::string line = commands.substr(at, end - at);
+    at = end;
+    if (line.find(" Tf 1 0 0 1 ") == std::string::npos) continue;
+    Shown s;
+    s.bold = line[5] == '2';
+    s.size = std::stod(line.substr(7));
+    const std::size_t m = line.find(" Tf 1 0 0 1 ") + 12;
+    std::size_t used = 0;
+    s.x = std::stod(line.substr(m), &used);
+    s.y = std::stod(line.substr(m + used));
+    s.text = line.substr(line.find(" Tm (") + 5);
+    out.push_back(s);
+  }
   return out;
 }
 

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "core/assets.h"
 #include "core/json.h"
@@ -88,16 +87,20 @@ std::vector<Word> pageWords(const std::string& pdfPath, int page) {
   std::string html;
   const std::string p = std::to_string(page);
   run("pdftotext -bbox -f " + p + " -l " + p + " '" + pdfPath + "' - 2>/dev/null", &html);
-  static const std::regex word(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  // Lines such as: <word xMin="47.5" yMin="139.1" xMax="80.2" yMax="146.2">Main</word>
   std::vector<Word> out;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
-    const auto& m = *it;
-    std::string text = m[5];
+  const std::string open = "<word xMin=\"";
+  for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+    auto attr = [&](const char* name) {
+      const std::size_t k = html.find(std::string(name) + "=\"", at);
+      return std::stod(html.substr(k + std::strlen(name) + 2));
+    };
+    const std::size_t textStart = html.find('>', at) + 1;
+    std::string text = html.substr(textStart, html.find("</word>", textStart) - textStart);
     for (auto [from, to] : {std::pair{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}}) {
-      for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, std::strlen(from), to);
+      for (std::size_t k; (k = text.find(from)) != std::string::npos;) text.replace(k, std::strlen(from), to);
     }
-    out.push_back({text, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    out.push_back({text, attr("xMin"), attr("yMin"), attr("xMax"), attr("yMax")});
   }
   return out;
 }
