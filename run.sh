@@ -7,6 +7,17 @@ set -euo pipefail
 cd "$(dirname "$0")"
 jobs=${JOBS:-$(nproc)}
 
+if [ -n "${DISPLAY:-}" ] && [ -z "${WAGEWRIGHT_CLI:-}" ]; then
+  cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build/windows -j"$jobs" --target wagewright >/dev/null
+  export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+  exec wine build/windows/wagewright.exe
+fi
+
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native -j"$jobs" --target wagewright-cli >/dev/null
 cli=build/native/src/cli/wagewright-cli

@@ -10,7 +10,7 @@ top=$PWD
 jobs=${JOBS:-$(nproc)}
 
 missing=()
-for tool in cmake g++ x86_64-w64-mingw32-g++-posix wine qpdf pdftotext pdftoppm Xvfb xdotool import clang++; do
+for tool in cmake g++ x86_64-w64-mingw32-g++-posix wine qpdf pdftotext pdftoppm Xvfb xdotool import clang++-16; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -65,7 +65,7 @@ tally_ctest build/asan/ctest.log
 
 if [ -x tests/fuzz/run.sh ] || [ -f tests/fuzz/run.sh ]; then
   stage "fuzzers"
-  bash tests/fuzz/run.sh "$top/build/fuzz"
+  bash tests/fuzz/run.sh 20 "$top/build/fuzz"
   record fuzz $?
 fi
 

@@ -1,6 +1,6 @@
 # Every file of assets/ is compiled into the program. A file the program
 # needs and cannot find stops the build.
-set(WW_REQUIRED_ASSETS sample.json payroll.ico native_hero.bmp)
+set(WW_REQUIRED_ASSETS sample.json payroll.ico native_hero.bmp wh347_vector_bundle.json)
 foreach(a ${WW_REQUIRED_ASSETS})
   if(NOT EXISTS ${CMAKE_SOURCE_DIR}/assets/${a})
     message(FATAL_ERROR "missing asset: assets/${a}")

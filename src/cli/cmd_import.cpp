@@ -1,9 +1,44 @@
-#include "cli/cli.h"
-
+// import: merge worker rows from a CSV or XLSX worksheet into a week.
 #include <ostream>
+
+#include "app/import.h"
+#include "cli/cli.h"
 
 namespace ww::cli {
 
-int cmdImport(Context& c) { return refuse(c, "the import command is not available yet"); }
+namespace {
+
+std::string withLF(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+}  // namespace
+
+int cmdImport(Context& c) {
+  const char* line = "import WEEK FILE (--replace | --keep)";
+  bool replace = takeFlag(c, "--replace");
+  bool keep = takeFlag(c, "--keep");
+  if (replace == keep || c.args.size() != 2) return usage(c, line);
+  auto s = openStore(c);
+  if (!s) return kRefused;
+  auto idx = findWeek(c, *s, c.args[0]);
+  if (!idx) return kRefused;
+  const std::string& file = c.args[1];
+  auto bytes = readFile(pathFromText(file));
+  if (!bytes) return refuse(c, bytes.error().message);
+  auto plan = planImport(*s, static_cast<std::ptrdiff_t>(*idx), file, *bytes);
+  if (!plan) return refuse(c, plan.error().message);
+  c.out << "File: " << plan->fileName << "\n"
+        << "Rows in file: " << plan->rowsInFile << "\n"
+        << "New workers/classifications: " << plan->newRows() << "\n"
+        << "Existing matches: " << plan->existingMatches() << "\n";
+  auto done = applyImport(*s, *plan, replace);
+  if (!done) return refuse(c, done.error().message);
+  c.out << withLF(importCompleteText(*done)) << "\n";
+  return kOk;
+}
 
 }  // namespace ww::cli

@@ -1,9 +1,32 @@
-#include "cli/cli.h"
-
+#include <filesystem>
 #include <ostream>
+
+#include "app/export.h"
+#include "cli/cli.h"
 
 namespace ww::cli {
 
-int cmdPdf(Context& c) { return refuse(c, "the pdf command is not available yet"); }
+// pdf WEEK [-o FILE]: the export action without dialogs. The file is
+// WH347_<ending>.pdf in the current folder unless -o names one.
+int cmdPdf(Context& c) {
+  bool missingValue = false;
+  const auto output = takeOption(c, "-o", missingValue);
+  if (missingValue || c.args.size() != 1) return usage(c, "pdf WEEK [-o FILE]");
+  auto s = openStore(c);
+  if (!s) return kRefused;
+  const auto idx = findWeek(c, *s, c.args[0]);
+  if (!idx) return kRefused;
+  const Value& week = listOf(s->Data, "weeks")[*idx];
+  const PreparedPDF doc = preparePDF(*s, week, PdfAction::Export);
+  if (!doc.ready()) return refuse(c, doc.message);
+  const std::filesystem::path chosen =
+      output ? pathFromText(*output) : pathFromText("WH347_" + get(week, "ending") + ".pdf");
+  const std::filesystem::path path = withPdfExtension(chosen);
+  if (auto w = writePDF(path, doc.bytes); !w) return refuse(c, w.error().message);
+  std::error_code ec;
+  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
+  c.out << "Draft payroll PDF saved:\n" << pathText(ec ? path : shown) << "\n";
+  return kOk;
+}
 
 }  // namespace ww::cli

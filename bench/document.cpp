@@ -1,0 +1,99 @@
+// Building a week's WH-347 document: weeks of 8, 80 and 300 workers (the
+// largest week, 76 official pages). Reports pages per second and the share
+// of the time spent compressing the page streams.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include "core/assets.h"
+#include "core/json.h"
+#include "core/readiness.h"
+#include "core/week.h"
+#include "pdf/compress.h"
+#include "wh347/bundle.h"
+#include "wh347/pages.h"
+
+namespace {
+
+using namespace ww;
+
+// CPU time of this thread in seconds: the machine may be shared, so wall
+// time would count other programs.
+double cpuNow() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Fixture {
+  Value project, week;
+};
+
+// The sample week with `workers` copies of its first worker, each with its
+// own name and ID.
+Fixture weekOf(int workers) {
+  auto data = parseJSONObject(embeddedAsset("sample.json"));
+  Fixture f{listOf(*data, "projects")[0], listOf(*data, "weeks")[0]};
+  Value first = listOf(f.week, "entries")[0];
+  first.get_object()["fringe_plan_name"] = "Example Trades Fund";  // fits its page-2 column
+  List entries;
+  for (int i = 0; i < workers; ++i) {
+    Value e = first;
+    e.get_object()["first_name"] = "Worker" + std::to_string(i + 1);
+    e.get_object()["worker_id"] = "W" + std::to_string(i + 1);
+    entries.push_back(std::move(e));
+  }
+  f.week.get_object()["entries"] = std::move(entries);
+  return f;
+}
+
+// The pages makePDF draws for the week, as the assembly receives them.
+std::vector<vectorOutputPage> pagesOf(const Fixture& f) {
+  const List rows = listOf(*validateWeek(f.week.get_object()), "entries");
+  std::vector<vectorOutputPage> pages;
+  for (std::size_t start = 0; start < rows.size(); start += 8) {
+    const std::size_t n = std::min<std::size_t>(8, rows.size() - start);
+    pages.push_back(vectP1(f.project, f.week, rows, start, n).page);
+    pages.push_back(vectP2(f.project, f.week, rows, start, n).page);
+  }
+  const PayrollReadiness review = checkReadiness(f.project, f.week);
+  for (auto& p : vectorAuditPages(f.project, f.week, static_cast<int>(pages.size()), review.Errors, review.Warnings))
+    pages.push_back(std::move(p));
+  return pages;
+}
+
+void BM_MakePDF(benchmark::State& state) {
+  const Fixture f = weekOf(static_cast<int>(state.range(0)));
+  const std::vector<vectorOutputPage> pages = pagesOf(f);
+  std::size_t bytes = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const double t0 = cpuNow();
+    auto pdf = makePDF(f.project, f.week);
+    total += cpuNow() - t0;
+    if (!pdf) {
+      state.SkipWithError(pdf.error().message.c_str());
+      return;
+    }
+    bytes = pdf->size();
+    benchmark::DoNotOptimize(pdf);
+  }
+  // The same page streams compressed alone, as many times.
+  std::vector<std::string> renamed;
+  for (const auto& p : pages) renamed.push_back(renameFontOperands(p.commands));
+  const double c0 = cpuNow();
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+    for (const auto& text : renamed) benchmark::DoNotOptimize(compressedContent(text));
+  const double compress = cpuNow() - c0;
+
+  state.counters["pages"] = static_cast<double>(pages.size());
+  state.counters["pages_per_s"] =
+      static_cast<double>(pages.size() * state.iterations()) / total;
+  state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
+  state.counters["compress_share"] = compress / total;
+}
+BENCHMARK(BM_MakePDF)->Arg(8)->Arg(80)->Arg(300)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,59 @@
+#include "app/export.h"
+
+#include <system_error>
+
+#include "core/findings.h"
+#include "wh347/bundle.h"
+#include "wh347/pages.h"
+
+namespace ww {
+
+namespace {
+
+const Value* projectOf(const Store& store, const Value& week) {
+  const std::string pid = get(week, "project_id");
+  for (const Value& p : listOf(store.Data, "projects"))
+    if (p.is_object() && get(p, "id") == pid) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+Result<std::string> formBundle(const std::filesystem::path& root) {
+  const std::filesystem::path own = root / "wh347_vector_bundle.json";
+  std::error_code ec;
+  if (!root.empty() && std::filesystem::is_regular_file(own, ec)) return readFile(own);
+  return std::string(officialBundle());
+}
+
+PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action) {
+  const bool preview = action == PdfAction::Preview;
+  if (get(week, "id").empty())
+    return {{}, preview ? "Select a payroll week first." : "Select and save a payroll week first.", false};
+  const Value* project = projectOf(store, week);
+  if (!project) return {{}, "Project not found.", false};
+  const auto check = validationMessage(*project, week);
+  if (!check.ok)
+    return {{}, (preview ? "Cannot preview: " : "Correct these entries before saving PDF:\r\n") + check.text, false};
+  auto bundle = formBundle(store.root);
+  if (!bundle) return {{}, bundle.error().message, true};
+  auto pdf = makePDF(*project, week, *bundle);
+  if (!pdf) return {{}, pdf.error().message, true};
+  return {std::move(*pdf), {}, false};
+}
+
+std::filesystem::path withPdfExtension(const std::filesystem::path& path) {
+  const std::string text = pathText(path);
+  if (text.size() >= 4 && lower(text.substr(text.size() - 4)) == ".pdf") return path;
+  return pathFromText(text + ".pdf");
+}
+
+std::filesystem::path previewPDFPath(const std::filesystem::path& root, const Value& week) {
+  return root / pathFromText("WH347_Preview_" + get(week, "ending") + ".pdf");
+}
+
+Status writePDF(const std::filesystem::path& path, std::string_view bytes) { return writeFilePrivate(path, bytes); }
+
+std::string pdfSavedMessage(const std::filesystem::path& path) { return "Draft payroll PDF saved:\r\n" + pathText(path); }
+
+}  // namespace ww

@@ -1,0 +1,47 @@
+// Saving and previewing a week's WH-347 document, without the window: the
+// checks before the document is built, the file names and the writing.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/record.h"
+#include "core/store.h"
+
+namespace ww {
+
+enum class PdfAction { Export, Preview };
+
+// The document of a week, or what to show instead.
+struct PreparedPDF {
+  std::string bytes;     // the PDF file when ready
+  std::string message;   // otherwise the text to show
+  bool failure = false;  // message is an operation failure (the failure box)
+  bool ready() const { return message.empty(); }
+};
+
+// The form bundle: wh347_vector_bundle.json in the data folder when there
+// is one (a compiled official form), else the one carried in the program.
+Result<std::string> formBundle(const std::filesystem::path& root);
+
+// The checks of the export and preview actions, then makePDF:
+//   week without id: "Select and save a payroll week first." (preview:
+//     "Select a payroll week first.");
+//   no project with the week's project_id: "Project not found.";
+//   validation text not ok: "Correct these entries before saving PDF:" CR LF
+//     and the text (preview: "Cannot preview: " and the text);
+//   a build error: its text, with `failure` set.
+PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action);
+
+// The path with ".pdf" appended unless it ends with ".pdf" in any letter
+// case (report.txt -> report.txt.pdf, A.PDF unchanged).
+std::filesystem::path withPdfExtension(const std::filesystem::path& path);
+// "WH347_Preview_" + the week's ending + ".pdf" in the data folder.
+std::filesystem::path previewPDFPath(const std::filesystem::path& root, const Value& week);
+// Creates or replaces the file, readable and writable by the owner only.
+Status writePDF(const std::filesystem::path& path, std::string_view bytes);
+// "Draft payroll PDF saved:" CR LF and the path.
+std::string pdfSavedMessage(const std::filesystem::path& path);
+
+}  // namespace ww

@@ -1,0 +1,96 @@
+#include "app/import.h"
+
+#include <optional>
+
+#include "core/week.h"
+#include "xlsx/xlsx.h"
+
+namespace ww {
+
+namespace {
+
+Record* weekAt(Store& store, std::size_t index) {
+  auto* weeks = store.Data.if_contains("weeks");
+  if (!weeks || !weeks->is_array() || index >= weeks->get_array().size()) return nullptr;
+  return weeks->get_array()[index].if_object();
+}
+
+}  // namespace
+
+Result<std::size_t> importTarget(const Store& store, std::ptrdiff_t weekIndex) {
+  const List& weeks = listOf(store.Data, "weeks");
+  if (weekIndex < 0 || static_cast<std::size_t>(weekIndex) >= weeks.size()) return err(std::string(kSelectWeekFirst));
+  const Value& week = weeks[static_cast<std::size_t>(weekIndex)];
+  if (!week.is_object() || get(week, "id").empty()) return err(std::string(kSelectWeekFirst));
+  return static_cast<std::size_t>(weekIndex);
+}
+
+Result<List> readWorksheet(std::string_view fileName, std::string_view bytes) {
+  std::string name = lower(fileName);
+  if (name.ends_with(".csv")) return readCSV(bytes);
+  if (name.ends_with(".xlsx")) return readXLSX(bytes);
+  return err(std::string(kChooseWorksheet));
+}
+
+Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std::string_view fileName,
+                              std::string_view bytes) {
+  auto target = importTarget(store, weekIndex);
+  if (!target) return std::unexpected(target.error());
+  auto incoming = readWorksheet(fileName, bytes);
+  if (!incoming) return std::unexpected(incoming.error());
+  const List& existing = listOf(listOf(store.Data, "weeks")[*target], "entries");
+  auto replacing = mergeImportedRows(existing, *incoming, true);
+  if (!replacing) return std::unexpected(replacing.error());
+  auto keeping = mergeImportedRows(existing, *incoming, false);
+  if (!keeping) return std::unexpected(keeping.error());
+
+  ImportPlan plan;
+  plan.weekIndex = *target;
+  plan.fileName = pathText(pathFromText(fileName).filename());
+  plan.rowsInFile = incoming->size();
+  plan.replacing = std::move(*replacing);
+  plan.keeping = std::move(*keeping);
+  return plan;
+}
+
+std::string importPreviewText(const ImportPlan& plan) {
+  return "Import preview\r\n\r\nFile: " + plan.fileName + "\r\nRows in file: " + std::to_string(plan.rowsInFile) +
+         "\r\nNew workers/classifications: " + std::to_string(plan.newRows()) +
+         "\r\nExisting matches: " + std::to_string(plan.existingMatches()) +
+         "\r\n\r\nYES: Replace matching rows, and add new rows.\r\nNO: Keep existing rows, add only new rows."
+         "\r\nCANCEL: Do nothing.";
+}
+
+Result<ImportDone> applyImport(Store& store, const ImportPlan& plan, bool replace) {
+  auto target = importTarget(store, static_cast<std::ptrdiff_t>(plan.weekIndex));
+  if (!target) return std::unexpected(target.error());
+  Record* week = weekAt(store, *target);
+  std::optional<Value> previous;
+  if (const Value* v = week->if_contains("entries")) previous = *v;
+
+  const MergedRows& chosen = replace ? plan.replacing : plan.keeping;
+  (*week)["entries"] = chosen.entries;
+  if (auto saved = saveData(store); !saved) {
+    // The save may have installed the cleaned tree before failing, so the
+    // week is looked up again.
+    if (Record* w = weekAt(store, *target)) {
+      if (previous)
+        (*w)["entries"] = std::move(*previous);
+      else
+        w->erase("entries");
+    }
+    return std::unexpected(saved.error());
+  }
+  ImportDone done;
+  done.added = chosen.added;
+  done.replaced = chosen.replaced;
+  if (Record* w = weekAt(store, *target)) done.totalRows = listOf(*w, "entries").size();
+  return done;
+}
+
+std::string importCompleteText(const ImportDone& done) {
+  return "Import complete.\r\nAdded: " + std::to_string(done.added) + "\r\nReplaced: " + std::to_string(done.replaced) +
+         "\r\nTotal worker rows: " + std::to_string(done.totalRows);
+}
+
+}  // namespace ww

@@ -1,0 +1,78 @@
+// Importing a CSV or XLSX worksheet into a saved payroll week, without any
+// window: the desktop and the command line ask their questions around it.
+//
+//   1. importTarget: is there a saved week to import into?
+//   2. planImport: read the file by its extension and merge it both ways;
+//      the preview text shows the counts.
+//   3. applyImport: put the chosen merge into the week and save; on failure
+//      the week gets its previous entries back and nothing is written.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/record.h"
+#include "core/store.h"
+#include "core/tabular.h"
+
+namespace ww {
+
+inline constexpr std::string_view kSelectWeekFirst = "Select and save a payroll week first.";
+inline constexpr std::string_view kChooseWorksheet = "Choose an XLSX or CSV file.";
+
+// The open-file dialog: filters (name, pattern) and default extension.
+inline constexpr std::string_view kImportFilterName = "Excel or CSV files";
+inline constexpr std::string_view kImportFilterPattern = "*.xlsx;*.csv";
+inline constexpr std::string_view kAllFilesFilterName = "All files";
+inline constexpr std::string_view kAllFilesFilterPattern = "*.*";
+inline constexpr std::string_view kImportDefaultExtension = "xlsx";
+
+// The preview box: Yes/No/Cancel with a question icon.
+inline constexpr std::string_view kImportPreviewCaption = "Review Payroll Import";
+inline constexpr unsigned kImportPreviewFlags = 35;
+inline constexpr int kImportAnswerYes = 6;  // replace matching rows
+inline constexpr int kImportAnswerNo = 7;   // keep existing rows
+
+// Index of the saved week at `weekIndex` of the stored weeks (-1: none
+// selected), or "Select and save a payroll week first.".
+Result<std::size_t> importTarget(const Store& store, std::ptrdiff_t weekIndex);
+
+// Entries of a worksheet, by the file name's extension in lower case:
+// ".csv" or ".xlsx"; anything else is "Choose an XLSX or CSV file.".
+Result<List> readWorksheet(std::string_view fileName, std::string_view bytes);
+
+struct ImportPlan {
+  std::size_t weekIndex = 0;
+  std::string fileName;       // base name, for the preview
+  std::size_t rowsInFile = 0;  // imported entries (blank rows not counted)
+  MergedRows replacing;       // matching rows replaced
+  MergedRows keeping;         // matching rows kept
+
+  int newRows() const { return keeping.added; }
+  int existingMatches() const { return replacing.replaced; }
+};
+
+// Reads the worksheet and merges it into the week both ways. The store is
+// not changed.
+Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std::string_view fileName,
+                              std::string_view bytes);
+
+// "Import preview ... CANCEL: Do nothing." (CR LF line ends).
+std::string importPreviewText(const ImportPlan& plan);
+
+struct ImportDone {
+  int added = 0;
+  int replaced = 0;
+  std::size_t totalRows = 0;  // entries of the week after the save
+};
+
+// Puts the replacing (replace = true) or keeping merge under the week's
+// entries and saves with saveData. On failure the week's previous entries
+// are put back in memory and the error is given.
+Result<ImportDone> applyImport(Store& store, const ImportPlan& plan, bool replace);
+
+// "Import complete.\r\nAdded: %d\r\nReplaced: %d\r\nTotal worker rows: %d"
+std::string importCompleteText(const ImportDone& done);
+
+}  // namespace ww

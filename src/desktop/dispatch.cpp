@@ -1,0 +1,208 @@
+// Command routing: every button click and list selection of the window.
+#include "core/assets.h"
+#include "desktop/screens.h"
+#include "desktop/shell.h"
+
+namespace ww::desktop {
+
+namespace {
+
+void go(std::string_view pageName) {
+  app().currentPage = std::string(pageName);
+  render();
+}
+
+bool weekSaved(const Record& week) { return !get(Value(week), "id").empty(); }
+
+void loadSample() {
+  App& a = app();
+  Result<Record> r = a.appStore->addSampleOnce(embeddedAsset("sample.json"));
+  if (!r) {
+    fail(r.error());
+    return;
+  }
+  a.projSelection = a.empSelection = a.weekSelection = -1;
+  render();
+}
+
+void editWorker() {
+  App& a = app();
+  Record week = currentWeek();
+  std::size_t count = 0;
+  if (const Value* e = week.if_contains("entries")) count = arr(*e).size();
+  if (a.entrySelection >= 0 && count > static_cast<std::size_t>(a.entrySelection)) {
+    a.detailTab = "hours";
+    go("worker");
+    return;
+  }
+  popup("Select a worker row first.");
+}
+
+void switchTab(std::string_view tab) {
+  if (!saveWorkerDetails(true)) return;
+  app().detailTab = std::string(tab);
+  render();
+}
+
+void backToWeek() {
+  const std::string& p = app().currentPage;
+  if (p == "worker" && !saveWorkerDetails(true)) return;
+  if (p == "contact" && !saveWeekContact()) return;
+  go("weeks");
+}
+
+void toolNew() {
+  const std::string p = app().currentPage;
+  if (p == "projects") dispatch(ID_NEWPROJECT);
+  else if (p == "employees") dispatch(ID_NEWEMPLOYEE);
+  else if (p == "weeks" || p == "worker" || p == "contact") {
+    app().currentPage = "weeks";
+    dispatch(ID_NEWWEEK);
+  } else dispatch(ID_NEWPROJECT);
+}
+
+void toolSave() {
+  const std::string p = app().currentPage;
+  if (p == "projects") dispatch(ID_SAVEPROJECT);
+  else if (p == "employees") dispatch(ID_SAVEEMPLOYEE);
+  else if (p == "weeks") dispatch(ID_SAVEWEEK);
+  else if (p == "worker") dispatch(ID_SAVEDETAIL);
+  else if (p == "contact") dispatch(ID_SAVECONTACT);
+  else popup("Select Projects, Employees, or Weekly Payroll to save a record.");
+}
+
+// The header's Validate and Generate: a first week stands in when none is
+// selected.
+void toolOnWeek(int command, std::string_view noWeeks) {
+  if (allWeeks().empty()) {
+    popup(noWeeks);
+    return;
+  }
+  if (app().weekSelection < 0) app().weekSelection = 0;
+  dispatch(command);
+}
+
+void toolImport() {
+  App& a = app();
+  if (allWeeks().empty()) {
+    popup("Create and save a payroll week before importing Excel data.");
+    go("weeks");
+    return;
+  }
+  if (a.weekSelection < 0) a.weekSelection = 0;
+  go("weeks");
+  dispatch(ID_IMPORTWEEK);
+}
+
+}  // namespace
+
+void dispatch(int id) {
+  App& a = app();
+  switch (id) {
+    case ID_HOME: go("home"); break;
+    case ID_PROJECTS: go("projects"); break;
+    case ID_EMPLOYEES: go("employees"); break;
+    case ID_WEEKS: go("weeks"); break;
+    case ID_REPORTS: go("reports"); break;
+    case ID_IMPORT: go("import"); break;
+    case ID_BACKUP: go("backup"); break;
+    case ID_ABOUT: showAbout(); break;
+    case ID_LOADSAMPLE: loadSample(); break;
+    case ID_NEWPROJECT:
+      a.projectNew = true;
+      a.projSelection = -1;
+      go("projects");
+      break;
+    case ID_SAVEPROJECT: saveProject(); break;
+    case ID_NEWEMPLOYEE:
+      a.employeeNew = true;
+      a.empSelection = -1;
+      render();
+      break;
+    case ID_SAVEEMPLOYEE: saveEmployee(); break;
+    case ID_NEWWEEK:
+      a.weekNew = true;
+      a.weekSelection = -1;
+      a.entrySelection = -1;
+      render();
+      break;
+    case ID_SAVEWEEK: saveWeek(); break;
+    case ID_IMPORTWEEK: importWeek(); break;
+    case ID_ADDEMP: addEmployeeRow(); break;
+    case ID_SAVEENTRY: saveHours(); break;
+    case ID_DELETEENTRY: removeWorker(); break;
+    case ID_PDF: exportPDF(); break;
+    case ID_BACKUPBTN: doBackup(false); break;
+    case ID_RESTOREBTN: doBackup(true); break;
+    case ID_OPENFOLDER:
+      if (a.appStore) a.ui->startProgram("explorer.exe", pathText(a.appStore->root));
+      break;
+    case ID_COPYWEEK: copyWeek(); break;
+    case ID_EDITWORKER: editWorker(); break;
+    case ID_VALIDATE: validateSelected(); break;
+    case ID_PREVIEW: previewPDF(); break;
+    case ID_TABHOURS: switchTab("hours"); break;
+    case ID_TABPAY: switchTab("pay"); break;
+    case ID_TABFRINGE: switchTab("fringe"); break;
+    case ID_SAVEDETAIL:
+      if (saveWorkerDetails(false)) render();
+      break;
+    case ID_BACKWEEK: backToWeek(); break;
+    case ID_WEEKCONTACT:
+      if (weekSaved(currentWeek())) go("contact");
+      else popup("Save a week first.");
+      break;
+    case ID_SAVECONTACT:
+      if (!saveWeekContact()) break;
+      popup("Details saved.");
+      go("weeks");
+      break;
+    case ID_TOOL_NEW: toolNew(); break;
+    case ID_TOOL_IMPORT: toolImport(); break;
+    case ID_TOOL_SAVE: toolSave(); break;
+    case ID_TOOL_VALIDATE:
+      toolOnWeek(ID_VALIDATE, "Create a payroll week before validating.");
+      break;
+    case ID_TOOL_PDF:
+      toolOnWeek(ID_PDF, "Create a payroll week before generating WH-347.");
+      break;
+    default: break;
+  }
+}
+
+void listSelectionChange(int id) {
+  App& a = app();
+  switch (id) {
+    case ID_PROJLIST:
+      a.projSelection = sel(ctlOf("projects"), "list");
+      a.projectNew = false;
+      render();
+      break;
+    case ID_EMPLIST:
+      a.empSelection = sel(ctlOf("employees"), "list");
+      a.employeeNew = false;
+      render();
+      break;
+    case ID_WEEKLIST:
+      a.weekSelection = sel(ctlOf("weeks"), "list");
+      a.weekNew = false;
+      a.entrySelection = -1;
+      render();
+      break;
+    case ID_ENTRYLIST:
+      a.entrySelection = sel(ctlOf("entries"), "list");
+      render();
+      break;
+    case ID_HOMEPROJECTLIST: {
+      int i = sel(ctlOf("home_projects"), "list");
+      if (i < 0 || static_cast<std::size_t>(i) >= allProjects().size()) break;
+      a.projSelection = i;
+      a.projectNew = false;
+      go("projects");
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace ww::desktop

@@ -1,0 +1,32 @@
+// The screens behind the page names and the actions their buttons start.
+// Pages not built yet show their title and note only (screens_pending.cpp).
+#pragma once
+
+namespace ww::desktop {
+
+void renderProjects();
+void renderEmployees();
+void renderWeeks();
+void renderWorkerDetails();
+void renderWeekContact();
+void renderReports();
+void renderImport();
+void renderBackup();
+
+void saveProject();
+void saveEmployee();
+void saveWeek();
+void importWeek();
+void addEmployeeRow();
+void saveHours();
+void removeWorker();
+void exportPDF();
+void previewPDF();
+void doBackup(bool restore);
+void copyWeek();
+void validateSelected();
+// true when the tab's values were saved (or there was nothing to save).
+bool saveWorkerDetails(bool quiet);
+bool saveWeekContact();
+
+}  // namespace ww::desktop

@@ -1,0 +1,277 @@
+// The desktop shell: window state, command ids, palette, controls and their
+// registries, painters, dialogs, dispatch and weekly-page scrolling.
+// Everything runs on the window's thread; the state lives in one App value.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/record.h"
+#include "core/store.h"
+#include "desktop/window_system.h"
+
+namespace ww::desktop {
+
+// Command and control ids.
+enum : int {
+  ID_HOME = 101,
+  ID_PROJECTS = 102,
+  ID_EMPLOYEES = 103,
+  ID_WEEKS = 104,
+  ID_REPORTS = 105,
+  ID_IMPORT = 106,
+  ID_BACKUP = 107,
+  ID_ABOUT = 109,
+  ID_LOADSAMPLE = 210,
+  ID_NEWPROJECT = 211,
+  ID_SAVEPROJECT = 212,
+  ID_NEWEMPLOYEE = 213,
+  ID_SAVEEMPLOYEE = 214,
+  ID_NEWWEEK = 215,
+  ID_SAVEWEEK = 216,
+  ID_IMPORTWEEK = 217,
+  ID_ADDEMP = 218,
+  ID_SAVEENTRY = 219,
+  ID_DELETEENTRY = 220,
+  ID_PDF = 221,
+  ID_BACKUPBTN = 222,
+  ID_RESTOREBTN = 223,
+  ID_OPENFOLDER = 225,
+  ID_COPYWEEK = 226,
+  ID_EDITWORKER = 227,
+  ID_VALIDATE = 228,
+  ID_PREVIEW = 229,
+  ID_TABHOURS = 230,
+  ID_TABPAY = 231,
+  ID_TABFRINGE = 232,
+  ID_SAVEDETAIL = 233,
+  ID_BACKWEEK = 234,
+  ID_WEEKCONTACT = 235,
+  ID_SAVECONTACT = 236,
+  ID_PROJLIST = 300,
+  ID_EMPLIST = 301,
+  ID_WEEKLIST = 302,
+  ID_ENTRYLIST = 303,
+  ID_PROJCOMBO = 304,
+  ID_EMPCOMBO = 305,
+  ID_HOMEPROJECTLIST = 306,
+  ID_TOOL_NEW = 410,
+  ID_TOOL_IMPORT = 411,
+  ID_TOOL_SAVE = 412,
+  ID_TOOL_VALIDATE = 413,
+  ID_TOOL_PDF = 414,
+};
+
+// Window styles.
+enum : unsigned {
+  WSCHILD = 0x40000000,
+  WSVISIBLE = 0x10000000,
+  WSBORDER = 0x800000,
+  WS_VSCROLL = 0x200000,
+  WS_TABSTOP = 0x10000,
+  WS_EX_CLIENTEDGE = 0x200,
+  BS_OWNERDRAW = 11,
+  SS_OWNERDRAW = 13,
+  SS_BITMAP = 14,
+  ES_AUTOHSCROLL = 0x80,
+  LBS_NOTIFY = 1,
+  CBS_DROPDOWNLIST = 3,
+  SBS_VERT_RIGHT = 5,
+  MAIN_WINDOW_STYLE = 0x02CF0000,
+};
+
+// Text layout flags.
+enum : unsigned { DT_CENTER = 1, DT_VCENTER = 4, DT_WORDBREAK = 16, DT_SINGLELINE = 32 };
+constexpr unsigned kCentred = 37, kLeft = 36, kWrapped = 16;
+
+// Message boxes.
+constexpr unsigned MB_INFO = 64;          // OK button, information icon
+constexpr unsigned MB_YESNOCANCEL_Q = 35;  // the import preview's question
+constexpr int IDYES = 6, IDNO = 7;
+
+constexpr Colour color(int r, int g, int b) {
+  return static_cast<Colour>(r + 256 * g + 65536 * b);
+}
+
+// Palette.
+namespace palette {
+constexpr Colour navy = 0x543018;
+constexpr Colour textPrimary = 0x422814;
+constexpr Colour textSecondary = 0x89705D;
+constexpr Colour textPale = 0xF0D9C6;
+constexpr Colour blue = 0xD3661B;
+constexpr Colour blueActive = 0xFEE8D4;
+constexpr Colour paper = 0xFFF5EC;
+constexpr Colour white = 0xFFFFFF;
+constexpr Colour outline = 0xF0D7C1;
+constexpr Colour cardFill = 0xFFF6EB;
+constexpr Colour subtleFill = 0xFFF8F2;
+constexpr Colour toolbarBorder = 0xF1D3BB;
+constexpr Colour pressedNav = 0xFAEBDF;
+constexpr Colour pressedPrimary = 0xA05218;
+constexpr Colour pressedOther = 0xFBEDE1;
+}  // namespace palette
+
+constexpr std::string_view kProduct = "Wagewright";
+constexpr std::string_view kPublisher = "TOVIK Incorporated";
+constexpr std::string_view kWebAddress = "tovik.example";
+constexpr std::string_view kWindowClass = "Wagewright_Native_v29";
+constexpr std::string_view kWindowTitle = "Wagewright | v3.8";
+constexpr std::string_view kFontFace = "Segoe UI";
+constexpr int kWindowWidth = 1340, kWindowHeight = 940;
+
+// Weekly-page scrolling.
+constexpr int weekViewportTop = 160;
+constexpr int weekViewportBottom = 860;
+constexpr int weekScrollLimit = 495;
+
+struct ScrollWidget {
+  int x, y, w, h;
+  Handle hwnd;
+};
+
+// Program-wide window and screen state.
+struct App {
+  WindowSystem* ui = nullptr;
+  Store* appStore = nullptr;
+  Handle hInst = 0;
+  Handle hWindow = 0;
+  Handle hFont = 0, fontTitle = 0, fontNav = 0, fontSmall = 0, fontBrand = 0, fontButton = 0;
+  Handle hollowBrush = 0, whiteBrush = 0;
+
+  // Registries of controls.
+  std::map<std::string, Handle, std::less<>> ctl;
+  std::unordered_map<Handle, std::string> widgetRoles;
+  std::unordered_map<Handle, std::string> buttonRoles;
+  std::vector<Handle> permanent;
+  std::vector<Handle> transient;
+
+  // Page.
+  std::string currentPage = "home";
+  std::string currentPageTitle, currentPageNote;
+  Handle hBitmap = 0;
+  std::string detailTab = "hours";
+
+  // Selections and new modes.
+  int projSelection = -1, empSelection = -1, weekSelection = -1, entrySelection = -1;
+  bool projectNew = false, employeeNew = false, weekNew = false;
+
+  // Weekly page.
+  int weekScroll = 0;
+  Handle weekScrollbar = 0;
+  std::vector<ScrollWidget> scrollWidgets;
+};
+
+App& app();
+// Back to the start state, bound to a window system and a store.
+void resetApp(WindowSystem* ui, Store* store);
+
+// --- program and window ---
+
+// Program entry: opens the store (empty root: the default data folder), runs
+// the window and gives the exit status (0, or 1 after fatalApp).
+int desktopMain(WindowSystem& ui, const std::filesystem::path& root = {});
+// Builds the window and runs its loop until it closes.
+Status runDesktop(Store& store);
+// The start sequence up to the loop: class, window, icon, fonts, brushes,
+// permanent buttons, the first page, shown.
+Status openWindow(Store& store);
+// The window procedure's message table.
+std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintptr_t wparam,
+                                       std::intptr_t lparam);
+// Shows the error and ends the process with status 1.
+void fatalApp(const Error& error);
+// Step 5 of the start: the icon written to the data folder and loaded.
+void loadAppIcon();
+void createFonts();
+void createPermanentButtons();
+
+// --- records seen by the screens ---
+
+const List& allProjects();
+const List& allEmployees();
+const List& allWeeks();
+// The record at index, or an empty record.
+Record existing(const List& list, int index);
+// The week being worked on (empty while in new mode or nothing selected).
+Record currentWeek();
+
+// --- controls, roles, registries ---
+
+std::string txt(Handle h);
+Handle nativeWinEx(unsigned exstyle, std::string_view cls, std::string_view text, int id, int x,
+                   int y, int w, int h, unsigned style, bool dyn);
+Handle nativeWin(std::string_view cls, std::string_view text, int id, int x, int y, int w, int h,
+                 unsigned style, bool dyn);
+Handle role(Handle h, std::string_view r);
+Handle fontForRole(std::string_view r);
+Handle richLabel(std::string_view key, std::string_view text, int x, int y, int w, int h,
+                 std::string_view r);
+Handle label(std::string_view key, std::string_view text, int x, int y, int w, int h);
+Handle edit(std::string_view key, std::string_view value, int x, int y, int w);
+Handle field(std::string_view key, std::string_view title, std::string_view value, int x, int y,
+             int w);
+Handle list(std::string_view key, int id, int x, int y, int w, int h);
+Handle combo(std::string_view key, int id, int x, int y, int w, int h);
+Handle ctlOf(std::string_view key);
+std::string getField(std::string_view key);
+void addList(Handle h, std::string_view s, bool combo);
+void setSel(Handle h, int idx, bool combo);
+int sel(Handle h, std::string_view listtype);
+Handle button(int id, std::string_view text, int x, int y, int w, int h, bool dyn);
+void page(std::string_view title, std::string_view note);
+void render();
+
+// --- owner drawing ---
+
+void rectfill(Handle hdc, int x, int y, int w, int h, Colour rgb);
+void rectround(Handle hdc, int x, int y, int w, int h, int rad, Colour fill, Colour border);
+void drawTextAt(Handle hdc, std::string_view text, int x, int y, int w, int h, Colour rgb,
+                Handle font, unsigned flags);
+void paintBackground(Handle hdc);
+void drawStatic(const DrawItem* item);
+void drawButton(const DrawItem* item);
+// The page a page button opens, or empty.
+std::string_view navId(int id);
+// True when the page button with this id marks the current page.
+bool activeId(int id);
+
+// --- dialogs ---
+
+void popup(std::string_view text);
+void fail(const std::optional<Error>& error);
+void showAbout();
+std::string aboutText();
+// The chosen path, or the error "no file selected".
+Result<std::string> chooseFile(bool save, std::string_view filter, std::string_view extension);
+// Filter lists of the callers.
+extern const std::string_view kFilterImport;
+extern const std::string_view kFilterPdf;
+extern const std::string_view kFilterJson;
+
+// --- dispatch ---
+
+void dispatch(int id);
+void listSelectionChange(int id);
+
+// --- weekly-page scrolling ---
+
+void setWeekScroll(int value);
+void shiftWeekWidgets();
+// The scroll bar, last step of the weekly page's build.
+void setupWeekScrollbar();
+void onWeekVScroll(std::uintptr_t wparam);
+void onWeekWheel(std::uintptr_t wparam);
+
+// --- dashboard ---
+
+void renderHome();
+std::string homeProjectRow(const Value& project);
+
+}  // namespace ww::desktop

@@ -1,0 +1,142 @@
+// The window-system layer: everything the shell asks of Windows, and nothing
+// more. The shell never calls Win32 itself; src/desktop/win32 implements this
+// on the real API and the tests on controls kept in memory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ww::desktop {
+
+// A window, control, font, brush, bitmap, icon or device context; 0 is none.
+using Handle = std::uintptr_t;
+
+// Windows colour value 0x00BBGGRR.
+using Colour = std::uint32_t;
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// An owner-draw request (WM_DRAWITEM), fields as the system gives them.
+struct DrawItem {
+  unsigned ctlType = 0;  // 4 button, 5 static
+  unsigned ctlId = 0;
+  unsigned itemId = 0;
+  unsigned itemAction = 0;
+  unsigned itemState = 0;  // bit 1: pressed
+  Handle hwndItem = 0;
+  Handle hdc = 0;
+  Rect rect;
+  std::uintptr_t itemData = 0;
+};
+
+// Messages the shell handles or sends.
+namespace msg {
+constexpr unsigned kDestroy = 2;
+constexpr unsigned kClose = 16;
+constexpr unsigned kEraseBkgnd = 20;
+constexpr unsigned kDrawItem = 43;  // lparam: pointer to a DrawItem
+constexpr unsigned kCommand = 273;
+constexpr unsigned kVScroll = 277;
+constexpr unsigned kCtlColorEdit = 307;
+constexpr unsigned kCtlColorStatic = 312;
+constexpr unsigned kMouseWheel = 522;
+}  // namespace msg
+
+// The platform-neutral window procedure: nullopt asks for default processing.
+using MessageHandler = std::function<std::optional<std::intptr_t>(
+    Handle hwnd, unsigned message, std::uintptr_t wparam, std::intptr_t lparam)>;
+
+// The open and save dialogs (OPENFILENAMEW).
+struct FileDialog {
+  bool save = false;
+  Handle owner = 0;
+  // Pairs of description and pattern, each ended by a zero character; the
+  // list ends with one more zero character.
+  std::string filter;
+  std::string defaultExtension;  // without the dot
+  std::string title;
+  unsigned flags = 0;
+  int maxFile = 1024;  // UTF-16 units of the file-name buffer
+};
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // Program and window.
+  virtual Handle moduleHandle() = 0;
+  virtual Handle arrowCursor() = 0;
+  virtual Handle sysColorBrush(int index) = 0;
+  // false when the class cannot be registered.
+  virtual bool registerWindowClass(std::string_view name, Handle cursor, Handle background,
+                                   MessageHandler handler) = 0;
+  // 0 on failure. Text with a zero character is passed as no text.
+  virtual Handle createWindow(unsigned exStyle, std::string_view className, std::string_view text,
+                              unsigned style, int x, int y, int w, int h, Handle parent, int id,
+                              Handle instance) = 0;
+  virtual void destroyWindow(Handle h) = 0;
+  virtual void postQuit(int code) = 0;
+  // Runs until the quit message (0) or a failure of the system (-1).
+  virtual int runMessageLoop(Handle mainWindow) = 0;
+  // Ends the process (the test layer records the status and returns).
+  virtual void exitProcess(int code) = 0;
+
+  // Window state.
+  virtual void showWindow(Handle h, int command) = 0;  // 0 hide, 5 show
+  virtual void updateWindow(Handle h) = 0;
+  virtual void moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) = 0;
+  virtual void invalidate(Handle h) = 0;  // whole area, erase
+  virtual void redrawAll(Handle h) = 0;   // RedrawWindow 0x485
+  virtual Rect clientRect(Handle h) = 0;
+  // The control's whole text as UTF-8, up to its first zero unit.
+  virtual std::string windowText(Handle h) = 0;
+  virtual void setFont(Handle h, Handle font) = 0;  // WM_SETFONT, redraw on
+  virtual void setIcon(Handle h, Handle icon, bool large) = 0;
+  virtual void setImage(Handle staticControl, Handle bitmap) = 0;  // STM_SETIMAGE
+
+  // List and combo boxes.
+  virtual void addString(Handle h, std::string_view text, bool combo) = 0;
+  virtual void setCurSel(Handle h, int index, bool combo) = 0;
+  // The system's answer: -1 for no selection.
+  virtual std::intptr_t getCurSel(Handle h, bool combo) = 0;
+
+  // Scroll-bar controls.
+  virtual void setScrollInfo(Handle bar, int min, int max, int page, int pos) = 0;
+  virtual void setScrollPos(Handle bar, int pos) = 0;
+
+  // Dialogs and other programs.
+  virtual int messageBox(Handle owner, std::string_view text, std::string_view caption,
+                         unsigned flags) = 0;
+  // The chosen path, or nullopt on cancel or failure.
+  virtual std::optional<std::string> fileDialog(const FileDialog& request) = 0;
+  // Starts a program with one argument, without waiting; false on failure.
+  virtual bool startProgram(std::string_view program, std::string_view argument) = 0;
+
+  // GDI objects.
+  virtual Handle createFont(std::string_view face, int height, int weight) = 0;
+  virtual Handle createSolidBrush(Colour c) = 0;
+  virtual Handle stockObject(int index) = 0;
+  // type 0 bitmap, 1 icon; natural size; 0 on failure.
+  virtual Handle loadImageFromFile(const std::filesystem::path& file, int type) = 0;
+  virtual void deleteObject(Handle object) = 0;
+
+  // Drawing on a device context. Each call makes and frees its own brush and
+  // pen and selects back what it replaced.
+  virtual void fillRect(Handle dc, Rect r, Colour c) = 0;
+  virtual void roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) = 0;
+  // Transparent background; font 0 keeps the selected one. The text is drawn
+  // as written (an ampersand is not a mnemonic prefix).
+  virtual void drawText(Handle dc, std::string_view text, Rect r, Colour c, Handle font,
+                        unsigned flags) = 0;
+  virtual void setBkMode(Handle dc, int mode) = 0;
+  virtual void setBkColor(Handle dc, Colour c) = 0;
+  virtual void setTextColor(Handle dc, Colour c) = 0;
+};
+
+}  // namespace ww::desktop

@@ -1,0 +1,246 @@
+#include "wh347/bundle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "core/assets.h"
+#include "core/json.h"
+#include "pdf/compress.h"
+#include "wh347/base64.h"
+
+namespace ww {
+
+namespace {
+
+bool integerOf(const Value& v, long& out) {
+  if (v.is_int64()) {
+    out = static_cast<long>(v.get_int64());
+    return static_cast<std::int64_t>(out) == v.get_int64();
+  }
+  if (v.is_uint64()) {
+    out = static_cast<long>(v.get_uint64());
+    return out >= 0 && static_cast<std::uint64_t>(out) == v.get_uint64();
+  }
+  return false;
+}
+
+std::string text(const Value& v) { return std::string(v.get_string()); }
+
+// Decimal object number without sign or leading zero.
+bool objectNumber(std::string_view key, long& n) {
+  if (key.empty() || key.size() > 9 || key[0] == '0') return false;
+  const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
+  return ec == std::errc() && end == key.data() + key.size();
+}
+
+void appendInt(std::string& out, long n) { out += std::to_string(n); }
+
+void appendPadded(std::string& out, std::size_t n) {
+  std::string digits = std::to_string(n);
+  if (digits.size() < 10) out.append(10 - digits.size(), '0');
+  out += digits;
+}
+
+}  // namespace
+
+std::string_view officialBundle() { return embeddedAsset("wh347_vector_bundle.json"); }
+
+Result<vectorBundle> readBundle(std::string_view json) {
+  if (json.empty()) return err("official WH-347 form bundle is empty or missing");
+  auto parsed = parseJSONObject(json);
+  if (!parsed) return std::unexpected(parsed.error());
+  const Record& root = *parsed;
+  vectorBundle b;
+  if (const Value* objs = root.if_contains("objects"); objs && !objs->is_null()) {
+    if (!objs->is_object()) return err("form bundle: \"objects\" must be a record");
+    for (const auto& kv : objs->get_object()) {
+      if (!kv.value().is_string())
+        return err("form bundle: object " + quote(kv.key()) + " must be Base64 text");
+      b.Objects[std::string(kv.key())] = text(kv.value());
+    }
+  }
+  if (const Value* m = root.if_contains("max_id"); m && !m->is_null()) {
+    if (!integerOf(*m, b.MaxID)) return err("form bundle: \"max_id\" must be an integer");
+  }
+  if (const Value* pages = root.if_contains("pages"); pages && !pages->is_null()) {
+    if (!pages->is_array()) return err("form bundle: \"pages\" must be a list");
+    for (const Value& pv : pages->get_array()) {
+      if (!pv.is_object()) return err("form bundle: each page must be a record");
+      const Record& p = pv.get_object();
+      vectorBundlePage page;
+      if (const Value* r = p.if_contains("resources"); r && !r->is_null()) {
+        if (!r->is_string()) return err("form bundle: page \"resources\" must be text");
+        page.Resources = text(*r);
+      }
+      if (const Value* c = p.if_contains("contents"); c && !c->is_null()) {
+        if (!c->is_array()) return err("form bundle: page \"contents\" must be a list");
+        for (const Value& n : c->get_array()) {
+          long id = 0;
+          if (!integerOf(n, id)) return err("form bundle: page \"contents\" must hold integers");
+          page.Contents.push_back(id);
+        }
+      }
+      if (const Value* g = p.if_contains("group"); g && !g->is_null()) {
+        if (!g->is_string()) return err("form bundle: page \"group\" must be text");
+        page.Group = text(*g);
+      }
+      b.Pages.push_back(std::move(page));
+    }
+  }
+  return b;
+}
+
+std::string renameFontOperands(std::string_view s) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; };
+  auto isDelim = [&](char c) {
+    return isSpace(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' ||
+           c == '{' || c == '}' || c == '/' || c == '%';
+  };
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == '(') {
+      // A literal string: copied untouched, with its escapes and nesting.
+      std::size_t j = i + 1;
+      int depth = 1;
+      while (j < s.size() && depth > 0) {
+        if (s[j] == '\\') j += 2;
+        else {
+          if (s[j] == '(') ++depth;
+          else if (s[j] == ')') --depth;
+          ++j;
+        }
+      }
+      j = std::min(j, s.size());
+      out.append(s.substr(i, j - i));
+      i = j;
+    } else if (c == '%') {
+      const std::size_t j = std::min(s.find_first_of("\r\n", i), s.size());
+      out.append(s.substr(i, j - i));
+      i = j;
+    } else if (c == '/') {
+      std::size_t j = i + 1;
+      while (j < s.size() && !isDelim(s[j])) ++j;
+      const std::string_view name = s.substr(i, j - i);
+      // The operand counts only when a number and "Tf" follow it.
+      std::size_t k = j;
+      while (k < s.size() && isSpace(s[k])) ++k;
+      const std::size_t numStart = k;
+      while (k < s.size() && (std::isdigit(static_cast<unsigned char>(s[k])) || s[k] == '.' || s[k] == '-' || s[k] == '+')) ++k;
+      const bool number = k > numStart;
+      const std::size_t numEnd = k;
+      while (k < s.size() && isSpace(s[k])) ++k;
+      const bool tf = number && k > numEnd && s.substr(k, 2) == "Tf" && (k + 2 == s.size() || isDelim(s[k + 2]));
+      if (tf && name == "/F1") out += "/TOVIKREG";
+      else if (tf && name == "/F2") out += "/TOVIKBOLD";
+      else out.append(name);
+      i = j;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+Result<std::string> assembleOfficialPDF(const std::vector<vectorOutputPage>& pages, std::string_view bundleJSON) {
+  auto read = readBundle(bundleJSON);
+  if (!read) return std::unexpected(read.error());
+  const vectorBundle& b = *read;
+  if (b.Pages.size() != 2) return err("official WH-347 must contain exactly two original pages");
+  const long M = b.MaxID;
+  if (M < 0 || M > 100000000) return err("form bundle: \"max_id\" out of range");
+
+  // Bundle objects by number; numbers outside 1..M would collide with the
+  // objects added below, so they are refused.
+  std::vector<std::string> objects(static_cast<std::size_t>(M) + 1);
+  std::vector<bool> present(static_cast<std::size_t>(M) + 1, false);
+  for (const auto& [key, body] : b.Objects) {
+    long n = 0;
+    if (!objectNumber(key, n)) return err("invalid PDF object number " + quote(key));
+    if (n > M) return err("PDF object number " + key + " is above max_id " + std::to_string(M));
+    auto bytes = decodeBase64(body);
+    if (!bytes) return err("PDF object " + key + ": " + bytes.error().message);
+    objects[n] = std::move(*bytes);
+    present[n] = true;
+  }
+  for (const vectorBundlePage& bp : b.Pages)
+    for (long c : bp.Contents)
+      if (c < 1 || c > M)
+        return err("form bundle page content " + std::to_string(c) + " is not a bundle object");
+
+  const long N = static_cast<long>(pages.size());
+  const long treeID = M + 1;
+  const long catalogID = M + 2 + 2 * N;
+  std::vector<std::string> added;  // M+2 .. M+1+2N
+  added.reserve(2 * pages.size());
+  std::string kids;
+  for (long i = 0; i < N; ++i) {
+    const vectorOutputPage& page = pages[i];
+    if (page.background < 0 || page.background > 2) return err("invalid official form background");
+    const long c = M + 2 + 2 * i;
+    const long g = M + 3 + 2 * i;
+    added.push_back(compressedContent(renameFontOperands(page.commands)));
+    const vectorBundlePage& bp = b.Pages[page.background == 2 ? 1 : 0];
+    std::string contents;
+    std::string group;
+    if (page.background != 0) {
+      for (long id : bp.Contents) {
+        appendInt(contents, id);
+        contents += " 0 R ";
+      }
+      if (!bp.Group.empty()) group = " /Group " + bp.Group;
+    }
+    std::string obj = "<< /Type /Page /Parent ";
+    appendInt(obj, treeID);
+    obj += " 0 R /MediaBox [0 0 792 612] /Resources " + bp.Resources + " /Contents [" + contents;
+    appendInt(obj, c);
+    obj += " 0 R]" + group + " >>";
+    added.push_back(std::move(obj));
+    if (i) kids += ' ';
+    appendInt(kids, g);
+    kids += " 0 R";
+  }
+  const std::string tree = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(N) + " >>";
+  const std::string catalog = "<< /Type /Catalog /Pages " + std::to_string(treeID) + " 0 R >>";
+
+  std::size_t total = 1024 + tree.size() + catalog.size() + 20 * static_cast<std::size_t>(catalogID);
+  for (const auto& o : objects) total += o.size() + 32;
+  for (const auto& o : added) total += o.size() + 32;
+  std::string out;
+  out.reserve(total);
+  out += "%PDF-1.6\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<std::size_t> offsets(static_cast<std::size_t>(catalogID) + 1, 0);
+  for (long n = 1; n <= catalogID; ++n) {
+    const std::string* body;
+    if (n <= M) {
+      if (!present[n]) return err("missing PDF object " + std::to_string(n));
+      body = &objects[n];
+    } else if (n == treeID) {
+      body = &tree;
+    } else if (n == catalogID) {
+      body = &catalog;
+    } else {
+      body = &added[n - M - 2];
+    }
+    offsets[n] = out.size();
+    appendInt(out, n);
+    out += " 0 obj\n";
+    out += *body;
+    out += "\nendobj\n";
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(catalogID + 1) + "\n0000000000 65535 f \n";
+  for (long n = 1; n <= catalogID; ++n) {
+    appendPadded(out, offsets[n]);
+    out += " 00000 n \n";
+  }
+  out += "trailer\n<< /Root " + std::to_string(catalogID) + " 0 R /Size " + std::to_string(catalogID + 1) +
+         " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace ww

@@ -1,0 +1,59 @@
+#include <algorithm>
+
+#include "core/readiness.h"
+#include "core/week.h"
+#include "wh347/bundle.h"
+#include "wh347/pages.h"
+
+namespace ww {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += sep;
+    out += parts[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
+
+Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON) {
+  auto valid = validateWeek(week.is_object() ? week.get_object() : Record());
+  if (!valid) return std::unexpected(valid.error());
+
+  // The review reads the week as stored, not the calculated copy.
+  const PayrollReadiness review = checkReadiness(project, week);
+  if (!review.Errors.empty()) return err("payroll validation: " + joined(review.Errors, "; "));
+
+  static const Value none;
+  const Value* entries = valid->if_contains("entries");
+  const List& rows = arr(entries ? *entries : none);
+  if (rows.empty()) return err("cannot prepare WH-347 without worker records");
+
+  std::vector<vectorOutputPage> pages;
+  std::vector<std::string> fitErrors;
+  for (std::size_t start = 0; start < rows.size(); start += 8) {
+    const std::size_t n = std::min<std::size_t>(8, rows.size() - start);
+    officialPage pair[2] = {vectP1(project, week, rows, start, n), vectP2(project, week, rows, start, n)};
+    for (officialPage& drawn : pair) {
+      pages.push_back(std::move(drawn.page));
+      fitErrors.insert(fitErrors.end(), std::make_move_iterator(drawn.errors.begin()),
+                       std::make_move_iterator(drawn.errors.end()));
+    }
+  }
+  if (!fitErrors.empty()) {
+    std::sort(fitErrors.begin(), fitErrors.end());
+    return err("official WH-347 field fit error (no output generated): " + joined(fitErrors, "; "));
+  }
+
+  auto reviewPages = vectorAuditPages(project, week, static_cast<int>(pages.size()), review.Errors, review.Warnings);
+  pages.insert(pages.end(), std::make_move_iterator(reviewPages.begin()), std::make_move_iterator(reviewPages.end()));
+  return assembleOfficialPDF(pages, bundleJSON);
+}
+
+}  // namespace ww

@@ -1,0 +1,105 @@
+#include "wh347/fitter.h"
+
+#include <cmath>
+
+#include "core/utf8.h"
+#include "pdf/text.h"
+
+namespace ww {
+
+namespace {
+
+constexpr double kPageHeight = 612;
+
+// The size reached by stepping down from `font` while the value is too
+// wide, never below `minFont`.
+double fitSize(std::string_view value, double usable, double font, double minFont, double step) {
+  double size = font;
+  while (size > minFont && helveticaWidth(value, size) > usable) size -= step;
+  return size < minFont ? minFont : size;
+}
+
+bool asciiOnly(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const utf8::Decoded c = utf8::decode(s, i);
+    if (c.cp < 32 || c.cp > 126) return false;
+    i += c.len;
+  }
+  return true;
+}
+
+double baseline(int y2) { return kPageHeight - y2 / 2.0; }
+
+}  // namespace
+
+void officialFitter::cell(int x2, int y2, int w2, std::string_view value, std::string_view context, double font,
+                          double minFont) {
+  const std::string v = trim(value);
+  if (v.empty()) return;
+  if (w2 < 8) {
+    errors.push_back("Invalid cell width: " + std::string(context));
+    return;
+  }
+  if (!utf8::valid(v)) {
+    errors.push_back("Invalid Unicode text in " + std::string(context));
+    return;
+  }
+  if (!asciiOnly(v)) {
+    errors.push_back(std::string(context) + " contains a character not supported by this review PDF font: " +
+                     quote(v));
+    return;
+  }
+  const double usable = w2 / 2.0 - 5;
+  const double size = fitSize(v, usable, font, minFont, 0.15);
+  if (helveticaWidth(v, size) > usable) {
+    errors.push_back(std::string(context) + " is too long for its official WH-347 cell: " + quote(v));
+    return;
+  }
+  p.text(x2 / 2.0 + 3, baseline(y2), size, v, false);
+}
+
+void officialFitter::numberCell(int x2, int y2, int w2, std::string_view value, std::string_view context,
+                                double font, double minFont) {
+  const std::string v = trim(value);
+  if (v.empty()) return;
+  if (!asciiOnly(v)) {
+    errors.push_back("Unsupported character in " + std::string(context));
+    return;
+  }
+  const double usable = w2 / 2.0 - 3.2;
+  const double size = fitSize(v, usable, font, minFont, 0.1);
+  const double width = helveticaWidth(v, size);
+  if (width > usable) {
+    errors.push_back(std::string(context) + " cannot fit official cell: " + quote(v));
+    return;
+  }
+  p.text((x2 + w2) / 2.0 - width - 2, baseline(y2), size, v, false);
+}
+
+void officialFitter::centerCell(int x2, int y2, int w2, std::string_view value, std::string_view context,
+                                double font, double minFont) {
+  const std::string v = trim(value);
+  if (v.empty()) return;
+  const double usable = w2 / 2.0 - 2;
+  const double size = fitSize(v, usable, font, minFont, 0.1);
+  const double width = helveticaWidth(v, size);
+  if (width > usable) {
+    errors.push_back(std::string(context) + " is too long for its cell: " + quote(v));
+    return;
+  }
+  p.text(x2 / 2.0 + (w2 / 2.0 - width) / 2, baseline(y2), size, v, false);
+}
+
+void officialFitter::hoursCell(int x2, int y2, int w2, const Value& value) {
+  centerCell(x2, y2, w2, fmtHours(value), "daily hours", 5.7, 4.5);
+}
+
+std::string fmtHours(const Value& v) {
+  const double h = amount(v);
+  if (std::fabs(h) < 0.000001) return "";
+  return fixed(h, std::trunc(h) == h ? 0 : 2);
+}
+
+std::string money2(const Value& v) { return fixed(amount(v), 2); }
+
+}  // namespace ww

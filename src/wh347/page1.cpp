@@ -1,0 +1,141 @@
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "wh347/fitter.h"
+#include "wh347/pages.h"
+
+namespace ww {
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+long daysFromCivil(long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+struct Civil {
+  long y;
+  unsigned m, d;
+};
+
+Civil civilFromDays(long z) {
+  z += 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<long>(yoe) + era * 400 + (m <= 2), m, d};
+}
+
+// "YYYY-MM-DD" as days since 1970, when it is a real date.
+std::optional<long> parseDate(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  auto num = [&](std::size_t at, std::size_t len, unsigned& out) {
+    for (std::size_t k = at; k < at + len; ++k)
+      if (s[k] < '0' || s[k] > '9') return false;
+    std::from_chars(s.data() + at, s.data() + at + len, out);
+    return true;
+  };
+  unsigned y, m, d;
+  if (!num(0, 4, y) || !num(5, 2, m) || !num(8, 2, d) || m < 1 || m > 12 || d < 1) return std::nullopt;
+  const long days = daysFromCivil(y, m, d);
+  const Civil back = civilFromDays(days);
+  if (back.m != m || back.d != d) return std::nullopt;
+  return days;
+}
+
+// The seven day columns lie between these boundaries.
+constexpr std::array<int, 8> kDayBounds = {682, 711, 735, 760, 785, 809, 834, 860};
+int dayX(int d) { return kDayBounds[d - 1] + 1; }
+int dayW(int d) { return kDayBounds[d] - kDayBounds[d - 1] - 2; }
+
+const Value& rowAt(const List& rows, std::size_t i) {
+  static const Value empty = Record();
+  return rows[i].is_object() ? rows[i] : empty;
+}
+
+}  // namespace
+
+officialPage vectP1(const Value& project, const Value& week, const List& rows, std::size_t start, std::size_t n) {
+  pdfPage page;
+  officialFitter f(page);
+  page.raw("q 0 0 0 rg 0 0 0 RG\n");
+
+  f.cell(89, 290, 292, get(project, "name"), "project name", 7, 4.7);
+  f.cell(403, 290, 184, get(project, "number"), "project number", 7, 4.7);
+  f.cell(687, 290, 120, get(week, "payroll_no"), "payroll number", 7, 4.7);
+  f.cell(886, 290, 575, get(project, "contractor"), "contractor name", 7, 4.7);
+  f.cell(89, 355, 289, get(project, "location"), "project location", 6.5, 4.5);
+  f.cell(403, 355, 189, get(project, "wage_determination"), "wage determination", 6, 4);
+  f.cell(687, 355, 120, get(week, "ending"), "week ending", 6.5, 4.5);
+  f.cell(886, 355, 575, get(project, "business_address"), "contractor address", 6.5, 4.5);
+
+  if (const auto ending = parseDate(get(week, "ending"))) {
+    static constexpr std::array<const char*, 7> kWeekday = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+    for (int d = 1; d <= 7; ++d) {
+      const long days = *ending - (7 - d);
+      const long wd = ((days % 7) + 7 + 4) % 7;  // 1970-01-01 was a Thursday
+      f.centerCell(dayX(d), 465, dayW(d), kWeekday[wd], "weekday", 4.9, 4.4);
+      f.centerCell(dayX(d), 492, dayW(d), std::to_string(civilFromDays(days).d), "day number", 4.9, 4.4);
+    }
+  }
+
+  for (std::size_t i = 0; i < n && start + i < rows.size(); ++i) {
+    const Value& e = rowAt(rows, start + i);
+    const int v = 56 * static_cast<int>(i);
+    const int top = 584 + v, middle = 596 + v, bottom = 610 + v;
+    f.cell(80, middle, 28, std::to_string(start + i + 1), "worker row no.", 6.2, 5.1);
+    f.cell(128, middle, 94, get(e, "last_name"), "worker last name", 6.3, 4.4);
+    f.cell(231, middle, 94, get(e, "first_name"), "worker first name", 6.3, 4.4);
+    f.cell(328, middle, 45, get(e, "middle_initial"), "middle initial", 5.4, 4.5);
+    f.cell(389, middle, 48, get(e, "worker_id"), "worker ID", 6, 4.5);
+    f.cell(446, middle, 50, get(e, "status"), "worker type", 6, 4.5);
+    const std::string cls = get(e, "classification");
+    const std::size_t space = cls.find(' ');
+    if (cls.size() > 12 && space != std::string::npos) {
+      f.cell(510, 590 + v, 88, cls.substr(0, space), "classification", 5.4, 4.4);
+      f.cell(510, 602 + v, 88, cls.substr(space + 1), "classification continuation", 5, 4.3);
+    } else {
+      f.cell(510, middle, 88, cls, "classification", 5.5, 4.4);
+    }
+    const Record& rec = e.get_object();
+    auto val = [&](std::string_view key) -> const Value& {
+      static const Value missing;
+      const Value* p = rec.if_contains(key);
+      return p ? *p : missing;
+    };
+    for (int d = 1; d <= 7; ++d) {
+      f.hoursCell(dayX(d), top, dayW(d), val(dayKey(d, false)));
+      f.hoursCell(dayX(d), bottom, dayW(d), val(dayKey(d, true)));
+    }
+    f.numberCell(861, top, 52, get(e, "st_hours"), "total straight hours", 6.0, 4.8);
+    f.numberCell(861, bottom, 52, get(e, "ot_hours"), "total overtime hours", 6.0, 4.8);
+    f.numberCell(942, top, 50, money2(val("st_rate")), "straight wage rate", 5.9, 4.8);
+    f.numberCell(942, bottom, 50, money2(val("ot_rate")), "overtime wage rate", 5.9, 4.8);
+    f.numberCell(997, middle, 51, money2(val("fringe_credit")), "weekly total plan fringe credits (column 6B)", 5.9, 4.8);
+    f.numberCell(1050, middle, 50, money2(val("fringe_cash")), "weekly total cash in lieu of fringe (column 6C)", 5.9,
+                 4.8);
+    f.numberCell(1107, middle, 50, money2(val("gross_project")), "project gross", 5.9, 4.8);
+    f.numberCell(1160, middle, 50, money2(val("gross_all_calc")), "gross all work", 5.9, 4.8);
+    f.numberCell(1215, middle, 42, money2(val("tax_withheld")), "tax withheld", 5.8, 4.8);
+    f.numberCell(1262, middle, 40, money2(val("fica")), "FICA", 5.8, 4.8);
+    f.numberCell(1309, middle, 57, money2(val("other_deductions")), "other deductions", 5.8, 4.8);
+    f.numberCell(1387, middle, 37, money2(val("total_deductions")), "total deductions", 5.8, 4.8);
+    f.numberCell(1432, middle, 60, money2(val("net_pay")), "net pay", 5.9, 4.8);
+  }
+
+  page.text(605, 8, 8, "REVIEW COPY", true);
+  page.raw("Q\n");
+  return {page.finish(1), std::move(f.errors)};
+}
+
+}  // namespace ww

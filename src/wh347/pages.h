@@ -1,0 +1,47 @@
+// The official WH-347 pages and the review pages of a week's document.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/record.h"
+#include "pdf/page.h"
+
+namespace ww {
+
+// A drawn official page and the values that did not fit its cells.
+struct officialPage {
+  vectorOutputPage page;
+  std::vector<std::string> errors;
+};
+
+// A fringe benefit plan of page 2; its identity is the four texts joined
+// with "|".
+struct benefitPlan {
+  std::string name, kind, num, funded;
+  std::string identity() const { return name + "|" + kind + "|" + num + "|" + funded; }
+};
+
+// Official page 1 (background 1) for rows[start] .. rows[start + n - 1]
+// (calculated entries; n 1 to 8): header, day dates, worker rows.
+officialPage vectP1(const Value& project, const Value& week, const List& rows, std::size_t start, std::size_t n);
+// Official page 2 (background 2) for the same rows: header, apprenticeship
+// programs, fringe plans and credits, certifying contact, remarks.
+officialPage vectP2(const Value& project, const Value& week, const List& rows, std::size_t start, std::size_t n);
+
+// Findings wrapped to lines of at most `limit` bytes (at least 24), each
+// finding followed by an empty line; a fixed sentence when there are none.
+std::vector<std::string> auditWrappedLines(const std::vector<std::string>& findings, int limit);
+// The internal review pages (background 0), 18 finding lines per page.
+std::vector<vectorOutputPage> vectorAuditPages(const Value& project, const Value& week, int officialPages,
+                                               const std::vector<std::string>& errors,
+                                               const std::vector<std::string>& warnings);
+
+// The whole document of a week: validation and readiness review, official
+// pages for each group of eight workers, review pages, assembly over the
+// form bundle. No bytes on any error.
+Result<std::string> makePDF(const Value& project, const Value& week);
+Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON);
+
+}  // namespace ww

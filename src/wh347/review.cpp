@@ -1,0 +1,95 @@
+#include <algorithm>
+
+#include "core/utf8.h"
+#include "pdf/text.h"
+#include "wh347/pages.h"
+
+namespace ww {
+
+namespace {
+
+constexpr int kLinesPerPage = 18;
+
+std::vector<std::string> words(std::string_view s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (std::size_t i = 0; i < s.size();) {
+    const utf8::Decoded c = utf8::decode(s, i);
+    const std::size_t len = c.len;
+    if (utf8::isSpace(c.cp)) {
+      if (!cur.empty()) out.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur.append(s.substr(i, len));
+    }
+    i += len;
+  }
+  if (!cur.empty()) out.push_back(std::move(cur));
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> auditWrappedLines(const std::vector<std::string>& findings, int limit) {
+  const std::size_t max = static_cast<std::size_t>(std::max(limit, 24));
+  std::vector<std::string> out;
+  for (const std::string& finding : findings) {
+    const std::vector<std::string> ws = words(finding);
+    if (ws.empty()) continue;
+    std::string line;
+    for (std::string_view word : ws) {
+      while (word.size() > max) {
+        if (!line.empty()) out.push_back(std::move(line));
+        line.clear();
+        out.emplace_back(word.substr(0, max));
+        word.remove_prefix(max);
+      }
+      if (line.empty()) {
+        line = word;
+      } else if (line.size() + 1 + word.size() > max) {
+        out.push_back(std::move(line));
+        line = word;
+      } else {
+        line += ' ';
+        line += word;
+      }
+    }
+    if (!line.empty()) out.push_back(std::move(line));
+    out.emplace_back();
+  }
+  if (out.empty()) out.emplace_back("No automated findings. Independent verification of actual compliance is required.");
+  return out;
+}
+
+std::vector<vectorOutputPage> vectorAuditPages(const Value& project, const Value& week, int officialPages,
+                                               const std::vector<std::string>& errors,
+                                               const std::vector<std::string>& warnings) {
+  std::vector<std::string> findings;
+  for (const auto& e : errors) findings.push_back("ERROR: " + e);
+  for (const auto& w : warnings) findings.push_back("REVIEW: " + w);
+  const std::vector<std::string> lines = auditWrappedLines(findings, 119);
+  const std::size_t count = (lines.size() + kLinesPerPage - 1) / kLinesPerPage;
+
+  std::vector<vectorOutputPage> pages;
+  for (std::size_t p = 1; p <= count; ++p) {
+    pdfPage page;
+    page.heading("WAGEWRIGHT - INTERNAL REVIEW", "All findings, page " + std::to_string(p) + " of " +
+                                                     std::to_string(count) +
+                                                     " | Not part of WH-347 or a federal certification");
+    page.text(35, 517, 9, "Project: " + truncate(get(project, "name"), 105), true);
+    page.text(35, 500, 9, "Week ending: " + get(week, "ending") + "   Payroll #: " + get(week, "payroll_no"), false);
+    page.text(35, 483, 9, "Official WH-347 form pages prepared: " + std::to_string(officialPages), false);
+    page.text(35, 466, 8, "Check source payroll, contract wage determination, apprentices, fringe credits and deductions.",
+              false);
+    page.text(35, 450, 8, "No certification selections or signatures were applied by this software.", false);
+    double y = 426;
+    for (std::size_t i = (p - 1) * kLinesPerPage; i < std::min(p * kLinesPerPage, lines.size()); ++i, y -= 18)
+      if (!lines[i].empty()) page.text(35, y, 8.3, lines[i], false);
+    page.text(35, 52, 8, "REVIEW COPY. A contractor must verify and sign the official Statement of Compliance.", true);
+    page.watermark();
+    pages.push_back(page.finish(0));
+  }
+  return pages;
+}
+
+}  // namespace ww

@@ -1,0 +1,269 @@
+#include "xlsx/xlsx.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+#include "xlsx/xml.h"
+#include "xlsx/zip.h"
+
+namespace ww {
+
+namespace {
+
+constexpr std::string_view kSharedStringsPart = "xl/sharedStrings.xml";
+constexpr std::string_view kSheetPart = "xl/worksheets/sheet1.xml";
+
+// The shared-string table as one text buffer and the end of each item in it.
+struct SharedStrings {
+  std::string pool;
+  std::vector<std::size_t> ends;
+
+  std::size_t size() const { return ends.size(); }
+  std::string_view at(std::size_t i) const {
+    std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(pool).substr(begin, ends[i] - begin);
+  }
+};
+
+// Items are the si children of the root; an item's text is its own t
+// followed by the t of each of its r runs. Phonetic runs (rPh) and any
+// deeper t are not part of it. When an element occurs twice, the later
+// one counts, as for any single-valued field.
+Result<SharedStrings> decodeSharedStrings(std::string_view doc) {
+  SharedStrings out;
+  xml::Reader x(doc);
+  bool inItem = false;
+  bool inRun = false;
+  std::string itemText;
+  std::vector<std::string> runs;
+  std::string* capture = nullptr;
+  std::size_t captureDepth = 0;
+  for (;;) {
+    auto tok = x.next();
+    if (!tok) return std::unexpected(tok.error());
+    switch (*tok) {
+      case xml::Token::EndOfDocument:
+        return out;
+      case xml::Token::Start: {
+        const std::size_t d = x.depth();
+        if (d == 2 && x.name() == "si") {
+          inItem = true;
+          itemText.clear();
+          runs.clear();
+        } else if (inItem && d == 3 && x.name() == "t") {
+          capture = &itemText;
+          captureDepth = 3;
+          itemText.clear();
+        } else if (inItem && d == 3 && x.name() == "r") {
+          inRun = true;
+          runs.emplace_back();
+        } else if (inRun && d == 4 && x.name() == "t") {
+          capture = &runs.back();
+          captureDepth = 4;
+          runs.back().clear();
+        }
+        break;
+      }
+      case xml::Token::Text:
+        if (capture && x.depth() == captureDepth) *capture += x.text();
+        break;
+      case xml::Token::End: {
+        const std::size_t d = x.depth();
+        if (capture && d + 1 == captureDepth) capture = nullptr;
+        if (inRun && d == 2) inRun = false;
+        if (inItem && d == 1) {
+          inItem = false;
+          out.pool += itemText;
+          for (const auto& r : runs) out.pool += r;
+          out.ends.push_back(out.pool.size());
+        }
+        break;
+      }
+    }
+  }
+}
+
+// Optional sign and decimal digits, as a whole number.
+bool parseIndex(std::string_view s, long long& out) {
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return false;
+  long long n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    if (n > (9'000'000'000'000'000'000LL - (c - '0')) / 10) return false;  // out of range
+    n = n * 10 + (c - '0');
+  }
+  out = negative ? -n : n;
+  return true;
+}
+
+struct Cell {
+  std::string r, t, v, inlineText;
+};
+
+// Rows are the row children of each sheetData child of the root; cells are
+// the c children of a row. The XML is read to its end even after a cell has
+// failed, so a damaged part reports its XML error first.
+Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared) {
+  SheetGrid out;
+  xml::Reader x(doc);
+  bool inSheetData = false, inRow = false, inCell = false, inInline = false;
+  std::vector<std::string> row;
+  Cell cell;
+  std::string* capture = nullptr;
+  std::size_t captureDepth = 0;
+  std::optional<Error> cellError;
+
+  auto finishCell = [&] {
+    if (cellError) return;
+    int col = sheetColumn(cell.r);
+    if (col < 0 || col > kMaxSheetColumn) {
+      cellError = Error{"invalid Excel column reference"};
+      return;
+    }
+    std::string text;
+    if (cell.t == "s") {
+      long long i = 0;
+      if (!parseIndex(cell.v, i) || i < 0 || static_cast<unsigned long long>(i) >= shared.size()) {
+        cellError = Error{"invalid Excel shared string"};
+        return;
+      }
+      text = shared.at(static_cast<std::size_t>(i));
+    } else if (cell.t == "inlineStr") {
+      text = std::move(cell.inlineText);
+    } else {
+      text = std::move(cell.v);
+    }
+    if (out.rowCount >= kKeptGridRows) return;  // counted, not kept
+    if (row.size() <= static_cast<std::size_t>(col)) row.resize(static_cast<std::size_t>(col) + 1);
+    row[static_cast<std::size_t>(col)] = std::move(text);
+  };
+
+  for (;;) {
+    auto tok = x.next();
+    if (!tok) return std::unexpected(tok.error());
+    switch (*tok) {
+      case xml::Token::EndOfDocument:
+        if (cellError) return std::unexpected(*cellError);
+        return out;
+      case xml::Token::Start: {
+        const std::size_t d = x.depth();
+        const std::string_view n = x.name();
+        if (d == 2 && n == "sheetData") {
+          inSheetData = true;
+        } else if (inSheetData && d == 3 && n == "row") {
+          inRow = true;
+          row.clear();
+        } else if (inRow && d == 4 && n == "c") {
+          inCell = true;
+          cell = Cell{};
+          for (const auto& a : x.attributes()) {
+            if (a.name == "r") cell.r = a.value;
+            else if (a.name == "t") cell.t = a.value;
+          }
+        } else if (inCell && d == 5 && n == "v") {
+          capture = &cell.v;
+          captureDepth = 5;
+          cell.v.clear();
+        } else if (inCell && d == 5 && n == "is") {
+          inInline = true;
+        } else if (inInline && d == 6 && n == "t") {
+          capture = &cell.inlineText;
+          captureDepth = 6;
+          cell.inlineText.clear();
+        }
+        break;
+      }
+      case xml::Token::Text:
+        if (capture && x.depth() == captureDepth) *capture += x.text();
+        break;
+      case xml::Token::End: {
+        const std::size_t d = x.depth();
+        if (capture && d + 1 == captureDepth) capture = nullptr;
+        if (inInline && d == 4) inInline = false;
+        if (inCell && d == 3) {
+          inCell = false;
+          finishCell();
+        }
+        if (inRow && d == 2) {
+          inRow = false;
+          if (out.rowCount < kKeptGridRows) out.rows.push_back(std::move(row));
+          row.clear();
+          ++out.rowCount;
+        }
+        if (inSheetData && d == 1) inSheetData = false;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int sheetColumn(std::string_view ref) {
+  constexpr long long kCap = 1'000'000;  // far past the last column; stops overflow
+  long long n = 0;
+  std::size_t i = 0;
+  while (i < ref.size()) {
+    unsigned char c = static_cast<unsigned char>(ref[i]);
+    int letter;
+    std::size_t len = 1;
+    if (c >= 'A' && c <= 'Z') {
+      letter = c - 'A';
+    } else if (c >= 'a' && c <= 'z') {
+      letter = c - 'a';
+    } else if (c == 0xC4 && i + 1 < ref.size() && static_cast<unsigned char>(ref[i + 1]) == 0xB1) {
+      letter = 'I' - 'A';  // dotless i upper-cases to I
+      len = 2;
+    } else if (c == 0xC5 && i + 1 < ref.size() && static_cast<unsigned char>(ref[i + 1]) == 0xBF) {
+      letter = 'S' - 'A';  // long s upper-cases to S
+      len = 2;
+    } else {
+      break;
+    }
+    n = std::min(kCap, n * 26 + letter + 1);
+    i += len;
+  }
+  return static_cast<int>(n - 1);
+}
+
+Result<SheetGrid> readSheetGrid(std::string_view workbook) {
+  if (workbook.size() > kMaxWorkbookBytes) return err("Excel file exceeds 7 MB");
+  auto archive = zip::open(workbook);
+  if (!archive) return std::unexpected(archive.error());
+  std::unordered_map<std::string_view, const zip::Entry*> byName;
+  for (const auto& e : archive->entries) {
+    if (e.uncompressedSize > kMaxDeclaredPartBytes) return err("Excel sheet exceeds safe size");
+    byName[e.name] = &e;
+  }
+  auto readPart = [&](std::string_view name) -> Result<std::string> {
+    auto it = byName.find(name);
+    if (it == byName.end()) return err("missing " + std::string(name) + " in Excel workbook");
+    return zip::read(*archive, *it->second, kPartReadLimit);
+  };
+
+  SharedStrings shared;
+  if (byName.contains(kSharedStringsPart)) {
+    auto part = readPart(kSharedStringsPart);
+    if (!part) return std::unexpected(part.error());
+    auto decoded = decodeSharedStrings(*part);
+    if (!decoded) return std::unexpected(decoded.error());
+    shared = std::move(*decoded);
+  }
+  auto sheet = readPart(kSheetPart);
+  if (!sheet) return std::unexpected(sheet.error());
+  return decodeSheet(*sheet, shared);
+}
+
+Result<List> readXLSX(std::string_view workbook) {
+  auto grid = readSheetGrid(workbook);
+  if (!grid) return std::unexpected(grid.error());
+  return tabular(grid->rows, grid->rowCount);
+}
+
+}  // namespace ww

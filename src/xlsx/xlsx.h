@@ -1,0 +1,33 @@
+// Worker rows from an Excel workbook (.xlsx): the shared strings and the
+// part "xl/worksheets/sheet1.xml", every cell taken as stored (numbers and
+// dates as their stored values), then the tabular import.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "core/record.h"
+#include "core/tabular.h"
+
+namespace ww {
+
+constexpr std::size_t kMaxWorkbookBytes = 7'000'000;
+constexpr std::size_t kMaxDeclaredPartBytes = 20'000'000;
+constexpr std::size_t kPartReadLimit = 20'000'001;
+constexpr int kMaxSheetColumn = 400;  // column OK
+
+// Column index of a cell reference: "A" 0, "Z" 25, "AA" 26, "OK" 400; -1 when
+// it does not begin with a letter. Letter case and row digits do not matter.
+int sheetColumn(std::string_view ref);
+
+// The worksheet's grid (first kKeptGridRows rows kept) and its row count.
+struct SheetGrid {
+  Grid rows;
+  std::size_t rowCount = 0;
+};
+Result<SheetGrid> readSheetGrid(std::string_view workbook);
+
+// readSheetGrid, then tabular: the normalised entries.
+Result<List> readXLSX(std::string_view workbook);
+
+}  // namespace ww

@@ -1,0 +1,159 @@
+#include "app/import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "core/assets.h"
+#include "support/zip_writer.h"
+
+namespace ww {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder holding the sample records (week-demo: Alex Sample 1001
+// Electrician, Blair Example 1002 Electrician Apprentice, Casey Demo 1003
+// Laborer).
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("ww-import-test-" + std::to_string(rd()));
+    auto s = newStore(dir);
+    ASSERT_TRUE(s) << s.error().message;
+    store = std::move(*s);
+    auto merged = store.addSampleOnce(embeddedAsset("sample.json"));
+    ASSERT_TRUE(merged) << merged.error().message;
+    saved = recordsFile();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::string recordsFile() {
+    auto b = readFile(dir / "records.json");
+    return b ? *b : std::string("(unreadable)");
+  }
+  const List& entries() { return listOf(listOf(store.Data, "weeks")[0], "entries"); }
+
+  fs::path dir;
+  Store store;
+  std::string saved;
+};
+
+constexpr std::string_view kThreeRows =
+    "worker_id,first_name,last_name,classification,st_rate,day1_st\n"
+    "1001,Alex,Sample, electrician ,45.00,8\n"
+    ",,,,,\n"
+    "2001,Dana,New,Laborer,30,8\n"
+    "2002,Eli,New,Laborer,30,4\n";
+
+class ImportChoiceTest : public ImportTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImportChoiceTest, PreviewCountsAndChoice) {
+  const bool replace = GetParam();
+  {
+    auto plan = planImport(store, 0, "/tmp/in/Crew.CSV", kThreeRows);
+    ASSERT_TRUE(plan) << plan.error().message;
+    EXPECT_EQ(plan->rowsInFile, 3u);
+    EXPECT_EQ(plan->newRows(), 2);
+    EXPECT_EQ(plan->existingMatches(), 1);
+    EXPECT_EQ(recordsFile(), saved) << "planning changes nothing";
+    EXPECT_EQ(importPreviewText(*plan),
+              "Import preview\r\n\r\nFile: Crew.CSV\r\nRows in file: 3\r\nNew workers/classifications: 2\r\n"
+              "Existing matches: 1\r\n\r\nYES: Replace matching rows, and add new rows.\r\n"
+              "NO: Keep existing rows, add only new rows.\r\nCANCEL: Do nothing.");
+
+    auto done = applyImport(store, *plan, replace);
+    ASSERT_TRUE(done) << done.error().message;
+    EXPECT_EQ(done->added, 2);
+    EXPECT_EQ(done->replaced, replace ? 1 : 0);
+    EXPECT_EQ(done->totalRows, 5u);
+    EXPECT_EQ(importCompleteText(*done), replace ? "Import complete.\r\nAdded: 2\r\nReplaced: 1\r\nTotal worker rows: 5"
+                                                 : "Import complete.\r\nAdded: 2\r\nReplaced: 0\r\nTotal worker rows: 5");
+    EXPECT_EQ(get(entries()[0], "st_rate"), replace ? "45.00" : "32.00");
+    EXPECT_EQ(get(entries()[0], "classification"), replace ? "electrician" : "Electrician");
+    EXPECT_EQ(get(entries()[3], "first_name"), "Dana");
+    EXPECT_EQ(get(entries()[4], "first_name"), "Eli");
+
+    auto reopened = newStore(dir);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(listOf(listOf(reopened->Data, "weeks")[0], "entries"), entries()) << "saved to records.json";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplaceOrKeep, ImportChoiceTest, ::testing::Bool());
+
+TEST_F(ImportTest, RefusalsLeaveTheRecordsUntouched) {
+  std::string header = "first_name,last_name,classification,st_rate\n";
+  std::string rows301 = header, rows298 = header;
+  for (int i = 0; i < 301; ++i) rows301 += "A,B" + std::to_string(i) + ",C,1\n";
+  for (int i = 0; i < 298; ++i) rows298 += "A,B" + std::to_string(i) + ",C,1\n";
+  struct Case {
+    std::ptrdiff_t week;
+    std::string name, bytes;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {-1, "a.csv", header + "A,B,C,1\n", "Select and save a payroll week first."},
+      {1, "a.csv", header + "A,B,C,1\n", "Select and save a payroll week first."},
+      {0, "payroll.xls", header + "A,B,C,1\n", "Choose an XLSX or CSV file."},
+      {0, "payroll", header + "A,B,C,1\n", "Choose an XLSX or CSV file."},
+      {0, "a.csv", "First_Name,last_name,classification\nA,B,C\n", "missing required column first_name"},
+      {0, "a.csv", header + "A,B,C,-4\n", "negative value for st_rate"},
+      {0, "a.csv", rows301, "max 300 payroll rows per import"},
+      {0, "a.csv", header + "A,B,C,1\nA,B,c,2\n", "import has duplicate worker/classification on row 2"},
+      {0, "a.csv", rows298, "maximum 300 payroll rows"},
+      {0, "a.csv", header + "A,B\"x,C\n", "parse error on line 2, column 4: bare \" in non-quoted-field"},
+      {0, "csv-in-disguise.XLSX", header + "A,B,C,1\n", "zip: not a valid zip file"},
+  };
+  for (const auto& c : cases) {
+    auto plan = planImport(store, c.week, c.name, c.bytes);
+    EXPECT_EQ(plan ? "no error" : plan.error().message, c.want) << c.name;
+  }
+  EXPECT_EQ(recordsFile(), saved);
+  EXPECT_EQ(entries().size(), 3u);
+}
+
+TEST_F(ImportTest, FailedSavePutsThePreviousEntriesBack) {
+  const List before = entries();
+  // Reads and merges, but the week then fails validation (25 hours on day 1).
+  auto plan = planImport(store, 0, "late.csv", "first_name,last_name,classification,day1_st\nA,B,C,25\n");
+  ASSERT_TRUE(plan) << plan.error().message;
+  auto done = applyImport(store, *plan, true);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message, "row 4: day 1 exceeds 24 hours (ST plus OT)");
+  EXPECT_EQ(entries(), before);
+  EXPECT_EQ(recordsFile(), saved);
+
+  // The save itself fails (records.json cannot be replaced).
+  auto ok = planImport(store, 0, "fine.csv", "first_name,last_name,classification\nA,B,C\n");
+  ASSERT_TRUE(ok);
+  fs::remove(dir / "records.json");
+  fs::create_directories(dir / "records.json" / "blocker");
+  auto failed = applyImport(store, *ok, false);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(entries(), before);
+}
+
+TEST_F(ImportTest, WorkbookImport) {
+  std::string wb = testing::makeWorkbook(testing::sheetXML({
+      {"first_name", "last_name", "worker_id", "classification", "st_rate"},
+      {"Alex", "Sample", "1001", "Electrician", "50"},
+      {"Fay", "Wu", "3001", "Electrician", "40.25"},
+  }));
+  auto plan = planImport(store, 0, "C:crew.xlsx", wb);
+  ASSERT_TRUE(plan) << plan.error().message;
+  EXPECT_EQ(plan->rowsInFile, 2u);
+  EXPECT_EQ(plan->newRows(), 1);
+  EXPECT_EQ(plan->existingMatches(), 1);
+  auto done = applyImport(store, *plan, true);
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(get(entries()[0], "st_rate"), "50");
+  EXPECT_EQ(get(entries()[3], "st_rate"), "40.25");
+}
+
+}  // namespace
+}  // namespace ww

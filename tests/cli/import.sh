@@ -1,0 +1,95 @@
+#!/bin/bash
+# wagewright-cli import: preview counts, both merges, refusals that leave
+# records.json as it was, usage errors.
+set -u
+cli=$1
+src=$2
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail=0
+
+check() {  # name, expected, actual
+  if [[ "$2" != "$3" ]]; then
+    echo "FAIL $1"
+    echo "  expected: $(printf '%q' "$2")"
+    echo "  actual:   $(printf '%q' "$3")"
+    fail=1
+  fi
+}
+
+"$cli" --data "$data" sample >/dev/null || { echo "sample failed"; exit 1; }
+
+cat >"$data/crew.csv" <<'CSV'
+worker_id,first_name,last_name,classification,st_rate
+1001,Alex,Sample,Electrician,45.00
+,,,,
+2001,Dana,New,Laborer,30
+2002,Eli,New,Laborer,30
+CSV
+
+# Refusals first: exit 1, the error text, records.json unchanged.
+before=$(cat "$data/records.json")
+printf 'First_Name,last_name,classification\nA,B,C\n' >"$data/misspelled.csv"
+printf 'first_name,last_name,classification,st_rate\nA,B,C,-1\n' >"$data/negative.csv"
+printf 'first_name,last_name,classification\nA,B,C\nA,B,C\n' >"$data/twice.csv"
+printf 'first_name,last_name,classification,day1_st\nA,B,C,25\n' >"$data/late.csv"
+cp "$data/crew.csv" "$data/crew.xls"
+cp "$data/crew.csv" "$data/crew.xlsx"
+while IFS='|' read -r file want; do
+  out=$("$cli" --data "$data" import week-demo "$data/$file" --replace 2>&1)
+  rc=$?
+  check "$file status" 1 "$rc"
+  check "$file message" "$want" "$(tail -n 1 <<<"$out")"
+done <<'CASES'
+misspelled.csv|missing required column first_name
+negative.csv|negative value for st_rate
+twice.csv|import has duplicate worker/classification on row 2
+late.csv|row 4: day 1 exceeds 24 hours (ST plus OT)
+crew.xls|Choose an XLSX or CSV file.
+crew.xlsx|zip: not a valid zip file
+CASES
+out=$("$cli" --data "$data" import 1999-01-01 "$data/crew.csv" --keep 2>&1)
+check "unknown week status" 1 "$?"
+check "unknown week message" "Select and save a payroll week first." "$out"
+check "records untouched" "$before" "$(cat "$data/records.json")"
+
+# Usage errors: exit 2.
+for args in "week-demo $data/crew.csv" "week-demo $data/crew.csv --keep --replace" "week-demo --keep" \
+            "week-demo $data/crew.csv extra --keep"; do
+  # shellcheck disable=SC2086
+  "$cli" --data "$data" import $args >/dev/null 2>&1
+  check "usage: $args" 2 "$?"
+done
+
+# Keeping merge, then the replacing merge of the same file by week ending.
+out=$("$cli" --data "$data" import week-demo "$data/crew.csv" --keep)
+check "keep status" 0 "$?"
+check "keep output" "File: crew.csv
+Rows in file: 3
+New workers/classifications: 2
+Existing matches: 1
+Import complete.
+Added: 2
+Replaced: 0
+Total worker rows: 5" "$out"
+grep -q '"st_rate": "32.00"' "$data/records.json" || { echo "FAIL keep kept the rate"; fail=1; }
+
+out=$("$cli" --data "$data" import 2026-10-23 "$data/crew.csv" --replace)
+check "replace status" 0 "$?"
+check "replace output" "File: crew.csv
+Rows in file: 3
+New workers/classifications: 0
+Existing matches: 3
+Import complete.
+Added: 0
+Replaced: 3
+Total worker rows: 5" "$out"
+grep -q '"st_rate": "45.00"' "$data/records.json" || { echo "FAIL replace took the rate"; fail=1; }
+
+# A workbook saved by LibreOffice Calc.
+out=$("$cli" --data "$data" import week-demo "$src/tests/fixtures/libreoffice_payroll.xlsx" --keep)
+check "xlsx status" 0 "$?"
+check "xlsx counts" "Added: 2" "$(grep Added <<<"$out")"
+grep -q '"classification": "Electrician"' "$data/records.json" || { echo "FAIL rich text"; fail=1; }
+
+exit $fail

@@ -1,0 +1,57 @@
+// A shell started on the headless window system over a store in a fresh
+// temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "core/store.h"
+#include "desktop/headless.h"
+#include "desktop/shell.h"
+
+namespace ww::desktop::test {
+
+inline std::filesystem::path freshFolder() {
+  static std::atomic<int> n{0};
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string("ww_desktop_") + (info ? info->name() : "x") + "_" +
+                     std::to_string(++n);
+  for (char& c : name)
+    if (c == '/') c = '_';
+  auto dir = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  Headless ui;
+  Store store;
+  std::filesystem::path dir = freshFolder();
+
+  void SetUp() override {
+    store.root = dir;
+    resetApp(&ui, &store);
+  }
+  void TearDown() override {
+    resetApp(nullptr, nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // The start sequence up to the message loop.
+  void open() { ASSERT_TRUE(openWindow(store).has_value()); }
+  App& a() { return app(); }
+  // Box texts shown since the last call.
+  std::vector<std::string> takeBoxes() {
+    std::vector<std::string> out;
+    for (const Box& b : ui.boxes) out.push_back(b.text);
+    ui.boxes.clear();
+    return out;
+  }
+};
+
+}  // namespace ww::desktop::test

@@ -1,0 +1,154 @@
+// A window system without windows: controls live in memory, message boxes
+// and file dialogs answer from a script, drawing is recorded, and a test
+// clicks, picks and types by sending the messages Windows would send.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop/window_system.h"
+
+namespace ww::desktop::test {
+
+struct Control {
+  Handle handle = 0;
+  std::string cls, text;
+  int id = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  unsigned style = 0, exStyle = 0;
+  Handle parent = 0;
+  bool visible = false;
+  bool alive = true;
+  Handle font = 0;
+  std::vector<std::string> rows;
+  int current = -1;
+  int scrollMin = 0, scrollMax = 0, scrollPage = 0, scrollPos = 0;
+  Handle image = 0, largeIcon = 0, smallIcon = 0;
+};
+
+struct DrawCall {
+  std::string op;  // "fill", "round", "text"
+  Handle dc = 0;
+  Rect r;
+  Colour colour = 0;  // fill colour, or text colour
+  Colour border = 0;
+  int corner = 0;
+  Handle font = 0;
+  unsigned flags = 0;
+  std::string text;
+};
+
+struct Box {
+  Handle owner;
+  std::string text, caption;
+  unsigned flags;
+};
+
+class Headless final : public WindowSystem {
+ public:
+  // --- script and records ---
+  std::deque<int> boxAnswers;  // answers of message boxes; 1 (OK) when empty
+  std::deque<std::optional<std::string>> dialogAnswers;  // nullopt: cancel
+  std::vector<Box> boxes;
+  std::vector<FileDialog> dialogs;
+  std::vector<std::pair<std::string, std::string>> started;
+  std::vector<DrawCall> draws;
+  std::map<Handle, Control> controls;
+  std::map<Handle, std::pair<int, int>> fonts;  // height, weight
+  std::vector<Handle> deleted;
+  std::vector<std::string> loadedFiles;
+  std::map<Handle, int> invalidations;
+  int redrawAllCount = 0;
+  std::vector<unsigned> defaultProcessed;
+  std::set<std::string> failingClasses;  // createWindow gives 0 for these
+  bool failRegister = false;
+  bool loopFails = false;
+  std::function<void(Headless&)> duringLoop;
+  bool quitPosted = false;
+  std::optional<int> exitStatus;
+  std::optional<std::intptr_t> forcedSelection;  // getCurSel's answer when set
+  Rect client{0, 0, 1324, 901};
+  Handle mainWindow = 0;
+
+  // --- delivering input as Windows would ---
+  std::optional<std::intptr_t> send(Handle hwnd, unsigned message, std::uintptr_t wparam,
+                                    std::intptr_t lparam);
+  void click(Handle button);
+  void clickId(int id);
+  void pickRow(Handle list, int row);
+  void type(Handle editBox, std::string text);
+  void vscroll(Handle bar, int action, int position = 0);
+  void wheel(int delta);
+  void close();
+  // Paints the window background / one owner-drawn control; gives its calls.
+  std::vector<DrawCall> paintWindow();
+  std::vector<DrawCall> paintControl(Handle h, unsigned itemState = 0);
+
+  // --- looking things up ---
+  const Control& at(Handle h) const { return controls.at(h); }
+  // The live child control with this id (the latest made), or 0.
+  Handle byId(int id) const;
+  Handle byText(std::string_view text) const;
+  std::vector<Handle> liveChildren() const;
+
+  // --- WindowSystem ---
+  Handle moduleHandle() override { return 0x400000; }
+  Handle arrowCursor() override { return 0x7F00; }
+  Handle sysColorBrush(int index) override { return 0x5000 + static_cast<Handle>(index); }
+  bool registerWindowClass(std::string_view name, Handle cursor, Handle background,
+                           MessageHandler handler) override;
+  Handle createWindow(unsigned exStyle, std::string_view className, std::string_view text,
+                      unsigned style, int x, int y, int w, int h, Handle parent, int id,
+                      Handle instance) override;
+  void destroyWindow(Handle h) override;
+  void postQuit(int) override { quitPosted = true; }
+  int runMessageLoop(Handle mainWindow) override;
+  void exitProcess(int code) override { exitStatus = code; }
+  void showWindow(Handle h, int command) override;
+  void updateWindow(Handle) override {}
+  void moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) override;
+  void invalidate(Handle h) override { ++invalidations[h]; }
+  void redrawAll(Handle) override { ++redrawAllCount; }
+  Rect clientRect(Handle) override { return client; }
+  std::string windowText(Handle h) override;
+  void setFont(Handle h, Handle font) override;
+  void setIcon(Handle h, Handle icon, bool large) override;
+  void setImage(Handle staticControl, Handle bitmap) override;
+  void addString(Handle h, std::string_view text, bool combo) override;
+  void setCurSel(Handle h, int index, bool combo) override;
+  std::intptr_t getCurSel(Handle h, bool combo) override;
+  void setScrollInfo(Handle bar, int min, int max, int page, int pos) override;
+  void setScrollPos(Handle bar, int pos) override;
+  int messageBox(Handle owner, std::string_view text, std::string_view caption,
+                 unsigned flags) override;
+  std::optional<std::string> fileDialog(const FileDialog& request) override;
+  bool startProgram(std::string_view program, std::string_view argument) override;
+  Handle createFont(std::string_view face, int height, int weight) override;
+  Handle createSolidBrush(Colour) override { return next(); }
+  Handle stockObject(int index) override { return 0x6000 + static_cast<Handle>(index); }
+  Handle loadImageFromFile(const std::filesystem::path& file, int type) override;
+  void deleteObject(Handle object) override { deleted.push_back(object); }
+  void fillRect(Handle dc, Rect r, Colour c) override;
+  void roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) override;
+  void drawText(Handle dc, std::string_view text, Rect r, Colour c, Handle font,
+                unsigned flags) override;
+  void setBkMode(Handle, int mode) override { lastBkMode = mode; }
+  void setBkColor(Handle, Colour c) override { lastBkColour = c; }
+  void setTextColor(Handle, Colour c) override { lastTextColour = c; }
+
+  int lastBkMode = 0;
+  Colour lastBkColour = 0, lastTextColour = 0;
+
+ private:
+  Handle next() { return ++counter_; }
+  Handle counter_ = 0x10000;
+  std::string className_;
+  MessageHandler handler_;
+};
+
+}  // namespace ww::desktop::test

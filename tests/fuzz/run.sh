@@ -1,0 +1,52 @@
+#!/bin/bash
+# Builds the libFuzzer harnesses of the CSV and XLSX readers with clang++
+# (AddressSanitizer and UBSan) and runs each for a bounded time on a copy of
+# the seed corpus. Usage: run.sh [SECONDS_PER_HARNESS] [BUILD_DIR]
+# Exit status 0 when every harness ran clean.
+set -euo pipefail
+seconds=${1:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out=${2:-$root/build/fuzz}
+mkdir -p "$out"
+cxx=${CXX_FUZZ:-$(command -v clang++-16 || command -v clang++)}
+
+# libstdc++'s <expected> needs conditionally trivial special members
+# (clang 16 has them; clang 14 does not) and checks the concepts level that
+# clang 16 still reports as older though it compiles that header fine.
+flags=(-std=c++2b -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined
+       -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -I"$root/src" -I"$root/tests" -DBOOST_JSON_HEADER_ONLY=1 -DBOOST_ALL_NO_LIB=1)
+core=("$root/src/core/record.cpp" "$root/src/core/utf8.cpp" "$root/src/core/entry.cpp"
+      "$root/src/core/tabular.cpp" "$root/src/core/json.cpp" "$root/src/core/boost_json_src.cpp")
+xlsx=("$root"/src/xlsx/*.cpp)
+
+# Objects shared by the harnesses, compiled once.
+objs=()
+for f in "${core[@]}" "${xlsx[@]}"; do
+  o="$out/$(basename "$(dirname "$f")")_$(basename "${f%.cpp}").o"
+  if [[ ! -f "$o" || "$f" -nt "$o" ]]; then
+    "$cxx" "${flags[@]/-fsanitize=fuzzer,address,undefined/-fsanitize=fuzzer-no-link,address,undefined}" -c "$f" -o "$o"
+  fi
+  objs+=("$o")
+done
+
+status=0
+for h in csv_fuzz:csv xlsx_fuzz:xlsx xlsx_xml_fuzz:xml; do
+  name=${h%%:*}
+  seeds=${h##*:}
+  "$cxx" "${flags[@]}" "$here/$name.cpp" "${objs[@]}" -lz -o "$out/$name"
+  corpus="$out/corpus_$name"
+  mkdir -p "$corpus"
+  cp -n "$here/seeds/$seeds"/* "$corpus/"
+  echo "== $name (${seconds}s)"
+  if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=65536 -print_final_stats=1 "$corpus" 2>"$out/$name.log"); then
+    echo "$name FAILED; see $out/$name.log"
+    tail -n 40 "$out/$name.log"
+    status=1
+  else
+    grep -E "stat::number_of_executed_units|Done" "$out/$name.log" | tail -n 2
+  fi
+done
+exit $status
