@@ -20,10 +20,28 @@ const Value* projectOf(const Store& store, const Value& week) {
 }  // namespace
 
 Result<std::string> formBundle(const std::filesystem::path& root) {
+  if (root.empty()) return std::string(officialBundle());
   const std::filesystem::path own = root / "wh347_vector_bundle.json";
   std::error_code ec;
-  if (!root.empty() && std::filesystem::is_regular_file(own, ec)) return readFile(own);
-  return std::string(officialBundle());
+  const bool exists = std::filesystem::exists(own, ec);
+  if (!exists && !ec) return std::string(officialBundle());
+  // A file the user put there is never passed over for the embedded one:
+  // it is used whole, or refused by name before any document is built.
+  auto refuse = [&](const std::string& why) -> Result<std::string> {
+    return err("form bundle " + pathText(own) + " cannot be used: " + why);
+  };
+  if (ec) return refuse(ec.message());
+  auto bytes = readFile(own);
+  if (!bytes) return refuse(bytes.error().message);
+  auto bundle = readBundle(*bytes);
+  if (!bundle) return refuse(bundle.error().message);
+  // Assembling no pages checks the two pages, decodes every object and
+  // checks the numbers 1..M.
+  if (auto trial = assembleOfficialPDF({}, *bytes); !trial) return refuse(trial.error().message);
+  for (const vectorBundlePage& p : bundle->Pages)
+    if (p.Resources.find("/TOVIKREG") == std::string::npos || p.Resources.find("/TOVIKBOLD") == std::string::npos)
+      return refuse("a page's resources lack the /TOVIKREG and /TOVIKBOLD fonts");
+  return std::move(*bytes);
 }
 
 PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action) {

@@ -85,7 +85,8 @@ TEST_F(ExportPDF, BuildsOverTheDataFolderBundleWhenPresent) {
   ASSERT_TRUE(writeFilePrivate(dir_ / "wh347_vector_bundle.json", R"({"objects":{},"max_id":0,"pages":[{}]})"));
   const PreparedPDF own = preparePDF(store_, week(), PdfAction::Export);
   EXPECT_TRUE(own.failure);
-  EXPECT_EQ(own.message, "official WH-347 must contain exactly two original pages");
+  EXPECT_EQ(own.message, "form bundle " + pathText(dir_ / "wh347_vector_bundle.json") +
+                            " cannot be used: official WH-347 must contain exactly two original pages");
 }
 
 TEST_F(ExportPDF, FileNamesAndWriting) {
