@@ -79,6 +79,16 @@ if "$cli" --data "$data" pdf week-demo -o "$tmp/sample.pdf" >"$tmp/out" 2>"$tmp/
   "$cli" --data "$data" pdf week-demo -o "$tmp/sample-blank.pdf" >/dev/null 2>"$tmp/err" || fail "cli pdf over the data-folder bundle: $(cat "$tmp/err")"
   pdftotext -f 2 -l 2 "$tmp/sample-blank.pdf" - | grep -q "STATEMENT OF COMPLIANCE" && fail "the bundle in the data folder was not used"
   inside "$tmp/sample-blank.pdf" 40 8
+  # A bundle compiled from the drawing saved again (objects reordered and
+  # renumbered, streams compressed, object streams) prints exactly alike.
+  qpdf --linearize --object-streams=generate "$tmp/form.pdf" "$tmp/resaved.pdf"
+  "$compiler" "$tmp/resaved.pdf" "$data/wh347_vector_bundle.json" || fail "compiling the resaved drawing"
+  "$cli" --data "$data" pdf week-demo -o "$tmp/sample-resaved.pdf" >/dev/null 2>"$tmp/err" || fail "cli pdf over the resaved drawing: $(cat "$tmp/err")"
+  renders "$tmp/sample-resaved.pdf" "$pages"
+  pdftoppm -png -r 50 "$tmp/sample.pdf" "$tmp/embedded" && pdftoppm -png -r 50 "$tmp/sample-resaved.pdf" "$tmp/resaved"
+  for png in "$tmp"/embedded-*.png; do
+    cmp -s "$png" "${png/embedded-/resaved-}" || fail "page $(basename "$png") differs over the resaved drawing's bundle"
+  done
   # A broken bundle there: refused, naming the file, no document.
   printf '{"objects": {' >"$data/wh347_vector_bundle.json"
   rm -f "$tmp/broken.pdf"
