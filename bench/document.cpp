@@ -35,7 +35,6 @@ Fixture weekOf(int workers) {
   auto data = parseJSONObject(embeddedAsset("sample.json"));
   Fixture f{listOf(*data, "projects")[0], listOf(*data, "weeks")[0]};
   Value first = listOf(f.week, "entries")[0];
-  first.get_object()["fringe_plan_name"] = "Example Trades Fund";  // fits its page-2 column
   List entries;
   for (int i = 0; i < workers; ++i) {
     Value e = first;

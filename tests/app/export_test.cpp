@@ -25,8 +25,6 @@ class ExportPDF : public ::testing::Test {
   }
   void reset() {
     store_.Data = *parseJSONObject(embeddedAsset("sample.json"));
-    // A plan name that fits the page-2 plan column.
-    for (Value& e : weekRecord()["entries"].get_array()) e.get_object()["fringe_plan_name"] = "Example Trades Fund";
   }
   void TearDown() override {
     std::error_code ec;

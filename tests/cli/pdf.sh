@@ -3,9 +3,6 @@ source "$(dirname "$0")/lib.bash" "$@"
 
 data=$work/data
 "$cli" --data "$data" sample >/dev/null
-# The sample's plan name is wider than its page-2 column; a shorter one lets
-# the document be built.
-sed -i 's/"Example Trades Benefit Fund"/"Example Trades Fund"/' "$data/records.json"
 
 # Default file: WH347_<ending>.pdf in the current folder, owner-only.
 mkdir -p "$work/here"

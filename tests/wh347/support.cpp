@@ -20,14 +20,7 @@ Value sampleProject() {
 
 Value sampleWeek() {
   auto data = parseJSONObject(embeddedAsset("sample.json"));
-  Value week = listOf(*data, "weeks")[0];
-  // The sample's plan name is wider than a page-2 plan column allows even
-  // at its smallest size (about 13.2 em against 10.4), which refuses the
-  // whole document; these tests use a name that fits.
-  for (Value& e : week.get_object()["entries"].get_array())
-    if (get(e, "fringe_plan_name") == "Example Trades Benefit Fund")
-      e.get_object()["fringe_plan_name"] = "Example Trades Fund";
-  return week;
+  return listOf(*data, "weeks")[0];
 }
 
 Value weekOfWorkers(int workers) {
