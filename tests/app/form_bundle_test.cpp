@@ -79,7 +79,6 @@ TEST(FormBundle, BrokenFileIsRefusedByName) {
     store.root = dir.path();
     store.Data = *parseJSONObject(embeddedAsset("sample.json"));
     Value& week = store.Data["weeks"].get_array()[0];
-    for (Value& e : week.get_object()["entries"].get_array()) e.get_object()["fringe_plan_name"] = "Trades Fund";
     const PreparedPDF doc = preparePDF(store, week, PdfAction::Export);
     EXPECT_TRUE(doc.failure) << c.name;
     EXPECT_TRUE(doc.bytes.empty()) << c.name;

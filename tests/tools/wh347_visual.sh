@@ -65,12 +65,10 @@ inside() {
 "$specimen" "$tmp/specimen-blank.pdf" --bundle "$tmp/blank.json" && inside "$tmp/specimen-blank.pdf" 300 120 ||
   fail "form_specimen over the blank bundle"
 
-# The sample week through the program (its plan name shortened to fit the
-# page-2 plan column), over the embedded bundle and over
+# The sample week through the program, over the embedded bundle and over
 # the blank bundle put in the data folder in its place.
 data=$tmp/data
 "$cli" --data "$data" sample >/dev/null || fail "cli sample"
-sed -i 's/"Example Trades Benefit Fund"/"Example Trades Fund"/' "$data/records.json"
 if "$cli" --data "$data" pdf week-demo -o "$tmp/sample.pdf" >"$tmp/out" 2>"$tmp/err"; then
   pages=$(pdfinfo "$tmp/sample.pdf" | sed -n 's/^Pages: *//p')
   renders "$tmp/sample.pdf" "$pages"
