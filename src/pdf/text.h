@@ -8,13 +8,20 @@
 
 namespace ww {
 
-// Text safe inside a PDF literal string: ( ) \ escaped, printable ASCII as
-// is, 127..255 as their UTF-8 bytes, LF and CR as a space, anything else "?".
+// The overlay fonts use WinAnsiEncoding (Windows code page 1252): the code
+// 32..255 that shows the character, or -1 for a control, DEL, a code the
+// code page leaves empty or any character outside it.
+int winAnsiCode(char32_t cp);
+
+// Text safe inside a PDF literal string: ( ) \ escaped; every character the
+// encoding shows as its code, codes from 128 up as octal escapes so that
+// content stays ASCII; LF and CR as a space; anything else "?".
 std::string escapePDF(std::string_view s);
 
-// Helvetica advance widths of the characters 32..126 in em.
-extern const std::array<double, 95> helveticaWidths;
-// Width in points at `size`; characters outside 32..126 count one em.
+// Helvetica advance widths in em by WinAnsi code, index code - 32; the
+// empty codes hold 1.0.
+extern const std::array<double, 224> helveticaWidths;
+// Width in points at `size`; characters outside the encoding count one em.
 double helveticaWidth(std::string_view s, double size);
 
 // s, or its first n - 2 code points followed by ".." when s has more than n.

@@ -19,10 +19,12 @@ double fitSize(std::string_view value, double usable, double font, double minFon
   return size < minFont ? minFont : size;
 }
 
-bool asciiOnly(std::string_view s) {
+// Every character is one the overlay font can show (an invalid byte is
+// not).
+bool printable(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const utf8::Decoded c = utf8::decode(s, i);
-    if (c.cp < 32 || c.cp > 126) return false;
+    if (!c.valid || winAnsiCode(c.cp) < 0) return false;
     i += c.len;
   }
   return true;
@@ -44,7 +46,7 @@ void officialFitter::cell(int x2, int y2, int w2, std::string_view value, std::s
     errors.push_back("Invalid Unicode text in " + std::string(context));
     return;
   }
-  if (!asciiOnly(v)) {
+  if (!printable(v)) {
     errors.push_back(std::string(context) + " contains a character not supported by this review PDF font: " +
                      quote(v));
     return;
@@ -62,7 +64,7 @@ void officialFitter::numberCell(int x2, int y2, int w2, std::string_view value, 
                                 double font, double minFont) {
   const std::string v = trim(value);
   if (v.empty()) return;
-  if (!asciiOnly(v)) {
+  if (!printable(v)) {
     errors.push_back("Unsupported character in " + std::string(context));
     return;
   }

@@ -20,9 +20,10 @@ struct officialFitter {
 
   explicit officialFitter(pdfPage& page) : p(page) {}
 
-  // Left-aligned text: valid UTF-8 of characters 32..126 only.
+  // Left-aligned text: valid UTF-8 of characters the font shows
+  // (winAnsiCode) only.
   void cell(int x2, int y2, int w2, std::string_view value, std::string_view context, double font, double minFont);
-  // Right-aligned number: characters 32..126 only.
+  // Right-aligned number: characters the font shows only.
   void numberCell(int x2, int y2, int w2, std::string_view value, std::string_view context, double font,
                   double minFont);
   // Centred on the cell, any character (others count one em).

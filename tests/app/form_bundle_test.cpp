@@ -10,6 +10,7 @@
 #include "core/json.h"
 #include "core/store.h"
 #include "test_util.h"
+#include "wh347/base64.h"
 #include "wh347/bundle.h"
 
 namespace ww {
@@ -21,10 +22,10 @@ void put(const std::filesystem::path& p, const std::string& bytes) {
 }
 
 // A small valid bundle: two pages, each with the two overlay fonts.
-std::string smallBundle(const std::string& reg = "/TOVIKREG", int pages = 2) {
-  // "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>" and the bold one.
-  const std::string helv = "PDwgL1R5cGUgL0ZvbnQgL1N1YnR5cGUgL1R5cGUxIC9CYXNlRm9udCAvSGVsdmV0aWNhID4+";
-  const std::string bold = "PDwgL1R5cGUgL0ZvbnQgL1N1YnR5cGUgL1R5cGUxIC9CYXNlRm9udCAvSGVsdmV0aWNhLUJvbGQgPj4=";
+std::string smallBundle(const std::string& reg = "/TOVIKREG", int pages = 2,
+                        const std::string& encoding = " /Encoding /WinAnsiEncoding") {
+  const std::string helv = encodeBase64("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica" + encoding + " >>");
+  const std::string bold = encodeBase64("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold" + encoding + " >>");
   std::string page = R"({"resources": "<< /Font << )" + reg + R"( 1 0 R /TOVIKBOLD 2 0 R >> >>", "contents": [], "group": ""})";
   std::string list = page;
   for (int i = 1; i < pages; ++i) list += ", " + page;
@@ -59,6 +60,11 @@ TEST(FormBundle, BrokenFileIsRefusedByName) {
       {"not JSON", "{\"objects\": {", ""},
       {"one page", smallBundle("/TOVIKREG", 1), "exactly two original pages"},
       {"no overlay font", smallBundle("/OTHER"), "/TOVIKREG"},
+      // Compiled before the overlay fonts carried an encoding: accented
+      // names would print as other letters.
+      {"fonts without encoding", smallBundle("/TOVIKREG", 2, ""),
+       "the /TOVIKREG font has no /Encoding /WinAnsiEncoding; compile the form again with bundle_compiler"},
+      {"another encoding", smallBundle("/TOVIKREG", 2, " /Encoding /MacRomanEncoding"), "/WinAnsiEncoding"},
       {"bad Base64", R"({"max_id": 1, "objects": {"1": "#"}, "pages": [{"resources": "<< /TOVIKREG /TOVIKBOLD >>"},
                          {"resources": "<< /TOVIKREG /TOVIKBOLD >>"}]})", "PDF object 1"},
       {"object missing", R"({"max_id": 2, "objects": {"1": "MQ=="}, "pages": [{"resources": "<< /TOVIKREG /TOVIKBOLD >>"},

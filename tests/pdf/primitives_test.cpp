@@ -63,20 +63,51 @@ TEST(EscapePDF, Table) {
       {"A(b)\\c", "A\\(b\\)\\\\c"},
       {"line\nbreak\r!", "line break !"},
       {"tab\there", "tab?here"},
-      {"\xC3\xA9", "\xC3\xA9"},             // é stays as its two UTF-8 bytes
-      {"\x7F", "\x7F"},                     // DEL as one byte
-      {"\xC3\xBF", "\xC3\xBF"},             // U+00FF
-      {"\xE2\x82\xAC", "?"},                // euro sign, above 255
-      {"a\xFF" "b", "a?b"},                 // invalid byte
-      {"\xE2\x82" "A", "??A"},              // cut sequence: one ? per byte
-      {"\xEF\xBF\xBD", "?"},                // U+FFFD itself
-      {std::string("nul\0x", 5), "nul?x"},  // other controls
+      {" ~", " ~"},
+      // WinAnsi codes from 128 up as three octal digits, so the stream stays ASCII.
+      {"Jos\xC3\xA9 N\xC3\xBA\xC3\xB1" "ez", "Jos\\351 N\\372\\361ez"},
+      {"\xC2\xA0\xC2\xAD\xC3\xBF\xC3\x80", "\\240\\255\\377\\300"},  // nbsp, soft hyphen, ÿ, À
+      {"\xE2\x82\xAC", "\\200"},                                      // euro sign
+      {"\xC5\x92uvre", "\\214uvre"},                                  // Œ
+      {"\xE2\x80\x93\xE2\x80\x94\xE2\x80\x99", "\\226\\227\\222"},    // – — ’
+      {"\xC5\xB8\xC5\xBE\xE2\x84\xA2", "\\237\\236\\231"},            // Ÿ ž ™
+      {"\x7F", "?"},                                                  // DEL is a control
+      {"\xC2\x81\xC2\x90", "??"},                                     // C1 controls, not the 1252 codes
+      {"\xC5\x81ukasz", "?ukasz"},                                    // Ł: outside the encoding
+      {"\xE6\x9D\x8E", "?"},                                          // 李
+      {"a\xFF" "b", "a?b"},                                           // invalid byte
+      {"\xE2\x82" "A", "??A"},                                        // cut sequence: one ? per byte
+      {"\xEF\xBF\xBD", "?"},                                          // U+FFFD itself
+      {std::string("nul\0x", 5), "nul?x"},                            // other controls
   };
   for (const auto& c : cases) EXPECT_EQ(escapePDF(c.in), c.want) << c.in;
 }
 
+TEST(EscapePDF, EveryPrintableAsciiCharacterIsItself) {
+  for (char c = 32; c < 127; ++c) {
+    const std::string s(1, c);
+    EXPECT_EQ(escapePDF(s), (c == '(' || c == ')' || c == '\\') ? "\\" + s : s) << c;
+  }
+}
+
+TEST(WinAnsiCode, CodePage1252) {
+  struct {
+    char32_t cp;
+    int code;
+  } cases[] = {{U' ', 32},      {U'~', 126},    {0x7F, -1},     {0x80, -1},     {0x9F, -1},
+               {0xA0, 0xA0},    {0xFF, 0xFF},   {0x20AC, 0x80}, {0x201A, 0x82}, {0x0152, 0x8C},
+               {0x017D, 0x8E},  {0x2018, 0x91}, {0x2014, 0x97}, {0x0178, 0x9F}, {0x0141, -1},
+               {0x00, -1},      {U'\t', -1},    {0xFFFD, -1},   {0x1F600, -1}};
+  for (const auto& c : cases) EXPECT_EQ(winAnsiCode(c.cp), c.code) << static_cast<unsigned>(c.cp);
+  // Each code from 128 up belongs to exactly one character, and the five
+  // codes the code page leaves empty to none.
+  int shown = 0;
+  for (char32_t cp = 0; cp < 0x10000; ++cp) shown += winAnsiCode(cp) >= 128;
+  EXPECT_EQ(shown, 128 - 5);
+}
+
 TEST(HelveticaWidth, TableAndMeasure) {
-  ASSERT_EQ(helveticaWidths.size(), 95u);
+  ASSERT_EQ(helveticaWidths.size(), 224u);
   struct {
     char ch;
     double em;
@@ -85,9 +116,24 @@ TEST(HelveticaWidth, TableAndMeasure) {
               {'`', 0.333}, {'~', 0.584}, {'{', 0.334}, {'"', 0.355}};
   for (const auto& r : rows) EXPECT_DOUBLE_EQ(helveticaWidths[r.ch - 32], r.em) << r.ch;
 
+  // Glyphs past ASCII, measured through their UTF-8 text.
+  struct {
+    const char* text;
+    double em;
+  } glyphs[] = {{"\xC3\xA9", 0.556},     {"\xC3\x91", 0.722},     {"\xC3\x9F", 0.611},     {"\xE2\x82\xAC", 0.556},
+                {"\xE2\x80\x93", 0.556}, {"\xE2\x80\x94", 1.0},   {"\xE2\x80\x99", 0.222}, {"\xC5\x92", 1.0},
+                {"\xC5\x93", 0.944},     {"\xC3\x98", 0.778},     {"\xC3\xB8", 0.611},     {"\xC3\x86", 1.0},
+                {"\xC3\xA6", 0.889},     {"\xC3\xA7", 0.5},       {"\xC3\xBF", 0.5},       {"\xC3\xBD", 0.5},
+                {"\xC2\xA0", 0.278},     {"\xC2\xA9", 0.737},     {"\xC2\xB6", 0.537},     {"\xC2\xBC", 0.834},
+                {"\xE2\x80\xA2", 0.35},  {"\xC3\x8D", 0.278},     {"\xC3\x9E", 0.667},     {"\xC3\xB0", 0.556},
+                {"\xC5\xA0", 0.667},     {"\xC5\xBD", 0.611},     {"\xE2\x80\xA6", 1.0},   {"\xC2\xAA", 0.37}};
+  for (const auto& g : glyphs) EXPECT_NEAR(helveticaWidth(g.text, 1), g.em, 1e-12) << g.text;
+
   EXPECT_NEAR(helveticaWidth("WH", 10), 16.66, 1e-9);
-  EXPECT_NEAR(helveticaWidth("\xC3\xA9", 10), 10, 1e-9);  // one em outside ASCII
-  EXPECT_NEAR(helveticaWidth("\xFF\xFE", 1), 2, 1e-9);    // each invalid byte one em
+  EXPECT_NEAR(helveticaWidth("Jos\xC3\xA9", 10), 10 * (0.5 + 0.556 + 0.5 + 0.556), 1e-9);
+  EXPECT_NEAR(helveticaWidth("\xC5\x81", 10), 10, 1e-9);      // Ł: one em outside the encoding
+  EXPECT_NEAR(helveticaWidth("\x7F\xC2\x81", 1), 2, 1e-9);    // DEL and a C1 control
+  EXPECT_NEAR(helveticaWidth("\xFF\xFE", 1), 2, 1e-9);        // each invalid byte one em
   EXPECT_NEAR(helveticaWidth("Abcdefghijklmnop", 1), 7.892, 1e-9);
   EXPECT_NEAR(helveticaWidth("12345.67", 1), 4.17, 1e-9);
   EXPECT_NEAR(helveticaWidth("Main Street Bridge", 7), 57.967, 1e-9);

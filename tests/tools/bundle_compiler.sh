@@ -76,6 +76,20 @@ sed 's/TOVIKREG/TOVIKREGX/' "$tmp/form.json" >"$tmp/nofont.json"
 "$compiler" --check "$tmp/nofont.json" 2>"$tmp/err" && fail "a bundle without /TOVIKREG passed the check"
 grep -qF "lack /TOVIKREG" "$tmp/err" || fail "missing font message: $(cat "$tmp/err")"
 
+# An overlay font without WinAnsiEncoding fails the check: accented
+# letters would print as other glyphs. Page 1's regular font is the fourth
+# object from the end.
+maxid=$(sed -n 's/^"max_id": \([0-9]*\),$/\1/p' "$tmp/form.json")
+reg=$((maxid - 3))
+old=$(grep -o "\"$reg\": \"[A-Za-z0-9+/=]*\"" "$tmp/form.json" | sed 's/.*: "\(.*\)"/\1/')
+[ "$(base64 -d <<<"$old")" = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>" ] ||
+  fail "object $reg is not the regular overlay font with WinAnsiEncoding: $(base64 -d <<<"$old")"
+new=$(printf '%s' "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>" | base64 -w0)
+sed "s|\"$reg\": \"$old\"|\"$reg\": \"$new\"|" "$tmp/form.json" >"$tmp/noenc.json"
+"$compiler" --check "$tmp/noenc.json" 2>"$tmp/err" && fail "an overlay font without WinAnsiEncoding passed the check"
+grep -qF "page 1 resources lack /TOVIKREG, a reference to a Type 1 Helvetica font with /Encoding /WinAnsiEncoding" "$tmp/err" ||
+  fail "missing encoding message: $(cat "$tmp/err")"
+
 # A stream body whose /Length is off fails the check.
 stream=$(grep -o '"[0-9]*": "[A-Za-z0-9+/=]*"' "$tmp/form.json" | while IFS= read -r line; do
   n=${line#\"}; n=${n%%\"*}

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/store.h"
 #include "core/week.h"
 #include "wh347/bundle.h"
 #include "wh347/pages.h"
@@ -141,14 +142,110 @@ TEST(MakePDF, FitErrorsOfAllPagesSortedAndNoBytes) {
   Value week = test::weekOfWorkers(10);
   auto& entries = week.get_object()["entries"].get_array();
   entries[1].get_object()["last_name"] = "Abcdefghijklmnopqrstuvwx";  // first group, page 1
-  entries[9].get_object()["first_name"] = "Jos\xC3\xA9";              // second group, pages 1 and 2
+  entries[9].get_object()["first_name"] = "\xC5\x81ukasz";           // second group, pages 1 and 2: Ł is outside the font encoding
   auto pdf = makePDF(test::sampleProject(), week);
   ASSERT_FALSE(pdf);
   EXPECT_EQ(pdf.error().message,
             "official WH-347 field fit error (no output generated): "
-            "fringe worker name contains a character not supported by this review PDF font: \"Jos\xC3\xA9 Sample\"; "
-            "worker first name contains a character not supported by this review PDF font: \"Jos\xC3\xA9\"; "
+            "fringe worker name contains a character not supported by this review PDF font: \"\xC5\x81ukasz Sample\"; "
+            "worker first name contains a character not supported by this review PDF font: \"\xC5\x81ukasz\"; "
             "worker last name is too long for its official WH-347 cell: \"Abcdefghijklmnopqrstuvwx\"");
+}
+
+// The content streams of the document's own pages, decompressed: objects
+// M + 2, M + 4, ... after the bundle's M objects.
+std::vector<std::string> ownContents(const std::string& pdf) {
+  const long m = readBundle(officialBundle())->MaxID;
+  std::vector<std::string> out;
+  for (long n = m + 2;; n += 2) {
+    const std::size_t at = pdf.find("\n" + std::to_string(n) + " 0 obj\n<< /Length ");
+    if (at == std::string::npos || pdf.compare(at, 20, "\n" + std::to_string(n + 1) + " 0 obj") == 0) break;
+    const std::size_t head = pdf.find("/Length ", at) + 8;
+    const std::size_t data = pdf.find(">>\nstream\n", at) + 10;
+    std::string text(1 << 20, '\0');
+    uLongf len = text.size();
+    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &len, reinterpret_cast<const Bytef*>(pdf.data() + data),
+                   std::stoul(pdf.substr(head))) != Z_OK)
+      break;
+    text.resize(len);
+    out.push_back(std::move(text));
+  }
+  return out;
+}
+
+// The sample week is all ASCII: its pages must stay byte for byte what the
+// program drew before the overlay fonts took WinAnsiEncoding.
+TEST(MakePDF, AsciiContentIsPinned) {
+  auto pdf = makePDF(test::sampleProject(), test::sampleWeek());
+  ASSERT_TRUE(pdf) << pdf.error().message;
+  const std::vector<std::string> pages = ownContents(*pdf);
+  ASSERT_EQ(pages.size(), 4u);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    auto want = readFile(pathFromText(std::string(WW_SOURCE_DIR) + "/tests/wh347/golden/sample_page" +
+                                      std::to_string(i + 1) + ".txt"));
+    ASSERT_TRUE(want) << want.error().message;
+    EXPECT_EQ(pages[i], *want) << "page " << i + 1;
+  }
+}
+
+TEST(MakePDF, AccentedNamesPrintAsGiven) {
+  Value project = test::sampleProject();
+  project.get_object()["name"] = "Library Renovation \xE2\x80\x94 Phase 2";  // em dash
+  Value week = test::weekOfWorkers(3);
+  const struct {
+    const char *first, *last;
+  } names[] = {{"Jos\xC3\xA9", "N\xC3\xBA\xC3\xB1" "ez"},
+               {"Zo\xC3\xAB", "\xC3\x98" "deg\xC3\xA5rd"},
+               {"Fran\xC3\xA7ois", "\xC5\x92uvre"}};
+  auto& entries = week.get_object()["entries"].get_array();
+  for (std::size_t i = 0; i < 3; ++i) {
+    entries[i].get_object()["first_name"] = names[i].first;
+    entries[i].get_object()["last_name"] = names[i].last;
+  }
+  auto pdf = makePDF(project, week);
+  ASSERT_TRUE(pdf) << pdf.error().message;
+  // Content streams stay plain ASCII: the letters are octal escapes.
+  for (const std::string& c : ownContents(*pdf))
+    for (unsigned char ch : c) ASSERT_LT(ch, 128u);
+  if (!test::haveTools()) GTEST_SKIP() << "qpdf/pdftotext not installed";
+  const std::string path = checked(*pdf, "accents.pdf");
+
+  const auto p1 = test::pageWords(path, 1);
+  const std::string p2 = pageText(path, 2);
+  std::string review;  // every review page
+  test::run("pdftotext -layout -f 3 '" + path + "' - 2>/dev/null", &review);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string full = std::string(names[i].first) + " " + names[i].last;
+    // Page 1: first and last name in their own cells of row i + 1.
+    bool first = false, last = false;
+    for (const Word& w : p1) {
+      first = first || w.text == names[i].first;
+      last = last || w.text == names[i].last;
+    }
+    EXPECT_TRUE(first && last) << full;
+    EXPECT_NE(p2.find(full), std::string::npos) << full << "\n" << p2;
+    // The review names each row with a cash fringe: "Row 1 (José Núñez): ...".
+    EXPECT_NE(review.find("Row " + std::to_string(i + 1) + " (" + full + "):"), std::string::npos) << full;
+  }
+  EXPECT_NE(review.find("Project: Library Renovation \xE2\x80\x94 Phase 2"), std::string::npos) << review;
+  EXPECT_NE(pageText(path, 1).find("Library Renovation \xE2\x80\x94 Phase 2"), std::string::npos);
+}
+
+TEST(MakePDF, NameOutsideTheFontEncodingIsRefused) {
+  const struct {
+    const char* first;
+    const char* quoted;
+  } cases[] = {{"\xC5\x81ukasz", "\"\xC5\x81ukasz\""}, {"\xE6\x9D\x8E", "\"\xE6\x9D\x8E\""}};
+  for (const auto& c : cases) {
+    Value week = test::weekOfWorkers(1);
+    week.get_object()["entries"].get_array()[0].get_object()["first_name"] = c.first;
+    auto pdf = makePDF(test::sampleProject(), week);
+    ASSERT_FALSE(pdf) << c.first;
+    EXPECT_NE(pdf.error().message.find("worker first name contains a character not supported by this review PDF "
+                                       "font: " + std::string(c.quoted)),
+              std::string::npos)
+        << pdf.error().message;
+  }
 }
 
 TEST(MakePDF, RefusalsBeforeDrawing) {

@@ -30,8 +30,18 @@ TEST(OfficialFitter, Placements) {
       {Cell, 10, 20, 7, "x", "narrow", 7, 5, "", "Invalid cell width: narrow"},
       {Cell, 10, 20, 100, "  Ann  ", "name", 6, 5, "BT /F1 6.0 Tf 1 0 0 1 8.0 602.0 Tm (Ann) Tj ET\n", ""},
       {Cell, 10, 20, 100, "a\xFF", "name", 6, 5, "", "Invalid Unicode text in name"},
-      {Cell, 10, 20, 100, "Jos\xC3\xA9", "fringe worker name", 6, 5, "",
-       "fringe worker name contains a character not supported by this review PDF font: \"Jos\xC3\xA9\""},
+      // Letters of the overlay font's encoding are drawn as their codes.
+      {Cell, 10, 20, 100, "Jos\xC3\xA9", "fringe worker name", 6, 5,
+       "BT /F1 6.0 Tf 1 0 0 1 8.0 602.0 Tm (Jos\\351) Tj ET\n", ""},
+      {Cell, 10, 20, 200, "Zo\xC3\xAB \xC3\x98" "deg\xC3\xA5rd \xE2\x80\x94 \xC5\x92uvre", "name", 6, 5,
+       "BT /F1 6.0 Tf 1 0 0 1 8.0 602.0 Tm (Zo\\353 \\330deg\\345rd \\227 \\214uvre) Tj ET\n", ""},
+      // Outside it: refused, the message unchanged.
+      {Cell, 10, 20, 100, "\xC5\x81ukasz", "fringe worker name", 6, 5, "",
+       "fringe worker name contains a character not supported by this review PDF font: \"\xC5\x81ukasz\""},
+      {Cell, 10, 20, 100, "\xE6\x9D\x8E\xE5\xA8\x9C", "worker last name", 6, 5, "",
+       "worker last name contains a character not supported by this review PDF font: \"\xE6\x9D\x8E\xE5\xA8\x9C\""},
+      {Cell, 10, 20, 100, "a\x7F", "name", 6, 5, "",
+       "name contains a character not supported by this review PDF font: \"a\\x7f\""},
       {Cell, 10, 20, 100, "a\tb", "name", 6, 5, "",
        "name contains a character not supported by this review PDF font: \"a\\tb\""},
       {Number, 1107, 596, 50, "12345.67", "project gross", 5.9, 4.8,
@@ -40,12 +50,14 @@ TEST(OfficialFitter, Placements) {
        "BT /F1 5.9 Tf 1 0 0 1 555.2 314.0 Tm (1234.50) Tj ET\n", ""},
       {Number, 1107, 596, 50, "1234567890.12", "project gross", 5.9, 4.8, "",
        "project gross cannot fit official cell: \"1234567890.12\""},
-      {Number, 1107, 596, 50, "1\xC3\xA9", "project gross", 5.9, 4.8, "", "Unsupported character in project gross"},
+      {Number, 1107, 596, 50, "1\xE2\x82\xAC", "project gross", 5.9, 4.8,
+       "BT /F1 5.9 Tf 1 0 0 1 569.9 314.0 Tm (1\\200) Tj ET\n", ""},
+      {Number, 1107, 596, 50, "1\xC5\x81", "project gross", 5.9, 4.8, "", "Unsupported character in project gross"},
       {Number, 1107, 596, 50, "1\xFF", "project gross", 5.9, 4.8, "", "Unsupported character in project gross"},
       {Center, 683, 465, 27, "Mo", "weekday", 4.9, 4.4, "BT /F1 4.9 Tf 1 0 0 1 344.8 379.5 Tm (Mo) Tj ET\n", ""},
-      // No character test: é counts one em and is written as escapePDF gives it.
-      {Center, 683, 465, 27, "\xC3\xA9", "weekday", 4.9, 4.4,
-       "BT /F1 4.9 Tf 1 0 0 1 345.8 379.5 Tm (\xC3\xA9) Tj ET\n", ""},
+      // No character test: Ł counts one em and is written as escapePDF gives it.
+      {Center, 683, 465, 27, "\xC5\x81", "weekday", 4.9, 4.4,
+       "BT /F1 4.9 Tf 1 0 0 1 345.8 379.5 Tm (?) Tj ET\n", ""},
       {Center, 712, 584, 22, "123456", "daily hours", 5.7, 4.5, "", "daily hours is too long for its cell: \"123456\""},
   };
   for (const Placement& c : cases) {

@@ -7,8 +7,10 @@
 // Every object reachable from the document's trailer is renumbered 1..M in
 // a fixed walk order and written as a plain body (stream dictionaries carry
 // the exact /Length of their raw data); two Type 1 fonts, Helvetica and
-// Helvetica-Bold, are added per page and listed in the page's /Font
-// resources as /TOVIKREG and /TOVIKBOLD, the names the overlay draws with.
+// Helvetica-Bold with /Encoding /WinAnsiEncoding (the codes the overlay
+// writes accented letters in), are added per page and listed in the page's
+// /Font resources as /TOVIKREG and /TOVIKBOLD, the names the overlay draws
+// with.
 // The result reads back through qpdf without a single warning, or nothing
 // is written. The same input always gives the same bytes.
 #include <qpdf/Buffer.hh>
@@ -198,8 +200,8 @@ Bundle compile(QPDF& pdf) {
   for (int p = 0; p < 2; ++p) {
     QPDFObjectHandle page = pages[static_cast<std::size_t>(p)];
     const int reg = static_cast<int>(b.bodies.size()) + 1;
-    b.bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    b.bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>");
+    b.bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    b.bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
     PageRecord& r = b.pages[p];
     r.resources = resources(page, num, reg, reg + 1);
     QPDFObjectHandle contents = page.getKey("/Contents");
@@ -226,7 +228,7 @@ Bundle compile(QPDF& pdf) {
 // extra objects) and reads it back with qpdf: every body must parse on its
 // own without a warning, each stream exactly as long as its /Length says,
 // and each page's /TOVIKREG and /TOVIKBOLD must name Type 1 Helvetica and
-// Helvetica-Bold font objects without an /Encoding.
+// Helvetica-Bold font objects with /Encoding /WinAnsiEncoding.
 void verify(const Bundle& b) {
   const int m = static_cast<int>(b.bodies.size());
   std::vector<std::string> objs = b.bodies;
@@ -295,10 +297,11 @@ void verify(const Bundle& b) {
         QPDFObjectHandle f = fonts.isDictionary() ? fonts.getKey(key) : QPDFObjectHandle::newNull();
         const bool ok = f.isIndirect() && f.getObjectID() <= m && f.isDictionary() &&
                         f.getKey("/Type").isNameAndEquals("/Font") && f.getKey("/Subtype").isNameAndEquals("/Type1") &&
-                        f.getKey("/BaseFont").isNameAndEquals(base) && !f.hasKey("/Encoding");
+                        f.getKey("/BaseFont").isNameAndEquals(base) &&
+                        f.getKey("/Encoding").isNameAndEquals("/WinAnsiEncoding");
         if (!ok)
           throw Refusal{page + " resources lack " + std::string(key) + ", a reference to a Type 1 " +
-                        std::string(base).substr(1) + " font without /Encoding"};
+                        std::string(base).substr(1) + " font with /Encoding /WinAnsiEncoding"};
       }
       for (int c : b.pages[p].contents)
         if (c < 1 || c > m || !check.getObjectByID(c, 0).isStream())
