@@ -77,16 +77,20 @@ record windows-build $?
 stage "Windows tests under Wine"
 export WINEPREFIX="$top/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
+  wineboot -i >/dev/null 2>&1 </dev/null
   wineserver -w
 fi
-wineserver -p 2>/dev/null  # keep one server for all the runs
+wineserver -p >/dev/null 2>&1  # keep one server for all the runs
 status=0
 for exe in build/windows/tests/*_tests.exe; do
   [ -f "$exe" ] || continue
   echo "--- $exe"
   log="build/windows/$(basename "$exe" .exe).log"
-  wine "$exe" 2>&1 | tr -d '\r' | tee "$log" | grep -E '^\[  (PASSED|FAILED) |^\[==========\]|FAILED' || true
+  # Into a file, not a pipe: Wine's background processes inherit the output
+  # and would hold a pipe open after the test ends.
+  wine "$exe" >"$log.raw" 2>&1 </dev/null
+  tr -d '\r' <"$log.raw" >"$log"
+  grep -E '^\[  (PASSED|FAILED) |^\[==========\]|FAILED' "$log" || true
   if grep -q '^\[  PASSED  \]' "$log" && ! grep -q '^\[  FAILED  \]' "$log"; then
     n=$(grep -E '^\[  PASSED  \] [0-9]+ test' "$log" | sed -E 's/[^0-9]*([0-9]+).*/\1/')
     tests_passed=$((tests_passed + n))
@@ -105,7 +109,7 @@ if [ -f tests/desktop/wine_window.sh ] && [ -f build/windows/wagewright.exe ]; t
   record wine-window $s
   if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
 fi
-wineserver -k 2>/dev/null
+wineserver -k >/dev/null 2>&1
 
 echo
 if [ $failed -ne 0 ]; then
