@@ -29,6 +29,20 @@ Result<Record> normalize(const Record& in) {
   return out;
 }
 
+Status entryHours(const Record& r, double& st, double& ot) {
+  st = 0, ot = 0;
+  for (int d = 1; d <= 7; ++d) {
+    const Value* sv = r.if_contains(dayKey(d, false));
+    const Value* ov = r.if_contains(dayKey(d, true));
+    double s = sv ? amount(*sv) : 0, o = ov ? amount(*ov) : 0;
+    st += s;
+    ot += o;
+    if (s + o > 24.000001) return err("day " + std::to_string(d) + " exceeds 24 hours (ST plus OT)");
+  }
+  if (st + ot > 168.000001) return err("weekly project hours exceed 168");
+  return {};
+}
+
 Result<Record> calculateEntry(const Record& in) {
   auto n = normalize(in);
   if (!n) return n;
@@ -36,14 +50,8 @@ Result<Record> calculateEntry(const Record& in) {
   auto num = [&](std::string_view key) { return amount(r.at(key)); };
 
   double st = 0, ot = 0;
-  for (int d = 1; d <= 7; ++d) {
-    double s = num(dayKey(d, false)), o = num(dayKey(d, true));
-    st += s;
-    ot += o;
-    if (s + o > 24.000001) return err("day " + std::to_string(d) + " exceeds 24 hours (ST plus OT)");
-  }
+  if (auto h = entryHours(r, st, ot); !h) return std::unexpected(h.error());
   double hours = st + ot;
-  if (hours > 168.000001) return err("weekly project hours exceed 168");
   double fringeCash = money(num("cash_fringe_rate") * hours);
   double fringeCredit = money(num("fringe_credit_rate") * hours);
   double projectGross = money((num("st_rate") * st + num("ot_rate") * ot) + fringeCash);

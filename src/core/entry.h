@@ -12,6 +12,10 @@ Result<Record> normalize(const Record& in);
 // normalize plus st_hours, ot_hours, hours, fringe_cash, fringe_credit,
 // gross_project, gross_all_calc, total_deductions, net_pay ("%.2f" text).
 Result<Record> calculateEntry(const Record& in);
+// The day (24) and week (168) hour limits of a normalised entry, with the
+// straight-time and overtime totals; the checks calculateEntry makes after
+// normalising.
+Status entryHours(const Record& normalized, double& st, double& ot);
 
 // worker part | classification, trimmed and lower-cased; the worker part is
 // worker_id, or first_name|last_name when the ID is empty.

@@ -41,6 +41,30 @@ bool isPayrollNumber(std::string_view s) {
   return v >= 1 && v <= 99999;
 }
 
+// The checks validateWeek makes before it calculates the rows.
+Status weekHeader(const Record& week) {
+  if (!isCalendarDate(get(week, "ending"))) return err("enter week ending as YYYY-MM-DD");
+  if (!isPayrollNumber(get(week, "payroll_no"))) return err("payroll number must be 1 to 99999");
+  const Value* ev = week.if_contains("entries");
+  if (ev && arr(*ev).size() > 300) return err("maximum 300 payroll rows");
+  return {};
+}
+
+// validateWeek's verdict on a week whose entries are already normalised:
+// the same checks and messages, without building the calculated rows
+// (normalising again would give the same records).
+Status checkNormalizedWeek(const Record& week) {
+  if (auto h = weekHeader(week); !h) return h;
+  const Value* ev = week.if_contains("entries");
+  const List& entries = ev ? arr(*ev) : arr(Value());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    double st, ot;
+    if (auto h = entryHours(entries[i].get_object(), st, ot); !h)
+      return err("row " + std::to_string(i + 1) + ": " + h.error().message);
+  }
+  return {};
+}
+
 // The checks of cleanData; with `take` the lists of the result are moved out
 // of `data` rather than copied (the caller replaces `data` with the result).
 Result<Record> clean(Record& data, bool take) {
@@ -78,8 +102,7 @@ Result<Record> clean(Record& data, bool take) {
         normalized.emplace_back(std::move(*n));
       }
       week["entries"] = std::move(normalized);
-      auto v = validateWeek(week);
-      if (!v) return std::unexpected(v.error());
+      if (auto v = checkNormalizedWeek(week); !v) return std::unexpected(v.error());
     }
   }
 
@@ -98,11 +121,9 @@ Result<Record> clean(Record& data, bool take) {
 }  // namespace
 
 Result<Record> validateWeek(const Record& week) {
-  if (!isCalendarDate(get(week, "ending"))) return err("enter week ending as YYYY-MM-DD");
-  if (!isPayrollNumber(get(week, "payroll_no"))) return err("payroll number must be 1 to 99999");
+  if (auto h = weekHeader(week); !h) return std::unexpected(h.error());
   const Value* ev = week.if_contains("entries");
   const List& entries = ev ? arr(*ev) : arr(Value());
-  if (entries.size() > 300) return err("maximum 300 payroll rows");
   Record out;
   for (const auto& kv : week)
     if (kv.key() != "entries") out.emplace(kv.key(), kv.value());

@@ -100,6 +100,18 @@ TEST(CleanData, ChecksInOrderAndNormalisesInPlace) {
       {R"({"projects":[{"id":"p","name":"P"}],"weeks":[{"project_id":"p","ending":"2026-10-23",
           "payroll_no":0}]})",
        "payroll number must be 1 to 99999"},
+      {R"({"projects":[{"id":"p","name":"P"}],"weeks":[{"project_id":"p","ending":"2026-10-23",
+          "payroll_no":1,"entries":[{"first_name":"A","last_name":"B","classification":"C"},
+          {"first_name":"A","last_name":"B","classification":"C","day2_st":"20","day2_ot":"5"}]}]})",
+       "row 2: day 2 exceeds 24 hours (ST plus OT)"},
+      {R"({"projects":[{"id":"p","name":"P"}],"weeks":[{"project_id":"p","ending":"2026-10-23",
+          "payroll_no":1,"entries":[{"first_name":"A","last_name":"B","classification":"C","day1_st":"24",
+          "day2_st":"24","day3_st":"24","day4_st":"24","day5_st":"24","day6_st":"24","day7_st":"24",
+          "day7_ot":"0.01"}]}]})",
+       "row 1: day 7 exceeds 24 hours (ST plus OT)"},
+      {R"({"projects":[{"id":"p","name":"P"}],"weeks":[{"project_id":"p","ending":"2026-2-01",
+          "payroll_no":1,"entries":[{"first_name":"A","last_name":"B","classification":"C","day1_st":"99"}]}]})",
+       "enter week ending as YYYY-MM-DD"},
   };
   for (const Case& c : cases) {
     Record d = test::rec(c.json);
