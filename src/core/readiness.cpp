@@ -7,28 +7,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/date.h"
 #include "core/entry.h"
 
 namespace ww {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A calendar date written exactly YYYY-MM-DD (two-digit month and day, a day
-// that exists in that month).
-bool isISODate(std::string_view s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
-    if (!isDigit(s[i])) return false;
-  int year = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
-  int month = (s[5] - '0') * 10 + (s[6] - '0');
-  int day = (s[8] - '0') * 10 + (s[9] - '0');
-  if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  int last = days[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
-  return day <= last;
-}
 
 bool blank(const Value& rec, std::string_view key) { return trim(get(rec, key)).empty(); }
 
@@ -78,7 +61,7 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week) {
   }
 
   // B. The week and its certifying official.
-  if (!isISODate(get(week, "ending"))) errors.push_back("Invalid week-ending date");
+  if (!parseDate(get(week, "ending"))) errors.push_back("Invalid week-ending date");
   for (auto [key, label] : kCertifyingLabels)
     if (blank(week, key))
       warnings.push_back("Statement of Compliance is missing " + std::string(label) +

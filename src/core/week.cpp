@@ -2,29 +2,12 @@
 
 #include <set>
 
+#include "core/date.h"
 #include "core/entry.h"
 
 namespace ww {
 
 namespace {
-
-bool twoDigits(std::string_view s, std::size_t at) {
-  return s[at] >= '0' && s[at] <= '9' && s[at + 1] >= '0' && s[at + 1] <= '9';
-}
-
-// YYYY-MM-DD naming a real calendar day, written exactly so.
-bool isCalendarDate(std::string_view s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  if (!twoDigits(s, 0) || !twoDigits(s, 2) || !twoDigits(s, 5) || !twoDigits(s, 8)) return false;
-  int y = std::stoi(std::string(s.substr(0, 4)));
-  int m = (s[5] - '0') * 10 + (s[6] - '0');
-  int d = (s[8] - '0') * 10 + (s[9] - '0');
-  if (m < 1 || m > 12 || d < 1) return false;
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  int limit = days[m - 1] + (m == 2 && leap ? 1 : 0);
-  return d <= limit;
-}
 
 // Optional sign and digits, 1 to 99999.
 bool isPayrollNumber(std::string_view s) {
@@ -43,7 +26,7 @@ bool isPayrollNumber(std::string_view s) {
 
 // The checks validateWeek makes before it calculates the rows.
 Status weekHeader(const Record& week) {
-  if (!isCalendarDate(get(week, "ending"))) return err("enter week ending as YYYY-MM-DD");
+  if (!parseDate(get(week, "ending"))) return err("enter week ending as YYYY-MM-DD");
   if (!isPayrollNumber(get(week, "payroll_no"))) return err("payroll number must be 1 to 99999");
   const Value* ev = week.if_contains("entries");
   if (ev && arr(*ev).size() > 300) return err("maximum 300 payroll rows");
