@@ -1,6 +1,7 @@
 #include "core/date.h"
 
 #include <charconv>
+#include <ctime>
 
 namespace ww {
 
@@ -39,6 +40,30 @@ std::optional<long> parseDate(std::string_view s) {
   const Civil back = civilFromDays(days);
   if (back.m != m || back.d != d) return std::nullopt;
   return days;
+}
+
+std::string formatDate(long days) {
+  const Civil c = civilFromDays(days);
+  std::string out = "0000-00-00";
+  auto put = [&](std::size_t at, std::size_t len, unsigned long v) {
+    for (std::size_t k = at + len; k-- > at; v /= 10) out[k] = static_cast<char>('0' + v % 10);
+  };
+  put(0, 4, static_cast<unsigned long>(c.y < 0 ? 0 : c.y));
+  put(5, 2, c.m);
+  put(8, 2, c.d);
+  return out;
+}
+
+long todayLocal() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return daysFromCivil(local.tm_year + 1900L, static_cast<unsigned>(local.tm_mon + 1),
+                       static_cast<unsigned>(local.tm_mday));
 }
 
 }  // namespace ww

@@ -1,0 +1,14 @@
+// Copy Next Week: the following payroll week made from a saved one.
+#pragma once
+
+#include "app/action.h"
+
+namespace ww {
+
+// Appends a deep copy of the saved week `week` with a new id, the ending 7
+// calendar days later, the payroll number (read as an amount, cut to its
+// whole part) plus 1, and every worker's fourteen day hours, all-work gross,
+// tax, FICA and other deductions set to "0". Gives the new week's index.
+Outcome copyWeek(Store& store, int week);
+
+}  // namespace ww

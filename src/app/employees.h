@@ -1,0 +1,36 @@
+// Employees: the form's fields, the list rows and the save.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/action.h"
+
+namespace ww {
+
+// The ten fields of the Employees form, in order.
+inline constexpr std::array<FormField, 10> employeeFields = {{
+    {"first_name", "First name *"},
+    {"last_name", "Last name *"},
+    {"worker_id", "Short worker ID / last 4"},
+    {"classification", "Job classification *"},
+    {"status", "Worker type J / RA"},
+    {"st_rate", "Straight-time hourly rate"},
+    {"ot_rate", "Overtime hourly rate"},
+    {"fringe_credit_rate", "Fringe benefit credit / hr"},
+    {"cash_fringe_rate", "Cash fringe / hr"},
+    {"fringe_plan_name", "Fringe benefit plan (if any)"},
+}};
+
+// "Last, First - Classification".
+std::string employeeRow(const Value& employee);
+
+// Saves the form as employee `index` (below 0 or past the list: a new
+// employee with a new id, appended). An edit keeps every stored key the form
+// does not show (the id, the fringe plan's type, number and funding, values
+// from an import). Written with the store's plain save: rates are checked
+// when the employee is added to a week. Refuses an empty first name, last
+// name or classification.
+Outcome saveEmployee(Store& store, int index, const FormValues& values);
+
+}  // namespace ww

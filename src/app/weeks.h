@@ -1,0 +1,60 @@
+// Payroll weeks: the weekly page's rows and defaults, saving a week's
+// header, adding and removing its workers.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/action.h"
+
+namespace ww {
+
+// The certifying official's four fields in section 2 of the weekly page.
+inline constexpr std::array<FormField, 4> weekCertifyingFields = {{
+    {"certifying_name", "Official name"},
+    {"certifying_title", "Title"},
+    {"certifying_phone", "Phone"},
+    {"certifying_email", "Email"},
+}};
+
+// "ending  #payroll_no  project name" (the first project with the week's
+// project_id; nothing after the two spaces when none has it).
+std::string weekRow(const Store& store, const Value& week);
+// "Last, First  /  Classification".
+std::string workerRow(const Value& entry);
+// "First Last", as the saved-employee list shows an employee.
+std::string employeeChoice(const Value& employee);
+
+// The week the form shows in new mode: today's local date as the ending and
+// payroll number "1".
+Record newWeekRecord();
+// true for boolean true, the text "true", or "yes" in any letter case.
+bool finalShowsYes(const Value& week);
+// The project list's row for the week: the LAST project whose id is the
+// week's project_id, else 0 (the first); -1 when there are no projects.
+int weekFormProject(const Store& store, const Value& week);
+
+// The week header as read from the form.
+struct WeekForm {
+  FormValues values;   // ending, payroll_no and the four certifying keys
+  bool final = false;  // "Yes" chosen
+  int project = -1;    // row of the project list; -1 none chosen
+};
+
+// Saves the header as week `index` (below 0 or past the list: a new week
+// with a new id, appended). Keeps the keys the form does not show (id,
+// entries, remarks, ...); a week without entries gets an empty list. The
+// record must pass validateWeek before anything changes.
+Outcome saveWeek(Store& store, int index, const WeekForm& form);
+
+// The saved week at index, or nullptr (no week, or one never saved).
+const Record* savedWeek(const Store& store, int index);
+Record* savedWeek(Store& store, int index);
+
+// Appends a worker row copied from employee `employee` to the saved week
+// `week` (the 25 entry fields as text, every day "0"); gives its row.
+Outcome addEmployeeRow(Store& store, int week, int employee);
+// Removes worker row `entry` of the current week.
+Outcome removeWorker(Store& store, int week, int entry);
+
+}  // namespace ww

@@ -1,0 +1,44 @@
+// The worker detail page (one worker row of a week, in three tabs) and the
+// week's certifying official.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/action.h"
+
+namespace ww {
+
+inline constexpr std::string_view kWorkerSaved = "Worker details saved.";
+
+// The (key, label) pairs of a tab: "hours", "pay", or anything else for the
+// benefits tab ("fringe").
+std::span<const FormField> workerTabFields(std::string_view tab);
+// The labelled keys of all three tabs (every entry key but worker_entry_no).
+std::vector<FormField> allWorkerFields();
+
+// "First Last  |  Classification  |  Week ending YYYY-MM-DD".
+std::string workerLine(const Value& week, const Value& entry);
+
+// Sets the given keys of worker row `entry` of week `week` to their trimmed
+// values, checks the row with calculateEntry and saves. On any failure the
+// stored row is as before. With `quiet` false the outcome carries
+// "Worker details saved.".
+Outcome saveWorkerDetails(Store& store, int week, int entry, const FormValues& values, bool quiet);
+
+// The contact page's four fields.
+inline constexpr std::array<FormField, 4> contactFields = {{
+    {"certifying_name", "Official name"},
+    {"certifying_title", "Official title"},
+    {"certifying_phone", "Phone"},
+    {"certifying_email", "Email"},
+}};
+
+// Writes the four certifying values into the saved week `week` and saves.
+// Not ok, without a message, when the week was never saved.
+Outcome saveWeekContact(Store& store, int week, const FormValues& values);
+
+}  // namespace ww
