@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "app/action.h"
 #include "core/record.h"
 #include "core/store.h"
 #include "desktop/window_system.h"
@@ -254,6 +256,16 @@ Result<std::string> chooseFile(bool save, std::string_view filter, std::string_v
 extern const std::string_view kFilterImport;
 extern const std::string_view kFilterPdf;
 extern const std::string_view kFilterJson;
+
+// --- forms ---
+
+// The text of each field's box on the current page (keys without a box are
+// left out).
+FormValues readForm(std::span<const FormField> fields);
+// Shows an action's notice or failure; gives whether it succeeded.
+bool showOutcome(const Outcome& outcome);
+// The index of the current week for the actions: -1 in new mode.
+int currentWeekIndex();
 
 // --- dispatch ---
 

@@ -85,10 +85,16 @@ TEST_F(DispatchTest, ToolbarSaveOutsideRecordPagesExplains) {
         << p;
     EXPECT_EQ(a().currentPage, p);
   }
-  for (const char* p : {"projects", "employees", "weeks"}) {
+  // The record pages save their own form: with nothing typed, each says
+  // what it misses.
+  const std::pair<const char*, const char*> own[] = {
+      {"projects", "Enter the project name."},
+      {"employees", "Enter first name, last name and classification."},
+      {"weeks", "Create a project first."}};
+  for (const auto& [p, message] : own) {
     onPage(p);
     ui.clickId(ID_TOOL_SAVE);
-    EXPECT_TRUE(takeBoxes().empty()) << p;
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{message}) << p;
   }
 }
 

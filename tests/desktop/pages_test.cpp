@@ -39,7 +39,7 @@ TEST_F(ShellTest, PageSwitchesDestroyEveryPageControlAndKeepPermanentButtons) {
     EXPECT_FALSE(registered(a(), h));
   }
   for (Handle h : projects) EXPECT_FALSE(ui.at(h).alive);
-  EXPECT_TRUE(a().ctl.empty());
+  for (const auto& [k, h] : a().ctl) EXPECT_TRUE(ui.at(h).alive) << k;
   for (const auto& [h, style] : permanentStyles) {
     EXPECT_TRUE(ui.at(h).alive);
     EXPECT_EQ(a().buttonRoles.at(h), style);

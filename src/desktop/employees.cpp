@@ -1,0 +1,39 @@
+// The Employees page.
+#include "app/employees.h"
+
+#include "desktop/screens.h"
+#include "desktop/shell.h"
+
+namespace ww::desktop {
+
+void renderEmployees() {
+  App& a = app();
+  page("Employees", "Select a saved employee to edit, or create a new record and save it");
+  richLabel("emplistheading", "SAVED EMPLOYEES  (click to open)", 260, 179, 350, 20, "section");
+  Handle lb = list("employees", ID_EMPLIST, 260, 205, 320, 454);
+  const List& employees = allEmployees();
+  for (const Value& e : employees) addList(lb, employeeRow(e), false);
+  if (!a.employeeNew && a.empSelection < 0 && !employees.empty()) a.empSelection = 0;
+  setSel(lb, a.empSelection, false);
+
+  const Record shown = a.employeeNew ? Record() : existing(employees, a.empSelection);
+  for (std::size_t i = 0; i < employeeFields.size(); ++i) {
+    const FormField& f = employeeFields[i];
+    const int x = 640 + 280 * static_cast<int>(i % 2), y = 190 + 84 * static_cast<int>(i / 2);
+    field(f.key, f.label, get(shown, f.key), x, y, 255);
+  }
+  button(ID_NEWEMPLOYEE, "New Employee", 260, 670, 170, 38, true);
+  button(ID_SAVEEMPLOYEE, "Save Employee", 640, 684, 190, 40, true);
+}
+
+void saveEmployee() {
+  App& a = app();
+  const int index = a.employeeNew ? -1 : a.empSelection;
+  Outcome o = ww::saveEmployee(*a.appStore, index, readForm(employeeFields));
+  if (!showOutcome(o)) return;
+  a.empSelection = o.index;
+  a.employeeNew = false;
+  render();
+}
+
+}  // namespace ww::desktop

@@ -1,0 +1,44 @@
+// The Projects page.
+#include "app/projects.h"
+
+#include "desktop/screens.h"
+#include "desktop/shell.h"
+
+namespace ww::desktop {
+
+void renderProjects() {
+  App& a = app();
+  page("Projects", "Select a saved project to reopen it, or create a new project and click Save");
+  richLabel("projlistheading", "SAVED PROJECTS (select to open)", 260, 198, 340, 23, "section");
+  Handle lb = list("projects", ID_PROJLIST, 260, 226, 316, 424);
+  const List& projects = allProjects();
+  for (const Value& p : projects) addList(lb, projectRow(p), false);
+  if (!a.projectNew && a.projSelection < 0 && !projects.empty()) a.projSelection = 0;
+  setSel(lb, a.projSelection, false);
+
+  const Record shown = a.projectNew ? Record() : existing(projects, a.projSelection);
+  struct Place {
+    int x, y, w;
+  };
+  static constexpr Place places[] = {{614, 217, 273}, {910, 217, 268}, {614, 307, 273},
+                                     {910, 307, 268}, {614, 397, 564}, {614, 487, 564},
+                                     {614, 577, 564}};
+  for (std::size_t i = 0; i < projectFields.size(); ++i) {
+    const FormField& f = projectFields[i];
+    field(f.key, f.label, get(shown, f.key), places[i].x, places[i].y, places[i].w);
+  }
+  button(ID_NEWPROJECT, "New Project", 260, 671, 170, 37, true);
+  button(ID_SAVEPROJECT, "Save Project", 614, 690, 175, 40, true);
+}
+
+void saveProject() {
+  App& a = app();
+  const int index = a.projectNew ? -1 : a.projSelection;
+  Outcome o = ww::saveProject(*a.appStore, index, readForm(projectFields));
+  if (!showOutcome(o)) return;
+  a.projSelection = o.index;
+  a.projectNew = false;
+  render();
+}
+
+}  // namespace ww::desktop

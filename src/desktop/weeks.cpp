@@ -1,0 +1,124 @@
+// The Weekly Payroll page: the week's header, its certifying official and
+// its workers, on one tall page that scrolls.
+#include "app/copy_week.h"
+#include "app/weeks.h"
+
+#include "desktop/screens.h"
+#include "desktop/shell.h"
+
+namespace ww::desktop {
+
+void renderWeeks() {
+  App& a = app();
+  page("Weekly Payroll",
+       "Manage payroll information, certification contacts and workers. Scroll down for more.");
+  richLabel("sec_pay", "1. PAYROLL WEEK INFORMATION", 270, 170, 870, 26, "section");
+  richLabel("weeklistheading", "SAVED PAYROLL WEEKS  (click to open)", 270, 200, 385, 20,
+            "section");
+  Handle weekList = list("weeks", ID_WEEKLIST, 270, 231, 420, 220);
+  const List& weeks = allWeeks();
+  for (const Value& w : weeks) addList(weekList, weekRow(*a.appStore, w), false);
+  if (!a.weekNew && a.weekSelection < 0 && !weeks.empty()) a.weekSelection = 0;
+  setSel(weekList, a.weekSelection, false);
+
+  const Record week = a.weekNew ? newWeekRecord() : currentWeek();
+  const Value weekValue(week);
+  field("ending", "Week ending (YYYY-MM-DD)", get(week, "ending"), 720, 231, 190);
+  field("payroll_no", "Payroll #", get(week, "payroll_no"), 930, 231, 130);
+
+  label("finalheading", "Final payroll", 720, 315, 190, 22);
+  Handle final = combo("final_payroll", 0, 720, 340, 190, 160);
+  addList(final, "No", true);
+  addList(final, "Yes", true);
+  setSel(final, finalShowsYes(weekValue) ? 1 : 0, true);
+
+  label("projectheading", "Project", 930, 315, 270, 22);
+  Handle projects = combo("project", ID_PROJCOMBO, 930, 340, 310, 200);
+  for (const Value& p : allProjects()) addList(projects, get(p, "name"), true);
+  setSel(projects, weekFormProject(*a.appStore, weekValue), true);
+
+  button(ID_NEWWEEK, "New Week", 270, 470, 145, 40, true);
+  button(ID_COPYWEEK, "Copy Next Week", 428, 470, 190, 40, true);
+  button(ID_SAVEWEEK, "Save Week", 720, 470, 155, 40, true);
+
+  richLabel("officialheading", "2. CERTIFYING OFFICIAL  \u2014 saved with this payroll week", 270,
+            565, 850, 26, "section");
+  for (std::size_t i = 0; i < weekCertifyingFields.size(); ++i) {
+    const FormField& f = weekCertifyingFields[i];
+    field(f.key, f.label, get(week, f.key), 280 + 480 * static_cast<int>(i % 2),
+          622 + 81 * static_cast<int>(i / 2), 430);
+  }
+
+  label("workersheading", "3. WORKERS IN SELECTED PAYROLL WEEK", 270, 817, 720, 27);
+  Handle workers = list("entries", ID_ENTRYLIST, 270, 871, 565, 300);
+  const List& entries = listOf(week, "entries");
+  for (const Value& e : entries) addList(workers, workerRow(e), false);
+  if (a.entrySelection >= 0 && static_cast<std::size_t>(a.entrySelection) >= entries.size())
+    a.entrySelection = -1;
+  setSel(workers, a.entrySelection, false);
+
+  richLabel("workeractionheading", "WORKER MANAGEMENT", 862, 831, 345, 22, "section");
+  label("empheading", "Add saved employee", 862, 865, 320, 22);
+  Handle employees = combo("newemp", ID_EMPCOMBO, 862, 893, 245, 200);
+  for (const Value& e : allEmployees()) addList(employees, employeeChoice(e), true);
+  if (!allEmployees().empty()) setSel(employees, 0, true);
+
+  button(ID_ADDEMP, "Add Worker", 1120, 890, 126, 38, true);
+  button(ID_EDITWORKER, "Edit Selected Worker", 862, 972, 238, 42, true);
+  button(ID_DELETEENTRY, "Remove Worker", 1110, 972, 138, 42, true);
+  richLabel("importgroup", "DATA AND VALIDATION", 862, 1031, 345, 22, "section");
+  button(ID_IMPORTWEEK, "Import Excel / CSV", 862, 1067, 238, 40, true);
+  button(ID_VALIDATE, "Validate Payroll", 1110, 1067, 138, 40, true);
+  richLabel("outputgroup", "PRINTING AND REPORTS", 862, 1125, 345, 22, "section");
+  button(ID_PDF, "Save WH-347 Report as PDF", 862, 1160, 386, 42, true);
+  label("notepayroll",
+        "To update wages or benefits, select a worker and click Edit Selected Worker.", 862, 1220,
+        386, 70);
+  setupWeekScrollbar();
+}
+
+void saveWeek() {
+  App& a = app();
+  WeekForm form;
+  form.values = readForm(weekCertifyingFields);
+  for (std::string_view key : {"ending", "payroll_no"}) form.values[std::string(key)] = getField(key);
+  form.final = sel(ctlOf("final_payroll"), "combo") == 1;
+  form.project = sel(ctlOf("project"), "combo");
+  Outcome o = ww::saveWeek(*a.appStore, currentWeekIndex(), form);
+  if (!showOutcome(o)) return;
+  a.weekSelection = o.index;
+  a.weekNew = false;
+  render();
+}
+
+void addEmployeeRow() {
+  App& a = app();
+  Outcome o = ww::addEmployeeRow(*a.appStore, currentWeekIndex(), sel(ctlOf("newemp"), "combo"));
+  if (!showOutcome(o)) return;
+  a.entrySelection = o.index;
+  render();
+}
+
+void removeWorker() {
+  App& a = app();
+  Outcome o = ww::removeWorker(*a.appStore, currentWeekIndex(), a.entrySelection);
+  if (!showOutcome(o)) return;
+  a.entrySelection = -1;
+  render();
+}
+
+void saveHours() {
+  if (saveWorkerDetails(false)) render();
+}
+
+void copyWeek() {
+  App& a = app();
+  Outcome o = ww::copyWeek(*a.appStore, currentWeekIndex());
+  if (!showOutcome(o)) return;
+  a.weekSelection = o.index;
+  a.weekNew = false;
+  a.entrySelection = -1;
+  render();
+}
+
+}  // namespace ww::desktop
