@@ -2,23 +2,14 @@
 # Builds the native, sanitizer and Windows configurations and runs every
 # test: the GoogleTest suites, the command-line scripts, the fuzzers for a
 # short while, the Windows suites under Wine and the real-window test.
-# It installs nothing: the Debian packages it needs are in .ci/packages.txt
-# (.ci/run installs them).
+# It first installs the Debian packages it misses (.ci/ensure-packages.sh;
+# the lists are .ci/packages*.txt).
 set -uo pipefail
 cd "$(dirname "$0")"
 top=$PWD
 jobs=${JOBS:-$(nproc)}
 
-missing=()
-for tool in cmake g++ x86_64-w64-mingw32-g++-posix wine qpdf pdftotext pdftoppm Xvfb xdotool import clang++-16; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "test.sh: missing tools: ${missing[*]}" >&2
-  echo "Install the Debian packages listed in .ci/packages.txt:" >&2
-  echo "  apt-get install -y $(grep -v '^#' .ci/packages.txt | tr '\n' ' ')" >&2
-  exit 1
-fi
+.ci/ensure-packages.sh test || exit 1
 
 passed=0
 failed=0
