@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "app/projects.h"
 #include "core/findings.h"
 #include "wh347/base64.h"
 #include "wh347/bundle.h"
@@ -11,13 +12,6 @@
 namespace ww {
 
 namespace {
-
-const Value* projectOf(const Store& store, const Value& week) {
-  const std::string pid = get(week, "project_id");
-  for (const Value& p : listOf(store.Data, "projects"))
-    if (p.is_object() && get(p, "id") == pid) return &p;
-  return nullptr;
-}
 
 // The object number that `key` refers to in a resource text ("/TOVIKREG 75 0 R"), or 0.
 long fontReference(std::string_view resources, std::string_view key) {
@@ -82,14 +76,15 @@ PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action) 
   const bool preview = action == PdfAction::Preview;
   if (get(week, "id").empty())
     return {{}, preview ? "Select a payroll week first." : "Select and save a payroll week first.", false};
-  const Value* project = projectOf(store, week);
-  if (!project) return {{}, "Project not found.", false};
-  const auto check = validationMessage(*project, week);
+  const Record* found = selectedProject(store, week);
+  if (!found) return {{}, "Project not found.", false};
+  const Value project(*found);
+  const auto check = validationMessage(project, week);
   if (!check.ok)
     return {{}, (preview ? "Cannot preview: " : "Correct these entries before saving PDF:\r\n") + check.text, false};
   auto bundle = formBundle(store.root);
   if (!bundle) return {{}, bundle.error().message, true};
-  auto pdf = makePDF(*project, week, *bundle);
+  auto pdf = makePDF(project, week, *bundle);
   if (!pdf) return {{}, pdf.error().message, true};
   return {std::move(*pdf), {}, false};
 }

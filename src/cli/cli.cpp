@@ -34,13 +34,6 @@ std::optional<std::size_t> findWeek(Context& c, const Store& s, const std::strin
   return std::nullopt;
 }
 
-const Record* weekProject(const Store& s, const Record& week) {
-  std::string pid = get(week, "project_id");
-  for (const Value& p : listOf(s.Data, "projects"))
-    if (p.is_object() && get(p, "id") == pid) return &p.get_object();
-  return nullptr;
-}
-
 int refuse(Context& c, const std::string& message) {
   c.err << message << "\n";
   return kRefused;

@@ -29,8 +29,6 @@ std::optional<Store> openStore(Context& c);
 // Index of the week whose id is `word`, or whose ending is `word` when
 // exactly one week has it; prints the refusal and gives nullopt otherwise.
 std::optional<std::size_t> findWeek(Context& c, const Store& s, const std::string& word);
-// The first project whose id equals the week's project_id, or nullptr.
-const Record* weekProject(const Store& s, const Record& week);
 // Prints the message on standard error and gives kRefused.
 int refuse(Context& c, const std::string& message);
 // Prints "usage: ..." on standard error and gives kUsage.

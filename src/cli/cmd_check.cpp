@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "app/validate.h"
+#include "app/projects.h"
 #include "cli/cli.h"
 #include "core/json.h"
 
@@ -40,7 +41,7 @@ int cmdCheck(Context& c) {
   if (!index) return kRefused;
 
   const Value& week = listOf(store->Data, "weeks")[*index];
-  const Record* project = week.is_object() ? weekProject(*store, week.get_object()) : nullptr;
+  const Record* project = selectedProject(*store, week);
   auto result = validatePayroll(*store, week, project);
   if (!result) return refuse(c, result.error().message);
   if (!result->notice.empty()) return refuse(c, result->notice);

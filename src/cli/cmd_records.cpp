@@ -1,6 +1,7 @@
 // list, sample and summary: the record commands.
 #include <ostream>
 
+#include "app/projects.h"
 #include "cli/cli.h"
 #include "core/assets.h"
 #include "core/json.h"
@@ -15,7 +16,7 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 }
 
 std::string projectName(const Store& s, const Value& week) {
-  const Record* p = week.is_object() ? weekProject(s, week.get_object()) : nullptr;
+  const Record* p = selectedProject(s, week);
   return p ? get(*p, "name") : std::string();
 }
 
