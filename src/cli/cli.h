@@ -80,5 +80,7 @@ int cmdProject(Context& c);
 int cmdEmployee(Context& c);
 int cmdWeek(Context& c);
 int cmdWorker(Context& c);
+int cmdBackup(Context& c);
+int cmdRestore(Context& c);
 
 }  // namespace ww::cli

@@ -47,7 +47,8 @@ int run(std::vector<std::string> args) {
       {"list", cmdList},         {"sample", cmdSample},     {"summary", cmdSummary},
       {"check", cmdCheck},       {"import", cmdImport},     {"pdf", cmdPdf},
       {"show", cmdShow},         {"preview", cmdPreview},   {"project", cmdProject},
-      {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker}};
+      {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker},
+      {"backup", cmdBackup},     {"restore", cmdRestore}};
   for (const Command& cmd : commands)
     if (command == cmd.name) return cmd.fn(c);
   std::cerr << "wagewright-cli: unknown command " << command << "\n" << help;

@@ -51,6 +51,17 @@ Select a worker first.|worker remove week-demo 0
 Select a worker first.|worker remove 2025-01-11 1
 TABLE
 
+# Restore takes a whole, clean tree or nothing.
+echo "{broken" >"$work/broken.json"
+sed 's/"project_id": "project-demo"/"project_id": "project-gone"/' "$work/before.json" >"$work/orphan.json"
+for file_message in "broken.json|invalid JSON at byte 1" "orphan.json|payroll refers to missing project" \
+  "missing.json|missing.json"; do
+  file=${file_message%%|*}
+  expect_status 1 "$cli" --data "$d" restore "$(hostpath "$work/$file")"
+  expect_contains "$errout" "${file_message#*|}" "restore $file"
+  unchanged "restore $file"
+done
+
 # A week without workers cannot be previewed; its review says why.
 expect_status 1 "$cli" --data "$d" preview 2025-01-11
 expect_contains "$errout" "Cannot preview: FIX THESE BEFORE USING THE REPORT:"
@@ -83,6 +94,8 @@ usage: wagewright-cli [--data DIR] worker remove WEEK ROW|worker remove week-dem
 usage: wagewright-cli [--data DIR] week copy WEEK|week copy
 usage: wagewright-cli [--data DIR] list [--json]|list projects
 usage: wagewright-cli [--data DIR] show WEEK|show
+usage: wagewright-cli [--data DIR] backup FILE [--force]|backup
+usage: wagewright-cli [--data DIR] restore FILE|restore a.json b.json
 week add, week set or week copy|week remove week-demo
 employee add or employee set|employee
 TABLE
@@ -100,7 +113,8 @@ expect_status 0 "$cli" --help
 for want in "list [--json]" "show WEEK" "project add KEY=VALUE..." "project set PROJECT KEY=VALUE..." \
   "employee add KEY=VALUE..." "employee set EMPLOYEE KEY=VALUE..." "week add PROJECT KEY=VALUE..." \
   "week set WEEK KEY=VALUE..." "week copy WEEK" "worker add WEEK EMPLOYEE" \
-  "worker set WEEK ROW KEY=VALUE..." "worker remove WEEK ROW" "preview WEEK"; do
+  "worker set WEEK ROW KEY=VALUE..." "worker remove WEEK ROW" "preview WEEK" "backup FILE [--force]" \
+  "restore FILE"; do
   expect_contains "$out" "  $want " "--help"
 done
 

@@ -2,7 +2,7 @@
 # A payroll week made from nothing through the command line, in a data
 # folder whose path has a space and an accent: project, employees, week,
 # workers, hours, certifying official; then check, PDF, preview and Copy
-# Next Week. test.sh runs it against the Windows build under Wine as well.
+# Next Week, backup and restore. test.sh runs it against the Windows build under Wine as well.
 source "$(dirname "$0")/lib.bash" "$@"
 data="$work/Payroll data/José"
 mkdir -p "$data"
@@ -78,5 +78,20 @@ run show 2024-12-28
 expect_contains "$out" '"day1_st": "8"' "source week"
 run list
 expect_contains "$out" $'\t2025-01-04\t8\tRivera Clinic Annex\t2' "list row of the copy"
+
+# Backup, a change, restore: records.json byte for byte as at the backup.
+cp "$data/records.json" "$work/at-backup.json"
+backup="$work/Sauvegarde été.json"
+run backup "$(hostpath "$backup")"
+expect_equal "$(head -n 1 <<<"$out")" "Backup saved:" "backup message"
+expect_equal "$(unixpath "$(tail -n 1 <<<"$out")")" "$backup" "backup path"
+expect_status 0 cmp "$backup" "$work/at-backup.json"
+expect_status 1 "$cli" --data "$d" backup "$(hostpath "$backup")"
+expect_contains "$errout" "already exists; add --force to replace it."
+run backup "$(hostpath "$backup")" --force
+run project add name="Second Site"
+run restore "$(hostpath "$backup")"
+expect_equal "$out" "Backup restored." "restore message"
+expect_status 0 cmp "$data/records.json" "$work/at-backup.json"
 
 finish
