@@ -46,8 +46,8 @@ int refuse(Context& c, const std::string& message) {
 
 namespace {
 
-void appendKeys(std::string& out, std::string_view form, std::span<const FormField> keys,
-                std::string_view extra = {}) {
+// "  form: key key ...", wrapped before 80 columns.
+void appendKeys(std::string& out, std::string_view form, std::span<const FormField> keys) {
   std::string line = "  " + std::string(form) + ":";
   auto add = [&](std::string_view key) {
     if (line.size() + 1 + key.size() > 78) {
@@ -58,7 +58,6 @@ void appendKeys(std::string& out, std::string_view form, std::span<const FormFie
     line += key;
   };
   for (const FormField& f : keys) add(f.key);
-  if (!extra.empty()) add(extra);
   out += line + "\n";
 }
 

@@ -20,7 +20,6 @@ std::string projectName(const Store& s, const Value& week) {
   return p ? get(*p, "name") : std::string();
 }
 
-
 // The three lists with what a script needs to address their records.
 Record listDocument(const Store& s) {
   auto pick = [](const Value& from, std::initializer_list<const char*> keys) {
