@@ -93,6 +93,19 @@ for exe in build/windows/tests/*_tests.exe; do
 done
 record windows-tests $status
 
+stage "command line under Wine (Windows paths with a space and an accent)"
+status=0
+for script in tests/cli/week.sh tests/cli/refusals.sh; do
+  echo "--- $script"
+  if bash "$script" "$top/build/windows/src/cli/wagewright-cli.exe" "$top"; then
+    tests_passed=$((tests_passed + 1))
+  else
+    status=1
+    tests_failed=$((tests_failed + 1))
+  fi
+done
+record windows-cli $status
+
 if [ -f tests/desktop/wine_window.sh ] && [ -f build/windows/wagewright.exe ]; then
   stage "desktop window under Wine and Xvfb"
   bash tests/desktop/wine_window.sh "$top/build/windows/wagewright.exe"

@@ -6,17 +6,6 @@
 
 namespace ww::cli {
 
-namespace {
-
-std::string withLF(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-  return out;
-}
-
-}  // namespace
-
 int cmdImport(Context& c) {
   const char* line = "import WEEK FILE (--replace | --keep)";
   bool replace = takeFlag(c, "--replace");
