@@ -70,6 +70,10 @@ TEST(FormBundle, BrokenFileIsRefusedByName) {
       {"object missing", R"({"max_id": 2, "objects": {"1": "MQ=="}, "pages": [{"resources": "<< /TOVIKREG /TOVIKBOLD >>"},
                          {"resources": "<< /TOVIKREG /TOVIKBOLD >>"}]})", "missing PDF object 2"},
       {"empty file", "", ""},
+      // A signed object number once wrote before the object table.
+      {"negative object number",
+       R"({"max_id":1,"objects":{"-100000":"QUFBQQ==","1":"PDwgPj4="},"pages":[{"resources":"<< >>","contents":[1]},{"resources":"<< >>","contents":[1]}]})",
+       "invalid PDF object number \"-100000\""},
   };
   for (const auto& c : cases) {
     test::TempDir dir;

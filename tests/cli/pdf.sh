@@ -65,4 +65,14 @@ sed -i 's/"project_id": "project-demo"/"project_id": "project-gone"/' "$data/rec
 expect_status 1 "$cli" --data "$data" pdf week-demo -o "$work/gone.pdf"
 expect_equal "$errout" "Project not found." "missing project"
 
+# A form bundle in the data folder with a signed object number (it once
+# wrote before the object table): refused by name, no file.
+cp "$work/good.json" "$data/records.json"
+bundle=$data/wh347_vector_bundle.json
+printf '%s' '{"max_id":1,"objects":{"-100000":"QUFBQQ==","1":"PDwgPj4="},"pages":[{"resources":"<< >>","contents":[1]},{"resources":"<< >>","contents":[1]}]}' >"$bundle"
+expect_status 1 "$cli" --data "$data" pdf week-demo -o "$work/bundle.pdf"
+expect_equal "$errout" "form bundle $bundle cannot be used: invalid PDF object number \"-100000\"" "bundle refusal"
+expect_status 1 test -e "$work/bundle.pdf"
+rm -f "$bundle"
+
 finish
