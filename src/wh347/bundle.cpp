@@ -27,6 +27,8 @@ bool integerOf(const Value& v, long& out) {
 
 std::string text(const Value& v) { return std::string(v.get_string()); }
 
+constexpr long kMaxObjectNumber = 999999999;
+
 // An object number: [1-9][0-9]{0,8}, nothing else (from_chars alone would
 // take a minus sign).
 bool objectNumber(std::string_view key, long& n) {
@@ -165,28 +167,39 @@ Result<checkedBundle> checkBundle(std::string_view json) {
   vectorBundle& b = *read;
   if (b.Pages.size() != 2) return err("official WH-347 must contain exactly two original pages");
   const long M = b.MaxID;
-  if (M < 1 || M > 100000000) return err("form bundle: \"max_id\" out of range");
+  if (M < 1 || M > kMaxObjectNumber) return err("form bundle: \"max_id\" out of range");
 
-  // Numbers outside 1..M would collide with the objects the assembly adds,
-  // so they are refused.
+  // The numbers first, and whether they cover 1..M: a file of a few bytes
+  // may claim any max_id, so nothing is sized by it before this.
+  std::vector<long> numbers;
+  numbers.reserve(b.Objects.size());
+  for (const auto& kv : b.Objects) {
+    long n = 0;
+    if (!objectNumber(kv.first, n)) return err("invalid PDF object number " + quote(kv.first));
+    if (n > M) return err("PDF object number " + kv.first + " is above max_id " + std::to_string(M));
+    numbers.push_back(n);
+  }
+  // The keys are distinct canonical numbers, so they cover 1..M exactly
+  // when there are M of them.
+  std::sort(numbers.begin(), numbers.end());
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    if (numbers[i] != static_cast<long>(i) + 1) return err("missing PDF object " + std::to_string(i + 1));
+  if (static_cast<long>(numbers.size()) != M) return err("missing PDF object " + std::to_string(numbers.size() + 1));
+
   checkedBundle out;
   out.Objects.resize(static_cast<std::size_t>(M));
-  std::vector<bool> present(static_cast<std::size_t>(M), false);
   for (auto& [key, body] : b.Objects) {
     long n = 0;
-    if (!objectNumber(key, n)) return err("invalid PDF object number " + quote(key));
-    if (n > M) return err("PDF object number " + key + " is above max_id " + std::to_string(M));
+    objectNumber(key, n);  // checked above
     auto bytes = decodeBase64(body);
     if (!bytes) return err("PDF object " + key + ": " + bytes.error().message);
     out.Objects[static_cast<std::size_t>(n - 1)] = std::move(*bytes);
-    present[static_cast<std::size_t>(n - 1)] = true;
+    std::string().swap(body);  // its Base64 text is done with
   }
   for (const vectorBundlePage& bp : b.Pages)
     for (long c : bp.Contents)
       if (c < 1 || c > M)
         return err("form bundle page content " + std::to_string(c) + " is not a bundle object");
-  for (long n = 1; n <= M; ++n)
-    if (!present[static_cast<std::size_t>(n - 1)]) return err("missing PDF object " + std::to_string(n));
   out.Pages = std::move(b.Pages);
   for (std::size_t p = 0; p < 2; ++p)
     for (auto [key, base] : {std::pair{"/TOVIKREG", "/Helvetica"}, std::pair{"/TOVIKBOLD", "/Helvetica-Bold"}})

@@ -42,11 +42,12 @@ Result<vectorBundle> readBundle(std::string_view json);
 // takes a file from the data folder, and bundle_compiler --check all use it,
 // so they accept the same files. The rules, in the order they are checked:
 // the JSON reads as a bundle; it has exactly two pages; "max_id" is from 1
-// to 100000000; every object key is a number [1-9][0-9]{0,8} no greater
-// than "max_id" and its body valid Base64; every page content is a bundle
-// object; the keys cover 1..max_id; each page's resources give /TOVIKREG
-// and /TOVIKBOLD as references "n 0 R" to Type 1 Helvetica and
-// Helvetica-Bold font objects with /Encoding /WinAnsiEncoding.
+// to 999999999; every object key is a number [1-9][0-9]{0,8} no greater
+// than "max_id", and the keys cover 1..max_id (checked before anything is
+// sized by "max_id"); every body is valid Base64; every page content is a
+// bundle object; each page's resources give /TOVIKREG and /TOVIKBOLD as
+// references "n 0 R" to Type 1 Helvetica and Helvetica-Bold font objects
+// with /Encoding /WinAnsiEncoding.
 Result<checkedBundle> checkBundle(std::string_view json);
 
 // Renames the font operand of each Tf operator, /F1 -> /TOVIKREG and

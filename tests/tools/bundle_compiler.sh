@@ -92,9 +92,10 @@ grep -qF "page 1: the /TOVIKREG font has no /Encoding /WinAnsiEncoding" "$tmp/er
 
 # The check applies the program's own rules with the program's reasons: an
 # object number is [1-9][0-9]{0,8} and no greater than max_id, and the
-# objects cover 1..max_id.
+# objects cover 1..max_id, judged before anything is sized by max_id (the
+# check runs in 512 MB of address space).
 check_refuses() {  # check_refuses FILE REASON
-  "$compiler" --check "$1" 2>"$tmp/err"
+  (ulimit -v 524288 && exec "$compiler" --check "$1") 2>"$tmp/err"
   local rc=$?
   [ $rc -eq 1 ] || fail "$(basename "$1"): check exit status $rc, wanted 1"
   grep -qxF "bundle_compiler: $1: $2" "$tmp/err" || fail "$(basename "$1"): check message '$(cat "$tmp/err")' is not '$2'"
@@ -102,6 +103,8 @@ check_refuses() {  # check_refuses FILE REASON
 printf '%s' '{"max_id":1,"objects":{"-100000":"QUFBQQ==","1":"PDwgPj4="},"pages":[{"resources":"<< >>","contents":[1]},{"resources":"<< >>","contents":[1]}]}' \
   >"$tmp/negative.json"
 check_refuses "$tmp/negative.json" 'invalid PDF object number "-100000"'
+printf '%s' '{"max_id":100000000,"pages":[{},{}]}' >"$tmp/claim.json"
+check_refuses "$tmp/claim.json" 'missing PDF object 1'
 sed 's/^"1": /"+1": /' "$tmp/form.json" >"$tmp/plus.json"
 check_refuses "$tmp/plus.json" 'invalid PDF object number "+1"'
 sed "s/^\"max_id\": $maxid,\$/\"max_id\": $((maxid + 1)),/" "$tmp/form.json" >"$tmp/beyond.json"

@@ -172,8 +172,11 @@ TEST(AssembleOfficialPDF, Refusals) {
        "invalid PDF object number \"1000000000\""},
       // max_id and the numbers present: the first gap is named.
       {[] { BundleSpec b; b.maxID = 0; return b.json(); }(), one, "form bundle: \"max_id\" out of range"},
+      {[] { BundleSpec b; b.maxID = 1000000000; return b.json(); }(), one, "form bundle: \"max_id\" out of range"},
       {[] { BundleSpec b; b.objects.erase("1"); return b.json(); }(), one, "missing PDF object 1"},
+      {[] { BundleSpec b; b.maxID = 999999999; return b.json(); }(), one, "missing PDF object 6"},
       {[] { BundleSpec b; b.maxID = 7; b.objects["7"] = "null"; return b.json(); }(), one, "missing PDF object 6"},
+      {R"({"max_id":100000000,"pages":[{},{}]})", one, "missing PDF object 1"},
       // The overlay fonts: whole names, references to font objects of the
       // bundle with the right base font and WinAnsiEncoding.
       {[] { BundleSpec b; b.resources[0] = "<< /Font << /TOVIKREGX 1 0 R /TOVIKBOLD 2 0 R >> >>"; return b.json(); }(),
