@@ -1,7 +1,9 @@
 #!/bin/bash
 # Builds the libFuzzer harnesses of the CSV and XLSX readers with clang++
 # (AddressSanitizer and UBSan) and runs each for a bounded time on a copy of
-# the seed corpus. Usage: run.sh [SECONDS_PER_HARNESS] [BUILD_DIR]
+# the seed corpus, within 512 MB: the inputs are at most 64 KB, so an input
+# that needs more is a blow-up to fix.
+# Usage: run.sh [SECONDS_PER_HARNESS] [BUILD_DIR]
 # Exit status 0 when every harness ran clean.
 set -euo pipefail
 seconds=${1:-20}
@@ -40,7 +42,7 @@ for h in csv_fuzz:csv xlsx_fuzz:xlsx xlsx_xml_fuzz:xml; do
   mkdir -p "$corpus"
   cp -n "$here/seeds/$seeds"/* "$corpus/"
   echo "== $name (${seconds}s)"
-  if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=512 \
         -max_len=65536 -print_final_stats=1 "$corpus" 2>"$out/$name.log"); then
     echo "$name FAILED; see $out/$name.log"
     tail -n 40 "$out/$name.log"
