@@ -16,7 +16,7 @@ int cmdImport(Context& c) {
   auto idx = findWeek(c, *s, c.args[0]);
   if (!idx) return kRefused;
   const std::string& file = c.args[1];
-  auto bytes = readFile(pathFromText(file));
+  auto bytes = readWorksheetFile(pathFromText(file));
   if (!bytes) return refuse(c, bytes.error().message);
   auto plan = planImport(*s, static_cast<std::ptrdiff_t>(*idx), file, *bytes);
   if (!plan) return refuse(c, plan.error().message);
