@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native, sanitizer and Windows configurations and runs every
 # test: the GoogleTest suites, the command-line scripts, the fuzzers for a
-# short while, the Windows suites under Wine and the real-window test.
+# short while, the Windows suites under Wine and the real-window tests.
 # It first installs the Debian packages it misses (.ci/ensure-packages.sh;
 # the lists are .ci/packages*.txt).
 set -uo pipefail
@@ -111,6 +111,13 @@ if [ -f tests/desktop/wine_window.sh ] && [ -f build/windows/wagewright.exe ]; t
   bash tests/desktop/wine_window.sh "$top/build/windows/wagewright.exe"
   s=$?
   record wine-window $s
+  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+fi
+if [ -f tests/desktop/wine_window_scaled.sh ] && [ -f build/windows/wagewright.exe ]; then
+  stage "desktop window on a 1366 x 768 screen and at 144 DPI under Wine"
+  bash tests/desktop/wine_window_scaled.sh "$top/build/windows/wagewright.exe"
+  s=$?
+  record wine-window-scaled $s
   if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
 fi
 wineserver -k >/dev/null 2>&1
