@@ -1,5 +1,11 @@
 #include "core/utf8.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+#include "core/lower_table.h"
+
 namespace ww::utf8 {
 
 Decoded decode(std::string_view s, std::size_t i) {
@@ -84,18 +90,15 @@ bool isPrintable(char32_t c) {
 }
 
 char32_t toLower(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c < 0xC0) return c;
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
-  if (c >= 0x100 && c <= 0x137 && c % 2 == 0) return c + 1;
-  if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;
-  if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;
-  if (c == 0x178) return 0xFF;
-  if (c == 0x179 || c == 0x17B || c == 0x17D) return c + 1;
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
-  if (c >= 0x410 && c <= 0x42F) return c + 32;
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+  // The last run starting at or before c is the only one that can hold it.
+  auto it = std::upper_bound(std::begin(kLowerRuns), std::end(kLowerRuns), c,
+                             [](char32_t v, const LowerRun& r) { return v < r.first; });
+  if (it == std::begin(kLowerRuns)) return c;
+  const LowerRun& r = *--it;
+  char32_t off = c - r.first;
+  if (off % r.step != 0 || off / r.step >= r.count) return c;
+  return static_cast<char32_t>(static_cast<std::int32_t>(c) + r.delta);
 }
 
 }  // namespace ww::utf8

@@ -108,9 +108,28 @@ TEST(Text, TrimLowerAndCodePoints) {
   EXPECT_EQ(trim("\t a b \n"), "a b");
   EXPECT_EQ(trim("\xc2\xa0x\xe3\x80\x80"), "x");
   EXPECT_EQ(trim(" \xff "), "\xff");
-  EXPECT_EQ(lower("ÉLODIE Núñez"), "élodie núñez");
   EXPECT_EQ(codePoints("Núñez"), 5u);
   EXPECT_EQ(firstCodePoints("Núñez", 2), "Nú");
+}
+
+TEST(Text, LowerIsTheSimpleUnicodeMapping) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"ÉLODIE Núñez", "élodie núñez"},
+      {"NGUYỄN", "nguyễn"},
+      {"ÇELİK", "çelik"},  // the dotted capital I gives a plain i
+      {"ΆΝΝΑ", "άννα"},
+      {"İ1", "i1"},
+      {"ıi ß", "ıi ß"},  // already lower case: unchanged
+      {"ΟΔΥΣΣΕΑΣ", "οδυσσεασ"},  // no final-sigma rule
+      {"ǄǅǇ", "ǆǆǉ"},
+      {"ĀāĂ", "āāă"},  // alternating upper and lower case letters
+      {"ȾȿⱾ", "ⱦȿȿ"},  // the UTF-8 length changes both ways
+      {"ẞ \u2126", "ß ω"},  // capital sharp s, ohm sign
+      {"ᎠꭰＡ", "ꭰꭰａ"},  // Cherokee, full-width Latin
+      {"𞤀𞤡𞤢", "𞤢𞥃𞤢"},  // the first and last of the Adlam capitals
+      {"A\xff" "B\xc3", "a\xff" "b\xc3"},  // invalid bytes stay as they are
+  };
+  for (auto [in, want] : cases) EXPECT_EQ(lower(in), want) << in;
 }
 
 TEST(Helpers, ObjectArrAndNowID) {
