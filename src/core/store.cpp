@@ -1,7 +1,6 @@
 #include "core/store.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -157,21 +156,78 @@ Status writeFilePrivate(const fs::path& path, std::string_view bytes) {
   return s;
 }
 
-Result<std::string> readFile(const fs::path& path) {
-#ifdef _WIN32
-  FILE* f = _wfopen(path.c_str(), L"rb");
-#else
-  FILE* f = std::fopen(path.c_str(), "rb");
-#endif
-  if (!f) return err("open " + pathText(path) + ": " + std::strerror(errno));
+namespace {
+
+struct ReadFailure {
+  bool missing = false;  // the file does not exist
+  Error error;
+};
+
+std::expected<std::string, ReadFailure> readWhole(const fs::path& path) {
+  auto fail = [&](std::string_view what, bool missing, std::string reason) {
+    return std::unexpected(
+        ReadFailure{missing, Error{std::string(what) + " " + pathText(path) + ": " + reason}});
+  };
   std::string out;
+#ifdef _WIN32
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD code = GetLastError();
+    return fail("open", code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND, lastError());
+  }
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(h, &size) && size.QuadPart > 0) out.reserve(static_cast<std::size_t>(size.QuadPart));
   char buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) return err("read " + pathText(path) + ": input/output error");
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
+      std::string e = lastError();
+      CloseHandle(h);
+      return fail("read", false, e);
+    }
+    if (n == 0) break;
+    out.append(buf, n);
+  }
+  CloseHandle(h);
+#else
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int code = errno;
+    return fail("open", code == ENOENT, std::strerror(code));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string e = lastError();
+      ::close(fd);
+      return fail("read", false, e);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+#endif
   return out;
+}
+
+}  // namespace
+
+Result<std::string> readFile(const fs::path& path) {
+  auto r = readWhole(path);
+  if (!r) return std::unexpected(std::move(r.error().error));
+  return std::move(*r);
+}
+
+Result<std::optional<std::string>> readFileIfExists(const fs::path& path) {
+  auto r = readWhole(path);
+  if (r) return std::optional<std::string>(std::move(*r));
+  if (r.error().missing) return std::optional<std::string>();
+  return std::unexpected(std::move(r.error().error));
 }
 
 fs::path defaultDataFolder() {
@@ -194,9 +250,13 @@ Result<Store> newStore(const fs::path& root) {
   if (!ec) s.root = abs;
   if (auto m = makeFolder(s.root); !m) return std::unexpected(m.error());
   s.Data = Record{{"projects", List()}, {"employees", List()}, {"weeks", List()}};
-  auto bytes = readFile(s.root / "records.json");
-  if (!bytes) return s;  // first run, or no access: start empty
-  auto parsed = parseJSONObject(*bytes);
+  // Only a missing file is a first run. A file that is there but cannot be
+  // read (no access, held by another program, a failing disk) stops the
+  // start: opening empty would let the next save replace the user's records.
+  auto bytes = readFileIfExists(s.root / "records.json");
+  if (!bytes) return std::unexpected(bytes.error());
+  if (!*bytes) return s;
+  auto parsed = parseJSONObject(**bytes);
   if (!parsed) return std::unexpected(parsed.error());
   for (auto& kv : *parsed) s.Data[kv.key()] = std::move(kv.value());
   return s;

@@ -49,4 +49,21 @@ echo "{broken" >"$d/records.json"
 expect_status 1 "$cli" --data "$d" list
 expect_equal "$(cat "$d/records.json")" "{broken" "corrupt file untouched"
 
+# A records.json that is there but cannot be read is not a first run: the
+# command stops, naming the file and the reason, and writes nothing.
+rm "$d/records.json"
+mkdir "$d/records.json"
+expect_status 1 "$cli" --data "$d" sample
+expect_equal "$errout" "read $d/records.json: Is a directory" "records.json a folder"
+expect_equal "$(ls -A "$d")" "records.json" "nothing written beside it"
+rmdir "$d/records.json"
+if [ "$(id -u)" -ne 0 ]; then  # root reads a file of any mode
+  printf '{"projects": []}' >"$d/records.json"
+  chmod 000 "$d/records.json"
+  expect_status 1 "$cli" --data "$d" sample
+  expect_equal "$errout" "open $d/records.json: Permission denied" "records.json without access"
+  chmod 600 "$d/records.json"
+  expect_equal "$(cat "$d/records.json")" '{"projects": []}' "unreadable file untouched"
+fi
+
 finish
