@@ -62,6 +62,18 @@ int run(std::vector<std::string> args) {
   return kUsage;
 }
 
+// Runs the command, then makes sure its output was written: a full disk or
+// a closed descriptor must not pass for success.
+int runAndFlush(std::vector<std::string> args) {
+  int rc = run(std::move(args));
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "write error\n";
+    return ww::cli::kRefused;
+  }
+  return rc;
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -74,14 +86,8 @@ int wmain(int argc, wchar_t** argv) {
     if (n > 1) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, s.data(), n, nullptr, nullptr);
     args.push_back(std::move(s));
   }
-  int rc = run(std::move(args));
-  std::cout.flush();
-  return rc;
+  return runAndFlush(std::move(args));
 }
 #else
-int main(int argc, char** argv) {
-  int rc = run(std::vector<std::string>(argv + 1, argv + argc));
-  std::cout.flush();
-  return rc;
-}
+int main(int argc, char** argv) { return runAndFlush(std::vector<std::string>(argv + 1, argv + argc)); }
 #endif

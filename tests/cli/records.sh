@@ -30,6 +30,14 @@ expect_equal "$out" "$json" "summary by ending date"
 expect_status 0 "$cli" --data "$d" summary week-demo
 expect_contains "$out" $'Sample, Alex\tElectrician\t40.00\t2.00\t42.00\t1502.00\t1502.00\t339.90\t1162.10'
 
+# Output that cannot be written (a full disk) is a failure, not a silent success.
+for args in "summary week-demo --json" "list" "--help"; do
+  # shellcheck disable=SC2086
+  "$cli" --data "$d" $args >/dev/full 2>"$work/err"
+  expect_equal "$?" 1 "exit status of '$args' into a full disk"
+  expect_equal "$(cat "$work/err")" "write error" "stderr of '$args' into a full disk"
+done
+
 # Refusals and usage errors.
 expect_status 1 "$cli" --data "$d" summary no-such-week
 expect_equal "$errout" "Select and save a payroll week first." "unknown week"
