@@ -1,6 +1,8 @@
 #include "core/utf8.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -89,12 +91,38 @@ bool isPrintable(char32_t c) {
   return true;
 }
 
+namespace {
+
+// Where to search kLowerRuns from, for each block of 256 code points: the
+// last run that starts at or before the block. The run holding a code point
+// lies between its block's entry and the next block's, a few runs at most.
+constexpr std::size_t kLowerBlocks = [] {
+  const LowerRun& last = kLowerRuns[std::size(kLowerRuns) - 1];
+  return static_cast<std::size_t>((last.first + (last.count - 1u) * last.step) >> 8) + 2;
+}();
+static_assert(std::size(kLowerRuns) <= 256, "block entries are bytes");
+constexpr auto kLowerBlockStart = [] {
+  std::array<std::uint8_t, kLowerBlocks> start{};
+  std::size_t run = 0;
+  for (std::size_t block = 0; block < kLowerBlocks; ++block) {
+    while (run + 1 < std::size(kLowerRuns) && kLowerRuns[run + 1].first <= (block << 8)) ++run;
+    start[block] = static_cast<std::uint8_t>(run);
+  }
+  return start;
+}();
+
+}  // namespace
+
 char32_t toLower(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+  const std::size_t block = c >> 8;
+  if (block + 1 >= kLowerBlocks) return c;
+  const LowerRun* from = kLowerRuns + kLowerBlockStart[block];
+  const LowerRun* to = kLowerRuns + kLowerBlockStart[block + 1] + 1;
   // The last run starting at or before c is the only one that can hold it.
-  auto it = std::upper_bound(std::begin(kLowerRuns), std::end(kLowerRuns), c,
-                             [](char32_t v, const LowerRun& r) { return v < r.first; });
-  if (it == std::begin(kLowerRuns)) return c;
+  const LowerRun* it =
+      std::upper_bound(from, to, c, [](char32_t v, const LowerRun& r) { return v < r.first; });
+  if (it == from) return c;
   const LowerRun& r = *--it;
   char32_t off = c - r.first;
   if (off % r.step != 0 || off / r.step >= r.count) return c;
