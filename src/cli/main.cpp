@@ -1,4 +1,5 @@
 // wagewright-cli: the command-line companion of the desktop program.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -55,11 +56,60 @@ int run(std::vector<std::string> args) {
   return kUsage;
 }
 
+// Runs the command, then makes sure its output was written: a full disk or
+// a closed descriptor must not pass for success.
+int runAndFlush(std::vector<std::string> args) {
+  int rc;
+  try {
+    rc = run(std::move(args));
+  } catch (const std::exception& e) {
+    std::cerr << "wagewright-cli: " << e.what() << "\n";
+    rc = ww::cli::kRefused;
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "write error\n";
+    return ww::cli::kRefused;
+  }
+  return rc;
+}
+
 }  // namespace
 
 #ifdef _WIN32
+namespace {
+
+// UTF-8 output while the program runs. The console outlives the program,
+// so it gets its own code page back however the program ends: on return,
+// after an error, and when Ctrl+C or closing the console ends it.
+UINT previousCodePage = 0;  // 0: no console
+
+BOOL WINAPI restoreOnInterrupt(DWORD) {
+  SetConsoleOutputCP(previousCodePage);
+  return FALSE;  // the default handling ends the process
+}
+
+class ConsoleUtf8 {
+ public:
+  ConsoleUtf8() {
+    previousCodePage = GetConsoleOutputCP();
+    if (previousCodePage == 0) return;
+    SetConsoleCtrlHandler(restoreOnInterrupt, TRUE);
+    SetConsoleOutputCP(CP_UTF8);
+  }
+  ~ConsoleUtf8() {
+    if (previousCodePage == 0) return;
+    SetConsoleOutputCP(previousCodePage);
+    SetConsoleCtrlHandler(restoreOnInterrupt, FALSE);
+  }
+  ConsoleUtf8(const ConsoleUtf8&) = delete;
+  ConsoleUtf8& operator=(const ConsoleUtf8&) = delete;
+};
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
-  SetConsoleOutputCP(CP_UTF8);
+  ConsoleUtf8 console;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     int n = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
@@ -67,14 +117,8 @@ int wmain(int argc, wchar_t** argv) {
     if (n > 1) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, s.data(), n, nullptr, nullptr);
     args.push_back(std::move(s));
   }
-  int rc = run(std::move(args));
-  std::cout.flush();
-  return rc;
+  return runAndFlush(std::move(args));
 }
 #else
-int main(int argc, char** argv) {
-  int rc = run(std::vector<std::string>(argv + 1, argv + argc));
-  std::cout.flush();
-  return rc;
-}
+int main(int argc, char** argv) { return runAndFlush(std::vector<std::string>(argv + 1, argv + argc)); }
 #endif

@@ -354,6 +354,12 @@ std::string lower(std::string_view s) {
   out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {  // most identities are plain ASCII
+      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      ++i;
+      continue;
+    }
     utf8::Decoded d = utf8::decode(s, i);
     if (!d.valid) {
       out += s[i++];

@@ -80,7 +80,8 @@ std::string shortestPlain(double v);
 std::string quote(std::string_view s);
 // Trims leading and trailing white space (ASCII and Unicode spaces).
 std::string trim(std::string_view s);
-// Lower case (ASCII, Latin, Greek and Cyrillic letters; other text unchanged).
+// Unicode simple lower-case mapping of every character (U+0130 to a plain
+// "i", capital sigma always to the medial form); invalid bytes unchanged.
 std::string lower(std::string_view s);
 // Number of Unicode code points (invalid bytes count one each).
 std::size_t codePoints(std::string_view s);

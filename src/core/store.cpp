@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -158,39 +157,89 @@ Status writeFilePrivate(const fs::path& path, std::string_view bytes) {
   return s;
 }
 
-Result<std::string> readFile(const fs::path& path) {
-#ifdef _WIN32
-  FILE* f = _wfopen(path.c_str(), L"rb");
-#else
-  FILE* f = std::fopen(path.c_str(), "rb");
-#endif
-  if (!f) return err("open " + pathText(path) + ": " + std::strerror(errno));
+namespace {
+
+struct ReadFailure {
+  bool missing = false;  // the file does not exist
+  Error error;
+};
+
+// The file's bytes, up to `limit` of them.
+std::expected<std::string, ReadFailure> readWhole(const fs::path& path,
+                                                  std::size_t limit = std::string::npos) {
+  auto fail = [&](std::string_view what, bool missing, std::string reason) {
+    return std::unexpected(
+        ReadFailure{missing, Error{std::string(what) + " " + pathText(path) + ": " + reason}});
+  };
   std::string out;
+#ifdef _WIN32
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD code = GetLastError();
+    return fail("open", code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND, lastError());
+  }
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(h, &size) && size.QuadPart > 0)
+    out.reserve(std::min(static_cast<std::size_t>(size.QuadPart), limit));
   char buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) return err("read " + pathText(path) + ": input/output error");
+  while (out.size() < limit) {
+    DWORD n = 0;
+    const auto want = static_cast<DWORD>(std::min(sizeof buf, limit - out.size()));
+    if (!ReadFile(h, buf, want, &n, nullptr)) {
+      std::string e = lastError();
+      CloseHandle(h);
+      return fail("read", false, e);
+    }
+    if (n == 0) break;
+    out.append(buf, n);
+  }
+  CloseHandle(h);
+#else
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int code = errno;
+    return fail("open", code == ENOENT, std::strerror(code));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    out.reserve(std::min(static_cast<std::size_t>(st.st_size), limit));
+  char buf[1 << 16];
+  while (out.size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string e = lastError();
+      ::close(fd);
+      return fail("read", false, e);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+#endif
   return out;
 }
 
+}  // namespace
+
+Result<std::string> readFile(const fs::path& path) {
+  auto r = readWhole(path);
+  if (!r) return std::unexpected(std::move(r.error().error));
+  return std::move(*r);
+}
+
 Result<std::string> readFileHead(const fs::path& path, std::size_t limit) {
-#ifdef _WIN32
-  FILE* f = _wfopen(path.c_str(), L"rb");
-#else
-  FILE* f = std::fopen(path.c_str(), "rb");
-#endif
-  if (!f) return err("open " + pathText(path) + ": " + std::strerror(errno));
-  std::string out;
-  char buf[1 << 16];
-  std::size_t n;
-  while (out.size() < limit && (n = std::fread(buf, 1, std::min(sizeof buf, limit - out.size()), f)) > 0)
-    out.append(buf, n);
-  bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) return err("read " + pathText(path) + ": input/output error");
-  return out;
+  auto r = readWhole(path, limit);
+  if (!r) return std::unexpected(std::move(r.error().error));
+  return std::move(*r);
+}
+
+Result<std::optional<std::string>> readFileIfExists(const fs::path& path) {
+  auto r = readWhole(path);
+  if (r) return std::optional<std::string>(std::move(*r));
+  if (r.error().missing) return std::optional<std::string>();
+  return std::unexpected(std::move(r.error().error));
 }
 
 fs::path defaultDataFolder() {
@@ -213,9 +262,13 @@ Result<Store> newStore(const fs::path& root) {
   if (!ec) s.root = abs;
   if (auto m = makeFolder(s.root); !m) return std::unexpected(m.error());
   s.Data = Record{{"projects", List()}, {"employees", List()}, {"weeks", List()}};
-  auto bytes = readFile(s.root / "records.json");
-  if (!bytes) return s;  // first run, or no access: start empty
-  auto parsed = parseJSONObject(*bytes);
+  // Only a missing file is a first run. A file that is there but cannot be
+  // read (no access, held by another program, a failing disk) stops the
+  // start: opening empty would let the next save replace the user's records.
+  auto bytes = readFileIfExists(s.root / "records.json");
+  if (!bytes) return std::unexpected(bytes.error());
+  if (!*bytes) return s;
+  auto parsed = parseJSONObject(**bytes);
   if (!parsed) return std::unexpected(parsed.error());
   for (auto& kv : *parsed) s.Data[kv.key()] = std::move(kv.value());
   return s;

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/record.h"
@@ -26,7 +28,8 @@ struct Store {
 // %LOCALAPPDATA%\TOVIK\Wagewright, or ~/.tovik/Wagewright.
 std::filesystem::path defaultDataFolder();
 // Creates the folder (0700) and reads records.json when it exists. An empty
-// root selects the default folder.
+// root selects the default folder. A records.json that exists but cannot be
+// read is an error, like one that is not a JSON object.
 Result<Store> newStore(const std::filesystem::path& root);
 
 // Writes bytes to path through path + ".tmp"-style temporary `tmp`, flushed
@@ -35,11 +38,15 @@ Status writeFileAtomic(const std::filesystem::path& path,
                        const std::filesystem::path& tmp, std::string_view bytes);
 // Creates or replaces path with owner-only permissions (0600).
 Status writeFilePrivate(const std::filesystem::path& path, std::string_view bytes);
-// Whole file as bytes.
+// Whole file as bytes. Errors name the file and the system's reason.
 Result<std::string> readFile(const std::filesystem::path& path);
 // The file's first `limit` bytes (all of a shorter file): reading stops
 // there, so a huge file is never held in memory.
 Result<std::string> readFileHead(const std::filesystem::path& path, std::size_t limit);
+// Whole file as bytes, or nothing when the file does not exist (ENOENT;
+// ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND). Any other failure, such as
+// no access or a sharing violation, is an error.
+Result<std::optional<std::string>> readFileIfExists(const std::filesystem::path& path);
 // Path as UTF-8 text (for messages).
 std::string pathText(const std::filesystem::path& p);
 // UTF-8 text to a path (wide on Windows).

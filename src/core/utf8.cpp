@@ -1,5 +1,13 @@
 #include "core/utf8.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "core/lower_table.h"
+
 namespace ww::utf8 {
 
 Decoded decode(std::string_view s, std::size_t i) {
@@ -83,19 +91,42 @@ bool isPrintable(char32_t c) {
   return true;
 }
 
+namespace {
+
+// Where to search kLowerRuns from, for each block of 256 code points: the
+// last run that starts at or before the block. The run holding a code point
+// lies between its block's entry and the next block's, a few runs at most.
+constexpr std::size_t kLowerBlocks = [] {
+  const LowerRun& last = kLowerRuns[std::size(kLowerRuns) - 1];
+  return static_cast<std::size_t>((last.first + (last.count - 1u) * last.step) >> 8) + 2;
+}();
+static_assert(std::size(kLowerRuns) <= 256, "block entries are bytes");
+constexpr auto kLowerBlockStart = [] {
+  std::array<std::uint8_t, kLowerBlocks> start{};
+  std::size_t run = 0;
+  for (std::size_t block = 0; block < kLowerBlocks; ++block) {
+    while (run + 1 < std::size(kLowerRuns) && kLowerRuns[run + 1].first <= (block << 8)) ++run;
+    start[block] = static_cast<std::uint8_t>(run);
+  }
+  return start;
+}();
+
+}  // namespace
+
 char32_t toLower(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c < 0xC0) return c;
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
-  if (c >= 0x100 && c <= 0x137 && c % 2 == 0) return c + 1;
-  if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;
-  if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;
-  if (c == 0x178) return 0xFF;
-  if (c == 0x179 || c == 0x17B || c == 0x17D) return c + 1;
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
-  if (c >= 0x410 && c <= 0x42F) return c + 32;
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+  const std::size_t block = c >> 8;
+  if (block + 1 >= kLowerBlocks) return c;
+  const LowerRun* from = kLowerRuns + kLowerBlockStart[block];
+  const LowerRun* to = kLowerRuns + kLowerBlockStart[block + 1] + 1;
+  // The last run starting at or before c is the only one that can hold it.
+  const LowerRun* it =
+      std::upper_bound(from, to, c, [](char32_t v, const LowerRun& r) { return v < r.first; });
+  if (it == from) return c;
+  const LowerRun& r = *--it;
+  char32_t off = c - r.first;
+  if (off % r.step != 0 || off / r.step >= r.count) return c;
+  return static_cast<char32_t>(static_cast<std::int32_t>(c) + r.delta);
 }
 
 }  // namespace ww::utf8

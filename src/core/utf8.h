@@ -24,6 +24,8 @@ bool isSpace(char32_t c);
 // Printable in the sense of %q quoting: not a control, format, separator
 // (other than the plain space) or private-use character.
 bool isPrintable(char32_t c);
+// Unicode simple lower-case mapping (U+0130 to a plain "i", no final-sigma
+// rule); code points without one map to themselves.
 char32_t toLower(char32_t c);
 
 }  // namespace ww::utf8

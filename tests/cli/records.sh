@@ -30,6 +30,14 @@ expect_equal "$out" "$json" "summary by ending date"
 expect_status 0 "$cli" --data "$d" summary week-demo
 expect_contains "$out" $'Sample, Alex\tElectrician\t40.00\t2.00\t42.00\t1502.00\t1502.00\t339.90\t1162.10'
 
+# Output that cannot be written (a full disk) is a failure, not a silent success.
+for args in "summary week-demo --json" "list" "--help"; do
+  # shellcheck disable=SC2086
+  "$cli" --data "$d" $args >/dev/full 2>"$work/err"
+  expect_equal "$?" 1 "exit status of '$args' into a full disk"
+  expect_equal "$(cat "$work/err")" "write error" "stderr of '$args' into a full disk"
+done
+
 # Refusals and usage errors.
 expect_status 1 "$cli" --data "$d" summary no-such-week
 expect_equal "$errout" "Select and save a payroll week first." "unknown week"
@@ -48,5 +56,22 @@ expect_equal "$errout" "payroll number must be 1 to 99999" "invalid week"
 echo "{broken" >"$d/records.json"
 expect_status 1 "$cli" --data "$d" list
 expect_equal "$(cat "$d/records.json")" "{broken" "corrupt file untouched"
+
+# A records.json that is there but cannot be read is not a first run: the
+# command stops, naming the file and the reason, and writes nothing.
+rm "$d/records.json"
+mkdir "$d/records.json"
+expect_status 1 "$cli" --data "$d" sample
+expect_equal "$errout" "read $d/records.json: Is a directory" "records.json a folder"
+expect_equal "$(ls -A "$d")" "records.json" "nothing written beside it"
+rmdir "$d/records.json"
+if [ "$(id -u)" -ne 0 ]; then  # root reads a file of any mode
+  printf '{"projects": []}' >"$d/records.json"
+  chmod 000 "$d/records.json"
+  expect_status 1 "$cli" --data "$d" sample
+  expect_equal "$errout" "open $d/records.json: Permission denied" "records.json without access"
+  chmod 600 "$d/records.json"
+  expect_equal "$(cat "$d/records.json")" '{"projects": []}' "unreadable file untouched"
+fi
 
 finish

@@ -286,6 +286,13 @@ Record weekOf(std::string id, std::string cls, const char* h) {
   return e;
 }
 
+// A worker without an ID, four hours on one day.
+Record named(std::string first, std::string last, std::string cls, int day) {
+  return hoursEntry("", std::move(cls), {{day, "4"}},
+                    {{"first_name", std::move(first)}, {"last_name", std::move(last)}});
+}
+const std::string kNoId = ": worker ID is missing (never enter full SSN)";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkerRules,
     ::testing::Values(
@@ -304,6 +311,24 @@ INSTANTIATE_TEST_SUITE_P(
                      hoursEntry(" 1001", "ELECTRICIAN", {{2, "4"}})},
                     {"Row 2 duplicates worker/classification 1001|electrician"},
                     {"Row 2" + kMulti}},
+        WorkersCase{"IdsDifferingOnlyInUnicodeCase",
+                    {hoursEntry("İ1", "Electrician", {{2, "13"}}),
+                     hoursEntry("i1", "Laborer", {{2, "13"}}),
+                     hoursEntry("Ư7", "ROOFER", {{1, "4"}}),
+                     hoursEntry("ư7", "roofer", {{3, "4"}})},
+                    {"Row 4 duplicates worker/classification ư7|roofer",
+                     "Worker i1, combined across classifications: day 2 exceeds 24 hours"},
+                    {"Row 2" + kMulti, "Row 4" + kMulti}},
+        WorkersCase{"NamesDifferingOnlyInUnicodeCase",
+                    {named("ΆΝΝΑ", "ÇELİK", "Electrician", 1), named("άννα", "çelik", "ELECTRICIAN", 2),
+                     named("VĂN", "NGUYỄN", "Laborer", 1), named("Văn", "Nguyễn", "Laborer", 2)},
+                    {"Row 1 (ΆΝΝΑ ÇELİK)" + kNoId,
+                     "Row 2 duplicates worker/classification άννα|çelik|electrician",
+                     "Row 2 (άννα çelik)" + kNoId,
+                     "Row 3 (VĂN NGUYỄN)" + kNoId,
+                     "Row 4 duplicates worker/classification văn|nguyễn|laborer",
+                     "Row 4 (Văn Nguyễn)" + kNoId},
+                    {"Row 2" + kMulti, "Row 4" + kMulti}},
         WorkersCase{"CombinedWeekOverLimit",
                     {weekOf("1001", "Electrician", "12"), weekOf("1001", "Laborer", "12.5")},
                     {"Worker 1001, combined across classifications: day 1 exceeds 24 hours",

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+
+#include "core/lower_table.h"
 #include "core/record.h"
+#include "core/utf8.h"
 #include "test_util.h"
 
 namespace ww {
@@ -108,9 +112,44 @@ TEST(Text, TrimLowerAndCodePoints) {
   EXPECT_EQ(trim("\t a b \n"), "a b");
   EXPECT_EQ(trim("\xc2\xa0x\xe3\x80\x80"), "x");
   EXPECT_EQ(trim(" \xff "), "\xff");
-  EXPECT_EQ(lower("ÉLODIE Núñez"), "élodie núñez");
   EXPECT_EQ(codePoints("Núñez"), 5u);
   EXPECT_EQ(firstCodePoints("Núñez", 2), "Nú");
+}
+
+TEST(Text, LowerIsTheSimpleUnicodeMapping) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"ÉLODIE Núñez", "élodie núñez"},
+      {"NGUYỄN", "nguyễn"},
+      {"ÇELİK", "çelik"},  // the dotted capital I gives a plain i
+      {"ΆΝΝΑ", "άννα"},
+      {"İ1", "i1"},
+      {"ıi ß", "ıi ß"},  // already lower case: unchanged
+      {"ΟΔΥΣΣΕΑΣ", "οδυσσεασ"},  // no final-sigma rule
+      {"ǄǅǇ", "ǆǆǉ"},
+      {"ĀāĂ", "āāă"},  // alternating upper and lower case letters
+      {"ȾȿⱾ", "ⱦȿȿ"},  // the UTF-8 length changes both ways
+      {"ẞ \u2126", "ß ω"},  // capital sharp s, ohm sign
+      {"ᎠꭰＡ", "ꭰꭰａ"},  // Cherokee, full-width Latin
+      {"𞤀𞤡𞤢", "𞤢𞥃𞤢"},  // the first and last of the Adlam capitals
+      {"A\xff" "B\xc3", "a\xff" "b\xc3"},  // invalid bytes stay as they are
+  };
+  for (auto [in, want] : cases) EXPECT_EQ(lower(in), want) << in;
+}
+
+// Every code point against the table read the slow way, run by run.
+TEST(Text, ToLowerFindsEveryRunOfTheTable) {
+  std::unordered_map<char32_t, char32_t> mapped;
+  for (const utf8::LowerRun& r : utf8::kLowerRuns)
+    for (char32_t k = 0, c = r.first; k < r.count; ++k, c += r.step)
+      mapped[c] = static_cast<char32_t>(static_cast<std::int32_t>(c) + r.delta);
+  EXPECT_GT(mapped.size(), 1400u);
+  std::size_t wrong = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    auto it = mapped.find(c);
+    char32_t want = it == mapped.end() ? c : it->second;
+    if (utf8::toLower(c) != want && ++wrong <= 5) ADD_FAILURE() << "U+" << std::hex << unsigned(c);
+  }
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(Helpers, ObjectArrAndNowID) {

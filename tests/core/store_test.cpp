@@ -8,8 +8,14 @@
 #include "core/week.h"
 #include "test_util.h"
 
-#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace ww {
@@ -53,6 +59,55 @@ TEST(Store, ReadsPartialAndExtraKeysAndRefusesCorruptFiles) {
     EXPECT_FALSE(c.error().message.empty());
     EXPECT_EQ(slurp(t.path() / "records.json"), bad);
   }
+}
+
+// Only a missing records.json is a first run: one that is there but cannot
+// be read stops the start with the file's name and the system's reason, and
+// nothing is written over it.
+TEST(Store, RecordsThatCannotBeReadAreAnErrorNotAFirstRun) {
+  test::TempDir t;
+  const fs::path file = t.path() / "records.json";
+  const std::string name = pathText(file);
+  const std::string records = R"({"projects":[{"id":"p1","name":"Mine"}]})";
+  // The start's error: "open|read FILE: reason", or "" when the store opened.
+  auto refusal = [&] {
+    auto s = newStore(t.path());
+    EXPECT_FALSE(fs::exists(t.path() / "records.tmp"));
+    return s ? std::string() : s.error().message;
+  };
+
+  // A folder in its place: unreadable for every user, root included.
+  fs::create_directory(file);
+#ifdef _WIN32
+  EXPECT_TRUE(refusal().starts_with("open " + name + ": "));
+#else
+  EXPECT_EQ(refusal(), "read " + name + ": " + std::strerror(EISDIR));
+#endif
+  fs::remove(file);
+
+  ASSERT_TRUE(writeFilePrivate(file, records));
+#ifdef _WIN32
+  {
+    // Another program holding the file without sharing it (a backup or
+    // sync tool) gives a sharing violation.
+    HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string m = refusal();
+    CloseHandle(held);
+    EXPECT_TRUE(m.starts_with("open " + name + ": ")) << m;
+    EXPECT_GT(m.size(), name.size() + 8) << "the system's reason follows: " << m;
+  }
+#else
+  if (::geteuid() != 0) {  // root reads a file of any mode
+    fs::permissions(file, fs::perms::none);
+    EXPECT_EQ(refusal(), "open " + name + ": " + std::strerror(EACCES));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  }
+#endif
+  EXPECT_EQ(slurp(file), records);
+  auto s = newStore(t.path());
+  ASSERT_TRUE(s) << s.error().message;
+  EXPECT_EQ(get(listOf(s->Data, "projects")[0], "name"), "Mine");
 }
 
 TEST(Store, WrittenFileReadsBackByteIdentical) {

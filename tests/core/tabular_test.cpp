@@ -208,6 +208,25 @@ TEST(MergeImportedRows, ReplacesOrKeepsMatchesAndAppendsNewRows) {
   EXPECT_EQ(incoming, incomingCopy);
 }
 
+TEST(MergeImportedRows, MatchesWorkersAcrossUnicodeCase) {
+  struct Case {
+    Value stored, imported;
+  };
+  const Case cases[] = {
+      {entry("Văn", "NGUYỄN", "Laborer"), entry("VĂN", "Nguyễn", "LABORER", "", "12")},
+      {entry("ΆΝΝΑ", "ÇELİK", "Electrician"), entry("άννα", "çelik", "electrician", "", "12")},
+      {entry("Ann", "Lee", "Laborer", "İ1"), entry("Ann", "Lee", "Laborer", "i1", "12")},
+  };
+  for (const Case& c : cases) {
+    auto got = mergeImportedRows(List{c.stored}, List{c.imported}, true);
+    ASSERT_TRUE(got) << got.error().message;
+    EXPECT_EQ(got->replaced, 1) << get(c.stored, "last_name");
+    EXPECT_EQ(got->added, 0);
+    ASSERT_EQ(got->entries.size(), 1u);
+    EXPECT_EQ(get(got->entries[0], "st_rate"), "12");
+  }
+}
+
 TEST(MergeImportedRows, Refusals) {
   List full;
   for (int i = 0; i < 295; ++i) full.push_back(entry("W", std::to_string(i), "Laborer"));

@@ -52,6 +52,9 @@ TEST_F(StartTest, FatalStartsShowTheErrorAndEndWithStatusOne) {
       {"loop", [](Headless& h, const auto&) { h.loopFails = true; }, "Windows event loop failure"},
       {"corrupt", [](Headless&, const auto& d) { ASSERT_TRUE(writeFilePrivate(d / "records.json", "{\"projects\": [")); },
        ""},
+      // A records.json that is there but cannot be read is not a first run.
+      {"unreadable", [](Headless&, const auto& d) { std::filesystem::create_directory(d / "records.json"); },
+       ""},
   };
   for (const Case& c : cases) {
     Headless h;
@@ -67,14 +70,19 @@ TEST_F(StartTest, FatalStartsShowTheErrorAndEndWithStatusOne) {
     } else {
       EXPECT_FALSE(h.boxes[0].text.empty());
     }
-    if (std::string_view(c.name) == "corrupt") {
+    if (std::string_view(c.name) == "corrupt" || std::string_view(c.name) == "unreadable") {
       Result<Store> direct = newStore(folder);
       ASSERT_FALSE(direct);
       EXPECT_EQ(h.boxes[0].text, direct.error().message) << "the reader's own error";
       EXPECT_EQ(h.mainWindow, 0u) << "the window never opens";
       EXPECT_EQ(h.boxes[0].owner, 0u);
-      // The damaged file is left as it was.
-      EXPECT_EQ(*readFile(folder / "records.json"), "{\"projects\": [");
+      // The damaged file is left as it was, and nothing was written.
+      if (std::string_view(c.name) == "corrupt") {
+        EXPECT_EQ(*readFile(folder / "records.json"), "{\"projects\": [");
+      } else {
+        EXPECT_NE(h.boxes[0].text.find(pathText(folder / "records.json") + ": "), std::string::npos);
+      }
+      EXPECT_FALSE(std::filesystem::exists(folder / "records.tmp"));
     }
     std::filesystem::remove_all(folder);
   }
