@@ -1,0 +1,31 @@
+#include "app/backup.h"
+
+#include "core/json.h"
+#include "core/week.h"
+
+namespace ww {
+
+Outcome backupRecords(const Store& store, const std::filesystem::path& file) {
+  if (auto s = writeFilePrivate(file, encodeJSON(store.Data)); !s) return failedWith(s.error());
+  return succeeded(-1, "Backup saved:\r\n" + pathText(file));
+}
+
+Outcome restoreRecords(Store& store, const std::filesystem::path& file) {
+  auto bytes = readFile(file);
+  if (!bytes) return failedWith(bytes.error());
+  auto decoded = parseJSONObject(*bytes);
+  if (!decoded) return failedWith(decoded.error());
+  // Cleaned before the store is touched: a refused file changes nothing.
+  auto cleaned = cleanData(*decoded);
+  if (!cleaned) return failedWith(cleaned.error());
+
+  // The whole tree is replaced, so a failed save puts the whole tree back:
+  // memory then agrees with the records.json that the failed save left alone.
+  Record previous = std::move(store.Data);
+  store.Data = std::move(*cleaned);
+  auto undo = [&previous](Store& s) { s.Data = std::move(previous); };
+  if (auto s = saveOrUndo(store, undo, false); !s) return failedWith(s.error());
+  return succeeded(-1, std::string(kBackupRestored));
+}
+
+}  // namespace ww
