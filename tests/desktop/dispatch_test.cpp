@@ -198,8 +198,8 @@ TEST_F(DispatchTest, OpenDataFolderStartsExplorerWithoutRendering) {
   std::vector<Handle> before = a().transient;
   ui.click(b);
   ASSERT_EQ(ui.started.size(), 1u);
-  EXPECT_EQ(ui.started[0].first, "explorer.exe");
-  EXPECT_EQ(ui.started[0].second, pathText(dir));
+  EXPECT_EQ(ui.started[0].program, "explorer.exe");
+  EXPECT_EQ(ui.started[0].arguments, std::vector<std::string>{pathText(dir)});
   EXPECT_EQ(a().transient, before);
 }
 
