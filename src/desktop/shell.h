@@ -250,7 +250,8 @@ void popup(std::string_view text);
 void fail(const std::optional<Error>& error);
 void showAbout();
 std::string aboutText();
-// The chosen path, or the error "no file selected".
+// The chosen path, or the error "no file selected". The save dialog asks
+// before replacing an existing file.
 Result<std::string> chooseFile(bool save, std::string_view filter, std::string_view extension);
 // Filter lists of the callers.
 extern const std::string_view kFilterImport;
