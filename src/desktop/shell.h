@@ -203,6 +203,10 @@ const List& allWeeks();
 Record existing(const List& list, int index);
 // The week being worked on (empty while in new mode or nothing selected).
 Record currentWeek();
+// The week that validation, export and preview act on: on the reports page
+// the week selected in its list (new mode or not); elsewhere the current
+// week. Empty (no id) when there is none.
+Record selectedReportWeek();
 
 // --- controls, roles, registries ---
 
