@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native, sanitizer and Windows configurations and runs every
 # test: the GoogleTest suites, the command-line scripts, the fuzzers for a
-# short while, the Windows suites under Wine and the real-window test.
+# short while, the Windows suites under Wine and the real-window tests.
 # It first installs the Debian packages it misses (.ci/ensure-packages.sh;
 # the lists are .ci/packages*.txt).
 set -uo pipefail
@@ -93,11 +93,31 @@ for exe in build/windows/tests/*_tests.exe; do
 done
 record windows-tests $status
 
+stage "command line under Wine (Windows paths with a space and an accent)"
+status=0
+for script in tests/cli/week.sh tests/cli/refusals.sh; do
+  echo "--- $script"
+  if bash "$script" "$top/build/windows/src/cli/wagewright-cli.exe" "$top"; then
+    tests_passed=$((tests_passed + 1))
+  else
+    status=1
+    tests_failed=$((tests_failed + 1))
+  fi
+done
+record windows-cli $status
+
 if [ -f tests/desktop/wine_window.sh ] && [ -f build/windows/wagewright.exe ]; then
   stage "desktop window under Wine and Xvfb"
   bash tests/desktop/wine_window.sh "$top/build/windows/wagewright.exe" "$top/build/native/src/cli/wagewright-cli"
   s=$?
   record wine-window $s
+  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+fi
+if [ -f tests/desktop/wine_window_scaled.sh ] && [ -f build/windows/wagewright.exe ]; then
+  stage "desktop window on a 1366 x 768 screen and at 144 DPI under Wine"
+  bash tests/desktop/wine_window_scaled.sh "$top/build/windows/wagewright.exe"
+  s=$?
+  record wine-window-scaled $s
   if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
 fi
 wineserver -k >/dev/null 2>&1

@@ -1,46 +1,13 @@
 #include "app/export.h"
 
-#include <charconv>
 #include <system_error>
 
 #include "app/projects.h"
 #include "core/findings.h"
-#include "wh347/base64.h"
 #include "wh347/bundle.h"
 #include "wh347/pages.h"
 
 namespace ww {
-
-namespace {
-
-// The object number that `key` refers to in a resource text ("/TOVIKREG 75 0 R"), or 0.
-long fontReference(std::string_view resources, std::string_view key) {
-  const std::size_t at = resources.find(key);
-  if (at == std::string_view::npos) return 0;
-  std::size_t i = at + key.size();
-  while (i < resources.size() && (resources[i] == ' ' || resources[i] == '\n' || resources[i] == '\r')) ++i;
-  long n = 0;
-  const auto [end, ec] = std::from_chars(resources.data() + i, resources.data() + resources.size(), n);
-  if (ec != std::errc() || n < 1) return 0;
-  return std::string_view(end, resources.data() + resources.size()).starts_with(" 0 R") ? n : 0;
-}
-
-// The overlay writes accented letters as WinAnsi codes; a font without that
-// encoding would show other glyphs in their place.
-bool winAnsiFont(const vectorBundle& b, long n) {
-  auto it = b.Objects.find(std::to_string(n));
-  if (it == b.Objects.end()) return false;
-  auto body = decodeBase64(it->second);
-  if (!body) return false;
-  const std::size_t at = body->find("/Encoding");
-  if (at == std::string::npos) return false;
-  std::size_t i = at + 9;
-  while (i < body->size() && (*body)[i] == ' ') ++i;
-  return body->compare(i, 16, "/WinAnsiEncoding") == 0 &&
-         (i + 16 == body->size() || std::string_view(" />\n\r").find((*body)[i + 16]) != std::string_view::npos);
-}
-
-}  // namespace
 
 Result<std::string> formBundle(const std::filesystem::path& root) {
   if (root.empty()) return std::string(officialBundle());
@@ -56,19 +23,8 @@ Result<std::string> formBundle(const std::filesystem::path& root) {
   if (ec) return refuse(ec.message());
   auto bytes = readFile(own);
   if (!bytes) return refuse(bytes.error().message);
-  auto bundle = readBundle(*bytes);
-  if (!bundle) return refuse(bundle.error().message);
-  // Assembling no pages checks the two pages, decodes every object and
-  // checks the numbers 1..M.
-  if (auto trial = assembleOfficialPDF({}, *bytes); !trial) return refuse(trial.error().message);
-  for (const vectorBundlePage& p : bundle->Pages)
-    if (p.Resources.find("/TOVIKREG") == std::string::npos || p.Resources.find("/TOVIKBOLD") == std::string::npos)
-      return refuse("a page's resources lack the /TOVIKREG and /TOVIKBOLD fonts");
-  for (const vectorBundlePage& p : bundle->Pages)
-    for (std::string_view key : {"/TOVIKREG", "/TOVIKBOLD"})
-      if (!winAnsiFont(*bundle, fontReference(p.Resources, key)))
-        return refuse("the " + std::string(key) +
-                      " font has no /Encoding /WinAnsiEncoding; compile the form again with bundle_compiler");
+  // The same judgement as every assembly and bundle_compiler --check.
+  if (auto checked = checkBundle(*bytes); !checked) return refuse(checked.error().message);
   return std::move(*bytes);
 }
 

@@ -23,9 +23,10 @@ struct PreparedPDF {
 
 // The form bundle: wh347_vector_bundle.json in the data folder when there
 // is one (a compiled official form), else the one carried in the program.
-// A file there that cannot be read or used (not two pages, objects missing
-// or not Base64, no /TOVIKREG and /TOVIKBOLD fonts, or those fonts without
-// /Encoding /WinAnsiEncoding) is an error naming it.
+// A file there that cannot be read or fails checkBundle (not two pages,
+// object numbers wrong or missing, bodies not Base64, no /TOVIKREG and
+// /TOVIKBOLD fonts, or those fonts without /Encoding /WinAnsiEncoding) is
+// an error naming it.
 Result<std::string> formBundle(const std::filesystem::path& root);
 
 // The checks of the export and preview actions, then makePDF:

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "core/week.h"
-#include "xlsx/xlsx.h"
 
 namespace ww {
 
@@ -23,6 +22,10 @@ Result<std::size_t> importTarget(const Store& store, std::ptrdiff_t weekIndex) {
   const Value& week = weeks[static_cast<std::size_t>(weekIndex)];
   if (!week.is_object() || get(week, "id").empty()) return err(std::string(kSelectWeekFirst));
   return static_cast<std::size_t>(weekIndex);
+}
+
+Result<std::string> readWorksheetFile(const std::filesystem::path& path) {
+  return readFileHead(path, kMaxWorksheetBytes + 1);
 }
 
 Result<List> readWorksheet(std::string_view fileName, std::string_view bytes) {

@@ -2,19 +2,23 @@
 // window: the desktop and the command line ask their questions around it.
 //
 //   1. importTarget: is there a saved week to import into?
-//   2. planImport: read the file by its extension and merge it both ways;
-//      the preview text shows the counts.
+//   2. readWorksheetFile, then planImport: read the file (never past the
+//      readers' size limit) by its extension and merge it both ways; the
+//      preview text shows the counts.
 //   3. applyImport: put the chosen merge into the week and save; on failure
 //      the week gets its previous entries back and nothing is written.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "core/record.h"
 #include "core/store.h"
 #include "core/tabular.h"
+#include "xlsx/xlsx.h"
 
 namespace ww {
 
@@ -37,6 +41,15 @@ inline constexpr int kImportAnswerNo = 7;   // keep existing rows
 // Index of the saved week at `weekIndex` of the stored weeks (-1: none
 // selected), or "Select and save a payroll week first.".
 Result<std::size_t> importTarget(const Store& store, std::ptrdiff_t weekIndex);
+
+// Largest worksheet file either reader takes.
+inline constexpr std::size_t kMaxWorksheetBytes = std::max(kMaxCSVBytes, kMaxWorkbookBytes);
+
+// The bytes of a worksheet file, for planImport. At most one byte more than
+// kMaxWorksheetBytes is read: a larger file is never held in memory whole,
+// and what is read of it is still over the limit, so the reader refuses it
+// with its own message.
+Result<std::string> readWorksheetFile(const std::filesystem::path& path);
 
 // Entries of a worksheet, by the file name's extension in lower case:
 // ".csv" or ".xlsx"; anything else is "Choose an XLSX or CSV file.".

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/employees.h"
+#include "app/projects.h"
+#include "app/weeks.h"
+#include "app/worker.h"
+
 namespace ww::cli {
 
 std::optional<Store> openStore(Context& c) {
@@ -39,9 +44,135 @@ int refuse(Context& c, const std::string& message) {
   return kRefused;
 }
 
+namespace {
+
+// "  form: key key ...", wrapped before 80 columns.
+void appendKeys(std::string& out, std::string_view form, std::span<const FormField> keys) {
+  std::string line = "  " + std::string(form) + ":";
+  auto add = [&](std::string_view key) {
+    if (line.size() + 1 + key.size() > 78) {
+      out += line + "\n";
+      line = "   ";
+    }
+    line += " ";
+    line += key;
+  };
+  for (const FormField& f : keys) add(f.key);
+  out += line + "\n";
+}
+
+}  // namespace
+
+std::span<const FormField> weekFormKeys() {
+  static const std::vector<FormField> keys = [] {
+    std::vector<FormField> k{{"ending", "Week ending (YYYY-MM-DD)"},
+                             {"payroll_no", "Payroll #"},
+                             {"final", "Final payroll"}};
+    k.insert(k.end(), weekCertifyingFields.begin(), weekCertifyingFields.end());
+    return k;
+  }();
+  return keys;
+}
+
+std::string usageText() {
+  std::string text =
+      "usage: wagewright-cli [--data DIR] COMMAND [ARGS]\n"
+      "commands:\n"
+      "  list [--json]                         projects and weeks (JSON: employees too)\n"
+      "  show WEEK                             the stored week record as JSON\n"
+      "  sample                                merge the sample records\n"
+      "  summary WEEK [--json]                 the week's WH-347 figures per worker\n"
+      "  check WEEK [--json]                   validate the week and write the report\n"
+      "  import WEEK FILE (--replace | --keep) merge worker rows from CSV or XLSX\n"
+      "  pdf WEEK [-o FILE]                    write the WH-347 document\n"
+      "  preview WEEK                          write WH347_Preview_<ending>.pdf in the data\n"
+      "                                        folder and print its path\n"
+      "  project add KEY=VALUE...              save a new project; prints its id\n"
+      "  project set PROJECT KEY=VALUE...      change the boxes named and save\n"
+      "  employee add KEY=VALUE...             save a new employee; prints its id\n"
+      "  employee set EMPLOYEE KEY=VALUE...    change the boxes named and save\n"
+      "  week add PROJECT KEY=VALUE...         new week of the project; prints its id\n"
+      "  week set WEEK KEY=VALUE...            change the boxes named and save\n"
+      "  week copy WEEK                        Copy Next Week; prints the new week's id\n"
+      "  worker add WEEK EMPLOYEE              Add Worker; prints the new row's number\n"
+      "  worker set WEEK ROW KEY=VALUE...      the worker page's save, any of its tabs\n"
+      "  worker remove WEEK ROW                Remove Worker\n"
+      "  backup FILE [--force]                 write all records to FILE (an existing\n"
+      "                                        FILE only with --force)\n"
+      "  restore FILE                          replace all records with a backup's\n"
+      "WEEK is a week id, or a week-ending date (YYYY-MM-DD) that one week has.\n"
+      "PROJECT and EMPLOYEE are ids (list --json shows them); ROW counts a week's\n"
+      "workers from 1. A new week starts as the window's does: today, payroll 1.\n"
+      "KEY is a box of the window's form for the record:\n";
+  appendKeys(text, "project", projectFields);
+  appendKeys(text, "employee", employeeFields);
+  appendKeys(text, "week", weekFormKeys());
+  text += "    (final: yes or no)\n";
+  appendKeys(text, "worker", allWorkerFields());
+  return text;
+}
+
 int usage(Context& c, const std::string& line) {
-  c.err << "usage: wagewright-cli [--data DIR] " << line << "\n";
+  c.err << "usage: wagewright-cli [--data DIR] " << line << "\n\n" << usageText();
   return kUsage;
+}
+
+std::string withLF(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+int indexOfId(const Store& s, std::string_view group, std::string_view id) {
+  const List& list = listOf(s.Data, group);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].is_object() && !id.empty() && get(list[i], "id") == id) return static_cast<int>(i);
+  return -1;
+}
+
+FormValues shownValues(const Value& record, std::span<const FormField> keys) {
+  FormValues values;
+  for (const FormField& f : keys) values[std::string(f.key)] = get(record, f.key);
+  return values;
+}
+
+std::optional<FormValues> formFromWords(Context& c, std::span<const std::string> words,
+                                        std::span<const FormField> keys, const std::string& line) {
+  FormValues values;
+  for (const std::string& word : words) {
+    const auto eq = word.find('=');
+    const std::string key = word.substr(0, eq);
+    const bool known = std::any_of(keys.begin(), keys.end(),
+                                   [&](const FormField& f) { return f.key == key; });
+    if (eq == std::string::npos || !known) {
+      std::string allowed;
+      for (const FormField& f : keys) allowed += (allowed.empty() ? "" : " ") + std::string(f.key);
+      c.err << "wagewright-cli: "
+            << (eq == std::string::npos ? "expected KEY=VALUE, got " + word
+                                        : "the form has no box " + key)
+            << "\nkeys: " << allowed << "\n";
+      usage(c, line);
+      return std::nullopt;
+    }
+    values[key] = word.substr(eq + 1);
+  }
+  return values;
+}
+
+FormValues overlaid(FormValues shown, const FormValues& typed) {
+  for (const auto& [key, text] : typed) shown[key] = text;
+  return shown;
+}
+
+int outcomeStatus(Context& c, const Outcome& o) {
+  if (o.ok) {
+    if (!o.message.empty()) c.out << withLF(o.message) << "\n";
+    return kOk;
+  }
+  if (o.failure) return refuse(c, o.failure->message);
+  return refuse(c, o.message);
 }
 
 bool takeFlag(Context& c, const std::string& flag) {

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/action.h"
 #include "core/record.h"
 #include "core/store.h"
 
@@ -31,12 +34,39 @@ std::optional<Store> openStore(Context& c);
 std::optional<std::size_t> findWeek(Context& c, const Store& s, const std::string& word);
 // Prints the message on standard error and gives kRefused.
 int refuse(Context& c, const std::string& message);
-// Prints "usage: ..." on standard error and gives kUsage.
+// The full command list that --help and every usage error print.
+std::string usageText();
+// Prints "usage: ..." and the full command list on standard error and gives
+// kUsage.
 int usage(Context& c, const std::string& line);
 // Takes a flag (e.g. "--json") out of c.args; true when it was there.
 bool takeFlag(Context& c, const std::string& flag);
 // Takes "-o FILE"-style option out of c.args. Missing value -> error text.
 std::optional<std::string> takeOption(Context& c, const std::string& option, bool& missingValue);
+
+// Plain line ends for a terminal: CR LF becomes LF (a Windows console
+// turns them back).
+std::string withLF(std::string_view text);
+
+// Index of the first record of the group whose id is `id`, or -1.
+int indexOfId(const Store& s, std::string_view group, std::string_view id);
+// KEY=VALUE words read as boxes of a form whose keys are `keys`. A word
+// without "=" or a key the form does not show is a usage error: printed
+// with the allowed keys, nullopt.
+std::optional<FormValues> formFromWords(Context& c, std::span<const std::string> words,
+                                        std::span<const FormField> keys, const std::string& line);
+// The boxes of the weekly page's header and certifying official, as keys:
+// ending, payroll_no, final (yes or no) and the four certifying keys.
+std::span<const FormField> weekFormKeys();
+// `shown` (what the form shows before the person types) with the boxes of
+// `typed` changed.
+FormValues overlaid(FormValues shown, const FormValues& typed);
+// The stored values of the form's keys as the form shows them.
+FormValues shownValues(const Value& record, std::span<const FormField> keys);
+// What an action gave: done -> its message (if any) on standard output and
+// kOk; refused -> its message, or the failure text without the failure
+// box's prefix, on standard error and kRefused.
+int outcomeStatus(Context& c, const Outcome& o);
 
 int cmdList(Context& c);
 int cmdSample(Context& c);
@@ -44,5 +74,13 @@ int cmdSummary(Context& c);
 int cmdCheck(Context& c);
 int cmdImport(Context& c);
 int cmdPdf(Context& c);
+int cmdShow(Context& c);
+int cmdPreview(Context& c);
+int cmdProject(Context& c);
+int cmdEmployee(Context& c);
+int cmdWeek(Context& c);
+int cmdWorker(Context& c);
+int cmdBackup(Context& c);
+int cmdRestore(Context& c);
 
 }  // namespace ww::cli

@@ -11,18 +11,6 @@ namespace {
 
 constexpr const char* kCheckUsage = "check WEEK [--json]";
 
-// The report file keeps CR LF; a terminal gets plain line ends (a Windows
-// console turns them back into CR LF).
-std::string terminalText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 List textList(const std::vector<std::string>& items) {
   List out;
   for (const auto& s : items) out.emplace_back(s);
@@ -54,7 +42,8 @@ int cmdCheck(Context& c) {
     if (result->weekError) doc["validation_error"] = *result->weekError;
     c.out << encodeJSON(doc) << '\n';
   } else {
-    c.out << terminalText(result->report);
+    // The report file keeps CR LF; a terminal gets plain line ends.
+    c.out << withLF(result->report);
   }
   return result->ok ? kOk : kRefused;
 }

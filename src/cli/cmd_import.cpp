@@ -6,17 +6,6 @@
 
 namespace ww::cli {
 
-namespace {
-
-std::string withLF(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-  return out;
-}
-
-}  // namespace
-
 int cmdImport(Context& c) {
   const char* line = "import WEEK FILE (--replace | --keep)";
   bool replace = takeFlag(c, "--replace");
@@ -27,7 +16,7 @@ int cmdImport(Context& c) {
   auto idx = findWeek(c, *s, c.args[0]);
   if (!idx) return kRefused;
   const std::string& file = c.args[1];
-  auto bytes = readFile(pathFromText(file));
+  auto bytes = readWorksheetFile(pathFromText(file));
   if (!bytes) return refuse(c, bytes.error().message);
   auto plan = planImport(*s, static_cast<std::ptrdiff_t>(*idx), file, *bytes);
   if (!plan) return refuse(c, plan.error().message);

@@ -29,4 +29,21 @@ int cmdPdf(Context& c) {
   return kOk;
 }
 
+// preview WEEK: the preview action, printing the path where the window
+// would open the file in a viewer.
+int cmdPreview(Context& c) {
+  if (c.args.size() != 1) return usage(c, "preview WEEK");
+  auto s = openStore(c);
+  if (!s) return kRefused;
+  const auto idx = findWeek(c, *s, c.args[0]);
+  if (!idx) return kRefused;
+  const Value& week = listOf(s->Data, "weeks")[*idx];
+  const PreparedPDF doc = preparePDF(*s, week, PdfAction::Preview);
+  if (!doc.ready()) return refuse(c, doc.message);
+  const std::filesystem::path path = previewPDFPath(s->root, week);
+  if (auto w = writePDF(path, doc.bytes); !w) return refuse(c, w.error().message);
+  c.out << pathText(path) << "\n";
+  return kOk;
+}
+
 }  // namespace ww::cli

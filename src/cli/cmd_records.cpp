@@ -1,4 +1,4 @@
-// list, sample and summary: the record commands.
+// list, show, sample and summary: the record commands.
 #include <ostream>
 
 #include "app/projects.h"
@@ -20,12 +20,39 @@ std::string projectName(const Store& s, const Value& week) {
   return p ? get(*p, "name") : std::string();
 }
 
+// The three lists with what a script needs to address their records.
+Record listDocument(const Store& s) {
+  auto pick = [](const Value& from, std::initializer_list<const char*> keys) {
+    Record r;
+    for (const char* k : keys) r[k] = get(from, k);
+    return r;
+  };
+  Record doc;
+  List& projects = doc["projects"].emplace_array();
+  for (const Value& p : listOf(s.Data, "projects")) projects.emplace_back(pick(p, {"id", "name"}));
+  List& employees = doc["employees"].emplace_array();
+  for (const Value& e : listOf(s.Data, "employees"))
+    employees.emplace_back(pick(e, {"id", "first_name", "last_name"}));
+  List& weeks = doc["weeks"].emplace_array();
+  for (const Value& w : listOf(s.Data, "weeks")) {
+    Record r = pick(w, {"id", "ending", "payroll_no", "project_id"});
+    r["workers"] = listOf(w, "entries").size();
+    weeks.emplace_back(std::move(r));
+  }
+  return doc;
+}
+
 }  // namespace
 
 int cmdList(Context& c) {
-  if (!c.args.empty()) return usage(c, "list");
+  const bool json = takeFlag(c, "--json");
+  if (!c.args.empty()) return usage(c, "list [--json]");
   auto s = openStore(c);
   if (!s) return kRefused;
+  if (json) {
+    c.out << encodeJSON(listDocument(*s)) << "\n";
+    return kOk;
+  }
   c.out << "PROJECTS\n";
   for (const Value& p : listOf(s->Data, "projects"))
     c.out << get(p, "id") << "\t" << get(p, "name") << "\n";
@@ -34,6 +61,17 @@ int cmdList(Context& c) {
     c.out << get(w, "id") << "\t" << get(w, "ending") << "\t" << get(w, "payroll_no") << "\t"
           << projectName(*s, w) << "\t" << listOf(w, "entries").size() << "\n";
   }
+  return kOk;
+}
+
+// show WEEK: the week as records.json holds it.
+int cmdShow(Context& c) {
+  if (c.args.size() != 1) return usage(c, "show WEEK");
+  auto s = openStore(c);
+  if (!s) return kRefused;
+  auto idx = findWeek(c, *s, c.args[0]);
+  if (!idx) return kRefused;
+  c.out << encodeJSON(listOf(s->Data, "weeks")[*idx]) << "\n";
   return kOk;
 }
 

@@ -12,39 +12,29 @@
 
 namespace {
 
-constexpr const char* kUsageText =
-    "usage: wagewright-cli [--data DIR] COMMAND [ARGS]\n"
-    "commands:\n"
-    "  list                                  projects and weeks\n"
-    "  sample                                merge the sample records\n"
-    "  summary WEEK [--json]                 the week's WH-347 figures per worker\n"
-    "  check WEEK [--json]                   validate the week and write the report\n"
-    "  import WEEK FILE (--replace | --keep) merge worker rows from CSV or XLSX\n"
-    "  pdf WEEK [-o FILE]                    write the WH-347 document\n"
-    "WEEK is a week id, or a week-ending date (YYYY-MM-DD) that one week has.\n";
-
 int run(std::vector<std::string> args) {
   using namespace ww::cli;
+  const std::string help = usageText();
   Context c{std::nullopt, {}, std::cout, std::cerr};
   std::size_t i = 0;
   while (i < args.size() && args[i].starts_with("-")) {
     if (args[i] == "--data") {
       if (i + 1 >= args.size()) {
-        std::cerr << "wagewright-cli: --data needs a folder\n" << kUsageText;
+        std::cerr << "wagewright-cli: --data needs a folder\n" << help;
         return kUsage;
       }
       c.data = ww::pathFromText(args[i + 1]);
       i += 2;
     } else if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << kUsageText;
+      std::cout << help;
       return kOk;
     } else {
-      std::cerr << "wagewright-cli: unknown option " << args[i] << "\n" << kUsageText;
+      std::cerr << "wagewright-cli: unknown option " << args[i] << "\n" << help;
       return kUsage;
     }
   }
   if (i >= args.size()) {
-    std::cerr << kUsageText;
+    std::cerr << help;
     return kUsage;
   }
   std::string command = args[i];
@@ -53,12 +43,15 @@ int run(std::vector<std::string> args) {
     const char* name;
     int (*fn)(Context&);
   };
-  static const Command commands[] = {{"list", cmdList},     {"sample", cmdSample},
-                                     {"summary", cmdSummary}, {"check", cmdCheck},
-                                     {"import", cmdImport}, {"pdf", cmdPdf}};
+  static const Command commands[] = {
+      {"list", cmdList},         {"sample", cmdSample},     {"summary", cmdSummary},
+      {"check", cmdCheck},       {"import", cmdImport},     {"pdf", cmdPdf},
+      {"show", cmdShow},         {"preview", cmdPreview},   {"project", cmdProject},
+      {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker},
+      {"backup", cmdBackup},     {"restore", cmdRestore}};
   for (const Command& cmd : commands)
     if (command == cmd.name) return cmd.fn(c);
-  std::cerr << "wagewright-cli: unknown command " << command << "\n" << kUsageText;
+  std::cerr << "wagewright-cli: unknown command " << command << "\n" << help;
   return kUsage;
 }
 

@@ -1,5 +1,6 @@
 #include "core/store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +169,24 @@ Result<std::string> readFile(const fs::path& path) {
   char buf[1 << 16];
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool bad = std::ferror(f) != 0;
+  std::fclose(f);
+  if (bad) return err("read " + pathText(path) + ": input/output error");
+  return out;
+}
+
+Result<std::string> readFileHead(const fs::path& path, std::size_t limit) {
+#ifdef _WIN32
+  FILE* f = _wfopen(path.c_str(), L"rb");
+#else
+  FILE* f = std::fopen(path.c_str(), "rb");
+#endif
+  if (!f) return err("open " + pathText(path) + ": " + std::strerror(errno));
+  std::string out;
+  char buf[1 << 16];
+  std::size_t n;
+  while (out.size() < limit && (n = std::fread(buf, 1, std::min(sizeof buf, limit - out.size()), f)) > 0)
+    out.append(buf, n);
   bool bad = std::ferror(f) != 0;
   std::fclose(f);
   if (bad) return err("read " + pathText(path) + ": input/output error");

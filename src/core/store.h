@@ -1,6 +1,7 @@
 // The record store: the whole data tree in memory, kept in records.json.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -36,6 +37,9 @@ Status writeFileAtomic(const std::filesystem::path& path,
 Status writeFilePrivate(const std::filesystem::path& path, std::string_view bytes);
 // Whole file as bytes.
 Result<std::string> readFile(const std::filesystem::path& path);
+// The file's first `limit` bytes (all of a shorter file): reading stops
+// there, so a huge file is never held in memory.
+Result<std::string> readFileHead(const std::filesystem::path& path, std::size_t limit);
 // Path as UTF-8 text (for messages).
 std::string pathText(const std::filesystem::path& p);
 // UTF-8 text to a path (wide on Windows).

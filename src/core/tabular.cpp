@@ -76,7 +76,8 @@ Result<bool> readRecord(LineSource& src, std::string& line, std::vector<std::str
   std::size_t col = 1;
   std::size_t off = 0;
   std::string buf;
-  for (;;) {
+  for (;;) {  // one field each time round
+    if (fields.size() == kMaxCSVFields) return err("CSV row has too many columns");
     if (off == line.size() || line[off] != '"') {
       std::size_t comma = line.find(',', off);
       std::size_t end = comma != std::string::npos ? comma : line.size() - newlineLength(std::string_view(line).substr(off));
@@ -140,6 +141,7 @@ bool allEmpty(const Record& r) {
 }  // namespace
 
 Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid) {
+  if (bytes.size() > kMaxCSVBytes) return err("CSV file exceeds safe size");
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   LineSource src(bytes);
   std::string line;

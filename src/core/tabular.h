@@ -20,10 +20,17 @@ constexpr std::size_t kMaxImportRows = 300;
 // Rows past this are counted, not kept, so a huge file costs no memory.
 constexpr std::size_t kKeptGridRows = kMaxImportRows + 2;
 
+// Largest CSV file read (as for a workbook), and the most fields a record
+// may have (as many as a workbook has columns, A to OK).
+constexpr std::size_t kMaxCSVBytes = 7'000'000;
+constexpr std::size_t kMaxCSVFields = 401;
+
 // RFC 4180 records of the bytes (a UTF-8 byte-order mark dropped, LF or
 // CR LF ending a record, empty lines skipped). Keeps the first
 // kKeptGridRows records in `grid` and gives the number of records read.
-// Errors: "parse error on line %d, column %d: %v" or
+// Errors: "CSV file exceeds safe size" (more than kMaxCSVBytes, before
+// anything is read), "CSV row has too many columns" (more than
+// kMaxCSVFields), "parse error on line %d, column %d: %v" or
 // "record on line %d; parse error on line %d, column %d: %v".
 Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid);
 

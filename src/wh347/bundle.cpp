@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <utility>
 
 #include "core/assets.h"
 #include "core/json.h"
@@ -27,11 +27,81 @@ bool integerOf(const Value& v, long& out) {
 
 std::string text(const Value& v) { return std::string(v.get_string()); }
 
-// Decimal object number without sign or leading zero.
+constexpr long kMaxObjectNumber = 999999999;
+
+// An object number: [1-9][0-9]{0,8}, nothing else (from_chars alone would
+// take a minus sign).
 bool objectNumber(std::string_view key, long& n) {
-  if (key.empty() || key.size() > 9 || key[0] == '0') return false;
-  const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
-  return ec == std::errc() && end == key.data() + key.size();
+  if (key.empty() || key.size() > 9 || key[0] < '1' || key[0] > '9') return false;
+  n = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  return true;
+}
+
+bool pdfSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
+bool pdfDelimiter(char c) {
+  return pdfSpace(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+         c == '}' || c == '/' || c == '%';
+}
+
+// The next regular token from `at` on, after white space ("12", "R",
+// "/Name" with its slash); empty at a delimiter or the end.
+std::string_view token(std::string_view s, std::size_t& at) {
+  while (at < s.size() && pdfSpace(s[at])) ++at;
+  const std::size_t start = at;
+  if (at < s.size() && s[at] == '/') ++at;
+  while (at < s.size() && !pdfDelimiter(s[at])) ++at;
+  return s.substr(start, at - start);
+}
+
+// The position just after the whole name `name` in `s`, or npos:
+// "/TOVIKREGX" is not "/TOVIKREG".
+std::size_t afterName(std::string_view s, std::string_view name) {
+  for (std::size_t at = s.find(name); at != std::string_view::npos; at = s.find(name, at + 1)) {
+    const std::size_t end = at + name.size();
+    if (end == s.size() || pdfDelimiter(s[end])) return end;
+  }
+  return std::string_view::npos;
+}
+
+// The object that `key` refers to in a resource text ("/TOVIKREG 75 0 R"),
+// or 0.
+long fontReference(std::string_view resources, std::string_view key) {
+  std::size_t at = afterName(resources, key);
+  if (at == std::string_view::npos) return 0;
+  long n = 0;
+  if (!objectNumber(token(resources, at), n)) return 0;
+  if (token(resources, at) != "0" || token(resources, at) != "R") return 0;
+  return n;
+}
+
+// The name after `key` in a dictionary body ("/BaseFont /Helvetica"), or
+// empty.
+std::string_view nameEntry(std::string_view body, std::string_view key) {
+  std::size_t at = afterName(body, key);
+  if (at == std::string_view::npos) return {};
+  const std::string_view v = token(body, at);
+  return v.starts_with('/') ? v : std::string_view{};
+}
+
+// Why a page's overlay font is unusable, or empty. The overlay writes
+// accented letters as WinAnsi codes; a font without that encoding would
+// show other glyphs in their place.
+std::string overlayFontFault(const checkedBundle& b, std::size_t page, std::string_view key,
+                             std::string_view baseFont) {
+  const long n = fontReference(b.Pages[page].Resources, key);
+  const std::string* body = n >= 1 && n <= static_cast<long>(b.Objects.size()) ? &b.Objects[n - 1] : nullptr;
+  if (!body || nameEntry(*body, "/Type") != "/Font" || nameEntry(*body, "/Subtype") != "/Type1" ||
+      nameEntry(*body, "/BaseFont") != baseFont)
+    return "page " + std::to_string(page + 1) + " resources lack " + std::string(key) + ", a reference to a Type 1 " +
+           std::string(baseFont.substr(1)) + " font with /Encoding /WinAnsiEncoding";
+  if (nameEntry(*body, "/Encoding") != "/WinAnsiEncoding")
+    return "page " + std::to_string(page + 1) + ": the " + std::string(key) +
+           " font has no /Encoding /WinAnsiEncoding; compile the form again with bundle_compiler";
+  return {};
 }
 
 void appendInt(std::string& out, long n) { out += std::to_string(n); }
@@ -91,12 +161,53 @@ Result<vectorBundle> readBundle(std::string_view json) {
   return b;
 }
 
+Result<checkedBundle> checkBundle(std::string_view json) {
+  auto read = readBundle(json);
+  if (!read) return std::unexpected(read.error());
+  vectorBundle& b = *read;
+  if (b.Pages.size() != 2) return err("official WH-347 must contain exactly two original pages");
+  const long M = b.MaxID;
+  if (M < 1 || M > kMaxObjectNumber) return err("form bundle: \"max_id\" out of range");
+
+  // The numbers first, and whether they cover 1..M: a file of a few bytes
+  // may claim any max_id, so nothing is sized by it before this.
+  std::vector<long> numbers;
+  numbers.reserve(b.Objects.size());
+  for (const auto& kv : b.Objects) {
+    long n = 0;
+    if (!objectNumber(kv.first, n)) return err("invalid PDF object number " + quote(kv.first));
+    if (n > M) return err("PDF object number " + kv.first + " is above max_id " + std::to_string(M));
+    numbers.push_back(n);
+  }
+  // The keys are distinct canonical numbers, so they cover 1..M exactly
+  // when there are M of them.
+  std::sort(numbers.begin(), numbers.end());
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    if (numbers[i] != static_cast<long>(i) + 1) return err("missing PDF object " + std::to_string(i + 1));
+  if (static_cast<long>(numbers.size()) != M) return err("missing PDF object " + std::to_string(numbers.size() + 1));
+
+  checkedBundle out;
+  out.Objects.resize(static_cast<std::size_t>(M));
+  for (auto& [key, body] : b.Objects) {
+    long n = 0;
+    objectNumber(key, n);  // checked above
+    auto bytes = decodeBase64(body);
+    if (!bytes) return err("PDF object " + key + ": " + bytes.error().message);
+    out.Objects[static_cast<std::size_t>(n - 1)] = std::move(*bytes);
+    std::string().swap(body);  // its Base64 text is done with
+  }
+  for (const vectorBundlePage& bp : b.Pages)
+    for (long c : bp.Contents)
+      if (c < 1 || c > M)
+        return err("form bundle page content " + std::to_string(c) + " is not a bundle object");
+  out.Pages = std::move(b.Pages);
+  for (std::size_t p = 0; p < 2; ++p)
+    for (auto [key, base] : {std::pair{"/TOVIKREG", "/Helvetica"}, std::pair{"/TOVIKBOLD", "/Helvetica-Bold"}})
+      if (std::string why = overlayFontFault(out, p, key, base); !why.empty()) return err(why);
+  return out;
+}
+
 std::string renameFontOperands(std::string_view s) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; };
-  auto isDelim = [&](char c) {
-    return isSpace(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' ||
-           c == '{' || c == '}' || c == '/' || c == '%';
-  };
   std::string out;
   out.reserve(s.size() + s.size() / 8);
   std::size_t i = 0;
@@ -123,17 +234,17 @@ std::string renameFontOperands(std::string_view s) {
       i = j;
     } else if (c == '/') {
       std::size_t j = i + 1;
-      while (j < s.size() && !isDelim(s[j])) ++j;
+      while (j < s.size() && !pdfDelimiter(s[j])) ++j;
       const std::string_view name = s.substr(i, j - i);
       // The operand counts only when a number and "Tf" follow it.
       std::size_t k = j;
-      while (k < s.size() && isSpace(s[k])) ++k;
+      while (k < s.size() && pdfSpace(s[k])) ++k;
       const std::size_t numStart = k;
       while (k < s.size() && (std::isdigit(static_cast<unsigned char>(s[k])) || s[k] == '.' || s[k] == '-' || s[k] == '+')) ++k;
       const bool number = k > numStart;
       const std::size_t numEnd = k;
-      while (k < s.size() && isSpace(s[k])) ++k;
-      const bool tf = number && k > numEnd && s.substr(k, 2) == "Tf" && (k + 2 == s.size() || isDelim(s[k + 2]));
+      while (k < s.size() && pdfSpace(s[k])) ++k;
+      const bool tf = number && k > numEnd && s.substr(k, 2) == "Tf" && (k + 2 == s.size() || pdfDelimiter(s[k + 2]));
       if (tf && name == "/F1") out += "/TOVIKREG";
       else if (tf && name == "/F2") out += "/TOVIKBOLD";
       else out.append(name);
@@ -147,30 +258,11 @@ std::string renameFontOperands(std::string_view s) {
 }
 
 Result<std::string> assembleOfficialPDF(const std::vector<vectorOutputPage>& pages, std::string_view bundleJSON) {
-  auto read = readBundle(bundleJSON);
-  if (!read) return std::unexpected(read.error());
-  const vectorBundle& b = *read;
-  if (b.Pages.size() != 2) return err("official WH-347 must contain exactly two original pages");
-  const long M = b.MaxID;
-  if (M < 0 || M > 100000000) return err("form bundle: \"max_id\" out of range");
-
-  // Bundle objects by number; numbers outside 1..M would collide with the
-  // objects added below, so they are refused.
-  std::vector<std::string> objects(static_cast<std::size_t>(M) + 1);
-  std::vector<bool> present(static_cast<std::size_t>(M) + 1, false);
-  for (const auto& [key, body] : b.Objects) {
-    long n = 0;
-    if (!objectNumber(key, n)) return err("invalid PDF object number " + quote(key));
-    if (n > M) return err("PDF object number " + key + " is above max_id " + std::to_string(M));
-    auto bytes = decodeBase64(body);
-    if (!bytes) return err("PDF object " + key + ": " + bytes.error().message);
-    objects[n] = std::move(*bytes);
-    present[n] = true;
-  }
-  for (const vectorBundlePage& bp : b.Pages)
-    for (long c : bp.Contents)
-      if (c < 1 || c > M)
-        return err("form bundle page content " + std::to_string(c) + " is not a bundle object");
+  auto checked = checkBundle(bundleJSON);
+  if (!checked) return std::unexpected(checked.error());
+  const checkedBundle& b = *checked;
+  const std::vector<std::string>& objects = b.Objects;
+  const long M = static_cast<long>(objects.size());
 
   const long N = static_cast<long>(pages.size());
   const long treeID = M + 1;
@@ -217,8 +309,7 @@ Result<std::string> assembleOfficialPDF(const std::vector<vectorOutputPage>& pag
   for (long n = 1; n <= catalogID; ++n) {
     const std::string* body;
     if (n <= M) {
-      if (!present[n]) return err("missing PDF object " + std::to_string(n));
-      body = &objects[n];
+      body = &objects[n - 1];
     } else if (n == treeID) {
       body = &tree;
     } else if (n == catalogID) {

@@ -25,6 +25,12 @@ struct vectorBundle {
   std::vector<vectorBundlePage> Pages;
 };
 
+// A bundle that meets every rule below, its objects decoded.
+struct checkedBundle {
+  std::vector<std::string> Objects;     // object n is Objects[n - 1], n from 1 to max_id
+  std::vector<vectorBundlePage> Pages;  // exactly two
+};
+
 // The bundle carried inside the program (assets/wh347_vector_bundle.json).
 std::string_view officialBundle();
 
@@ -32,11 +38,24 @@ std::string_view officialBundle();
 // leave their defaults.
 Result<vectorBundle> readBundle(std::string_view json);
 
+// The one judgement of a bundle file: every assembly, the program before it
+// takes a file from the data folder, and bundle_compiler --check all use it,
+// so they accept the same files. The rules, in the order they are checked:
+// the JSON reads as a bundle; it has exactly two pages; "max_id" is from 1
+// to 999999999; every object key is a number [1-9][0-9]{0,8} no greater
+// than "max_id", and the keys cover 1..max_id (checked before anything is
+// sized by "max_id"); every body is valid Base64; every page content is a
+// bundle object; each page's resources give /TOVIKREG and /TOVIKBOLD as
+// references "n 0 R" to Type 1 Helvetica and Helvetica-Bold font objects
+// with /Encoding /WinAnsiEncoding.
+Result<checkedBundle> checkBundle(std::string_view json);
+
 // Renames the font operand of each Tf operator, /F1 -> /TOVIKREG and
 // /F2 -> /TOVIKBOLD; literal strings and everything else stay as they are.
 std::string renameFontOperands(std::string_view commands);
 
-// The complete PDF file: the bundle's objects 1..M, then the page tree
+// The complete PDF file over a bundle that passes checkBundle (its error
+// otherwise): the bundle's objects 1..M, then the page tree
 // (M+1), each page's content stream and page object (M+2+2i, M+3+2i) and
 // the catalog (M+2+2N), one cross-reference table and the trailer.
 Result<std::string> assembleOfficialPDF(const std::vector<vectorOutputPage>& pages,

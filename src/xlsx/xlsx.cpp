@@ -29,14 +29,17 @@ struct SharedStrings {
 // Items are the si children of the root; an item's text is its own t
 // followed by the t of each of its r runs. Phonetic runs (rPh) and any
 // deeper t are not part of it. When an element occurs twice, the later
-// one counts, as for any single-valued field.
+// one counts, as for any single-valued field. The runs of an item share one
+// buffer (a repeated t cuts it back to where its run began), so an item of
+// many empty runs costs no more than its text.
 Result<SharedStrings> decodeSharedStrings(std::string_view doc) {
   SharedStrings out;
   xml::Reader x(doc);
   bool inItem = false;
   bool inRun = false;
   std::string itemText;
-  std::vector<std::string> runs;
+  std::string runsText;
+  std::size_t runStart = 0;
   std::string* capture = nullptr;
   std::size_t captureDepth = 0;
   for (;;) {
@@ -50,18 +53,18 @@ Result<SharedStrings> decodeSharedStrings(std::string_view doc) {
         if (d == 2 && x.name() == "si") {
           inItem = true;
           itemText.clear();
-          runs.clear();
+          runsText.clear();
         } else if (inItem && d == 3 && x.name() == "t") {
           capture = &itemText;
           captureDepth = 3;
           itemText.clear();
         } else if (inItem && d == 3 && x.name() == "r") {
           inRun = true;
-          runs.emplace_back();
+          runStart = runsText.size();
         } else if (inRun && d == 4 && x.name() == "t") {
-          capture = &runs.back();
+          capture = &runsText;
           captureDepth = 4;
-          runs.back().clear();
+          runsText.resize(runStart);
         }
         break;
       }
@@ -75,7 +78,7 @@ Result<SharedStrings> decodeSharedStrings(std::string_view doc) {
         if (inItem && d == 1) {
           inItem = false;
           out.pool += itemText;
-          for (const auto& r : runs) out.pool += r;
+          out.pool += runsText;
           out.ends.push_back(out.pool.size());
         }
         break;
@@ -118,6 +121,7 @@ Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared)
   std::string* capture = nullptr;
   std::size_t captureDepth = 0;
   std::optional<Error> cellError;
+  std::size_t keptText = 0;  // bytes of text in the kept rows
 
   auto finishCell = [&] {
     if (cellError) return;
@@ -126,7 +130,9 @@ Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared)
       cellError = Error{"invalid Excel column reference"};
       return;
     }
-    std::string text;
+    // The cell's text as stored: a shared string is only looked up here and
+    // copied once it is known to be kept.
+    std::string_view text;
     if (cell.t == "s") {
       long long i = 0;
       if (!parseIndex(cell.v, i) || i < 0 || static_cast<unsigned long long>(i) >= shared.size()) {
@@ -135,13 +141,23 @@ Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared)
       }
       text = shared.at(static_cast<std::size_t>(i));
     } else if (cell.t == "inlineStr") {
-      text = std::move(cell.inlineText);
+      text = cell.inlineText;
     } else {
-      text = std::move(cell.v);
+      text = cell.v;
     }
     if (out.rowCount >= kKeptGridRows) return;  // counted, not kept
-    if (row.size() <= static_cast<std::size_t>(col)) row.resize(static_cast<std::size_t>(col) + 1);
-    row[static_cast<std::size_t>(col)] = std::move(text);
+    const auto at = static_cast<std::size_t>(col);
+    if (row.size() <= at) row.resize(at + 1);
+    const std::size_t others = keptText - row[at].size();  // a later cell replaces an earlier one
+    if (text.size() > kMaxSheetTextBytes - others) {
+      cellError = Error{"Excel sheet exceeds safe size"};
+      return;
+    }
+    keptText = others + text.size();
+    if (cell.t == "s")
+      row[at].assign(text);
+    else
+      row[at] = std::move(cell.t == "inlineStr" ? cell.inlineText : cell.v);
   };
 
   for (;;) {

@@ -15,12 +15,17 @@ constexpr std::size_t kMaxWorkbookBytes = 7'000'000;
 constexpr std::size_t kMaxDeclaredPartBytes = 20'000'000;
 constexpr std::size_t kPartReadLimit = 20'000'001;
 constexpr int kMaxSheetColumn = 400;  // column OK
+// Cell text the kept rows may hold in all. A shared string is stored once
+// but copied into every cell that names it, so without this bound a small
+// workbook could ask for gigabytes.
+constexpr std::size_t kMaxSheetTextBytes = 64'000'000;
 
 // Column index of a cell reference: "A" 0, "Z" 25, "AA" 26, "OK" 400; -1 when
 // it does not begin with a letter. Letter case and row digits do not matter.
 int sheetColumn(std::string_view ref);
 
 // The worksheet's grid (first kKeptGridRows rows kept) and its row count.
+// Cells of the rows past those are checked but their text is not built.
 struct SheetGrid {
   Grid rows;
   std::size_t rowCount = 0;

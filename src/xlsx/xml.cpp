@@ -328,6 +328,7 @@ Result<Token> Reader::startTag() {
       break;
     }
     if (ws == pos_) return std::unexpected(fail(pos_, "expected white space before attribute"));
+    if (attrs_.size() == kMaxAttributes) return std::unexpected(fail(pos_, "too many attributes in element"));
     std::string_view aname = readName();
     if (aname.empty()) return std::unexpected(fail(pos_, "expected attribute name in element"));
     while (pos_ < doc_.size() && isSpace(doc_[pos_])) ++pos_;

@@ -63,5 +63,8 @@ Status check(std::string_view doc);
 
 // Deepest nesting accepted.
 constexpr std::size_t kMaxDepth = 10000;
+// Most attributes one element may have. Each costs far more memory than its
+// few bytes of text, and no worksheet element has more than a dozen.
+constexpr std::size_t kMaxAttributes = 1000;
 
 }  // namespace ww::xml

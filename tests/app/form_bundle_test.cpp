@@ -70,6 +70,12 @@ TEST(FormBundle, BrokenFileIsRefusedByName) {
       {"object missing", R"({"max_id": 2, "objects": {"1": "MQ=="}, "pages": [{"resources": "<< /TOVIKREG /TOVIKBOLD >>"},
                          {"resources": "<< /TOVIKREG /TOVIKBOLD >>"}]})", "missing PDF object 2"},
       {"empty file", "", ""},
+      // A signed object number once wrote before the object table.
+      {"negative object number",
+       R"({"max_id":1,"objects":{"-100000":"QUFBQQ==","1":"PDwgPj4="},"pages":[{"resources":"<< >>","contents":[1]},{"resources":"<< >>","contents":[1]}]})",
+       "invalid PDF object number \"-100000\""},
+      // 36 bytes that claimed a form of 100,000,000 objects.
+      {"max_id beyond the objects", R"({"max_id":100000000,"pages":[{},{}]})", "missing PDF object 1"},
   };
   for (const auto& c : cases) {
     test::TempDir dir;

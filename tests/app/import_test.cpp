@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "core/assets.h"
@@ -136,6 +137,34 @@ TEST_F(ImportTest, FailedSavePutsThePreviousEntriesBack) {
   auto failed = applyImport(store, *ok, false);
   ASSERT_FALSE(failed);
   EXPECT_EQ(entries(), before);
+}
+
+TEST_F(ImportTest, OversizedFilesAreReadOnlyToTheLimit) {
+  // Sparse files far over the limit: only the limit and one byte are read,
+  // and each reader refuses that by its size.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"huge.csv", "CSV file exceeds safe size"},
+      {"huge.xlsx", "Excel file exceeds 7 MB"},
+      {"huge.xls", "Choose an XLSX or CSV file."},
+  };
+  for (const auto& [name, want] : cases) {
+    const fs::path file = dir / name;
+    std::ofstream(file, std::ios::binary).put('a');
+    fs::resize_file(file, 200'000'000);
+    auto bytes = readWorksheetFile(file);
+    ASSERT_TRUE(bytes) << bytes.error().message;
+    EXPECT_EQ(bytes->size(), kMaxWorksheetBytes + 1);
+    auto plan = planImport(store, 0, pathText(file), *bytes);
+    EXPECT_EQ(plan ? "no error" : plan.error().message, want);
+    fs::remove(file);
+  }
+  const fs::path small = dir / "crew.csv";
+  std::ofstream(small, std::ios::binary) << kThreeRows;
+  auto bytes = readWorksheetFile(small);
+  ASSERT_TRUE(bytes) << bytes.error().message;
+  EXPECT_EQ(*bytes, kThreeRows);
+  EXPECT_FALSE(readWorksheetFile(dir / "missing.csv"));
+  EXPECT_EQ(recordsFile(), saved);
 }
 
 TEST_F(ImportTest, WorkbookImport) {

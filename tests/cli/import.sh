@@ -33,6 +33,9 @@ printf 'First_Name,last_name,classification\nA,B,C\n' >"$data/misspelled.csv"
 printf 'first_name,last_name,classification,st_rate\nA,B,C,-1\n' >"$data/negative.csv"
 printf 'first_name,last_name,classification\nA,B,C\nA,B,C\n' >"$data/twice.csv"
 printf 'first_name,last_name,classification,day1_st\nA,B,C,25\n' >"$data/late.csv"
+printf 'first_name,last_name,classification\n' >"$data/huge.csv"
+truncate -s 50000000 "$data/huge.csv"
+printf 'first_name,last_name,classification%0399d\n' 0 | tr 0 , >"$data/wide.csv"
 cp "$data/crew.csv" "$data/crew.xls"
 cp "$data/crew.csv" "$data/crew.xlsx"
 while IFS='|' read -r file want; do
@@ -45,6 +48,8 @@ misspelled.csv|missing required column first_name
 negative.csv|negative value for st_rate
 twice.csv|import has duplicate worker/classification on row 2
 late.csv|row 4: day 1 exceeds 24 hours (ST plus OT)
+huge.csv|CSV file exceeds safe size
+wide.csv|CSV row has too many columns
 crew.xls|Choose an XLSX or CSV file.
 crew.xlsx|zip: not a valid zip file
 CASES

@@ -7,15 +7,42 @@ trap 'rm -rf "$work"' EXIT
 fails=0
 checks=0
 
+# A Windows build (an .exe) runs under Wine: it is given Windows paths
+# (hostpath) and prints them (unixpath reads one back); its CR LF line ends
+# are read as LF.
+if [[ $cli == *.exe ]]; then
+  wine_cli=1
+  hostpath() { winepath -w "$1" 2>/dev/null; }
+  unixpath() { winepath -u "$1" 2>/dev/null; }
+else
+  wine_cli=0
+  hostpath() { printf '%s' "$1"; }
+  unixpath() { printf '%s' "$1"; }
+fi
+
+# cli_run ARGS...: the program itself, when a script needs no checks.
+cli_run() {
+  if [ "$wine_cli" -eq 1 ]; then wine "$cli" "$@" </dev/null; else "$cli" "$@"; fi
+}
+
 # expect_status WANT CMD...: runs CMD, keeps stdout/stderr in $out/$errout.
 expect_status() {
   local want=$1
   shift
   checks=$((checks + 1))
-  "$@" >"$work/out" 2>"$work/err"
+  if [ "$wine_cli" -eq 1 ] && [ "$1" = "$cli" ]; then
+    wine "$@" >"$work/out" 2>"$work/err" </dev/null
+  else
+    "$@" >"$work/out" 2>"$work/err"
+  fi
   local got=$?
-  out=$(cat "$work/out")
-  errout=$(cat "$work/err")
+  if [ "$wine_cli" -eq 1 ]; then
+    out=$(tr -d '\r' <"$work/out")
+    errout=$(tr -d '\r' <"$work/err")
+  else
+    out=$(cat "$work/out")
+    errout=$(cat "$work/err")
+  fi
   if [ "$got" -ne "$want" ]; then
     echo "FAIL: '$*' exited $got, wanted $want"
     echo "  stdout: $out"

@@ -65,4 +65,26 @@ sed -i 's/"project_id": "project-demo"/"project_id": "project-gone"/' "$data/rec
 expect_status 1 "$cli" --data "$data" pdf week-demo -o "$work/gone.pdf"
 expect_equal "$errout" "Project not found." "missing project"
 
+# Form bundles in the data folder refused by name, with no file: a signed
+# object number (it once wrote before the object table) and 36 bytes that
+# claim 100,000,000 objects (they once took 4 GB before the refusal). The
+# program runs in 256 MB of address space, except under AddressSanitizer,
+# which reserves its shadow memory up front.
+cp "$work/good.json" "$data/records.json"
+bounded() { (ulimit -v 262144 && exec "$@"); }
+limit=bounded
+grep -qa __asan_init "$cli" && limit=
+expect_status 0 $limit "$cli" --data "$data" pdf week-demo -o "$work/bounded.pdf"
+bundle=$data/wh347_vector_bundle.json
+refused_bundle() {  # refused_bundle JSON REASON
+  printf '%s' "$1" >"$bundle"
+  expect_status 1 $limit "$cli" --data "$data" pdf week-demo -o "$work/bundle.pdf"
+  expect_equal "$errout" "form bundle $bundle cannot be used: $2" "bundle refusal"
+  expect_status 1 test -e "$work/bundle.pdf"
+}
+refused_bundle '{"max_id":1,"objects":{"-100000":"QUFBQQ==","1":"PDwgPj4="},"pages":[{"resources":"<< >>","contents":[1]},{"resources":"<< >>","contents":[1]}]}' \
+  'invalid PDF object number "-100000"'
+refused_bundle '{"max_id":100000000,"pages":[{},{}]}' 'missing PDF object 1'
+rm -f "$bundle"
+
 finish

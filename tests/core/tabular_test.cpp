@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/entry.h"
+#include "support/memory_bound.h"
 
 namespace ww {
 namespace {
@@ -61,6 +62,41 @@ TEST(ReadCSV, ErrorsNameLineAndByteColumn) {
       {"h\n\n\"a\nbc\n", "record on line 3; parse error on line 4, column 4: extraneous or missing \" in quoted-field"},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(csvError(in), want) << in;
+}
+
+TEST(ReadCSV, SizeAndFieldLimits) {
+  const std::string fields401(400, ',');
+  std::string pastKept;
+  for (std::size_t i = 0; i < kKeptGridRows + 5; ++i) pastKept += "a,b\n";
+  const std::pair<std::string, std::string_view> cases[] = {
+      {std::string(kMaxCSVBytes - 1, 'a') + "\n", "no error"},
+      {std::string(kMaxCSVBytes, 'a') + "\n", "CSV file exceeds safe size"},
+      {"\xEF\xBB\xBF" + std::string(kMaxCSVBytes - 3, 'a'), "no error"},
+      {fields401 + "\n", "no error"},
+      {fields401 + ",\n", "CSV row has too many columns"},
+      {"a,b\n" + fields401 + ",\"x\"\n", "CSV row has too many columns"},
+      {"\"a\nb\"," + fields401 + "\n", "CSV row has too many columns"},
+      {pastKept + fields401 + ",\n", "CSV row has too many columns"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(csvError(in), want) << want << " " << in.size();
+}
+
+TEST(ReadCSV, LongLinesOfCommasAreRefusedWithinBoundedMemory) {
+  // A field is 32 bytes however short: a line of commas once took 64 times
+  // its size.
+  const std::string overSize(20'000'000, ',');
+  const std::string underSize = std::string(kMaxCSVBytes - 1, ',') + "\n";
+  const std::pair<const std::string*, std::string_view> cases[] = {
+      {&overSize, "CSV file exceeds safe size"},
+      {&underSize, "CSV row has too many columns"},
+  };
+  for (const auto& [in, want] : cases) {
+    EXPECT_EQ(testing::withMemoryBound(64'000'000, [&] {
+                auto got = readCSV(*in);
+                return got ? "no error" : got.error().message;
+              }),
+              want);
+  }
 }
 
 TEST(ReadCSV, KeepsOnlyTheFirstRowsButCountsAll) {

@@ -1,7 +1,9 @@
 #!/bin/bash
-# Builds the libFuzzer harnesses of the CSV and XLSX readers with clang++
-# (AddressSanitizer and UBSan) and runs each for a bounded time on a copy of
-# the seed corpus. Usage: run.sh [SECONDS_PER_HARNESS] [BUILD_DIR]
+# Builds the libFuzzer harnesses of the CSV and XLSX readers and of the form
+# bundle reader with clang++ (AddressSanitizer and UBSan) and runs each for
+# a bounded time on a copy of the seed corpus, within 512 MB: the inputs are
+# at most 64 KB, so an input that needs more is a blow-up to fix.
+# Usage: run.sh [SECONDS_PER_HARNESS] [BUILD_DIR]
 # Exit status 0 when every harness ran clean.
 set -euo pipefail
 seconds=${1:-20}
@@ -20,27 +22,36 @@ flags=(-std=c++2b -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-r
 core=("$root/src/core/record.cpp" "$root/src/core/utf8.cpp" "$root/src/core/entry.cpp"
       "$root/src/core/tabular.cpp" "$root/src/core/json.cpp" "$root/src/core/boost_json_src.cpp")
 xlsx=("$root"/src/xlsx/*.cpp)
+# Only the bundle harness links these (the bundle refers to the embedded
+# files, which that harness stands in for).
+form=("$root/src/wh347/bundle.cpp" "$root/src/wh347/base64.cpp" "$root/src/pdf/compress.cpp")
 
 # Objects shared by the harnesses, compiled once.
 objs=()
-for f in "${core[@]}" "${xlsx[@]}"; do
+form_objs=()
+for f in "${core[@]}" "${xlsx[@]}" "${form[@]}"; do
   o="$out/$(basename "$(dirname "$f")")_$(basename "${f%.cpp}").o"
   if [[ ! -f "$o" || "$f" -nt "$o" ]]; then
     "$cxx" "${flags[@]/-fsanitize=fuzzer,address,undefined/-fsanitize=fuzzer-no-link,address,undefined}" -c "$f" -o "$o"
   fi
-  objs+=("$o")
+  case " ${form[*]} " in
+    *" $f "*) form_objs+=("$o") ;;
+    *) objs+=("$o") ;;
+  esac
 done
 
 status=0
-for h in csv_fuzz:csv xlsx_fuzz:xlsx xlsx_xml_fuzz:xml; do
+for h in csv_fuzz:csv xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:bundle; do
   name=${h%%:*}
   seeds=${h##*:}
-  "$cxx" "${flags[@]}" "$here/$name.cpp" "${objs[@]}" -lz -o "$out/$name"
+  extra=()
+  if [ "$name" = bundle_fuzz ]; then extra=("${form_objs[@]}"); fi
+  "$cxx" "${flags[@]}" "$here/$name.cpp" "${objs[@]}" "${extra[@]}" -lz -o "$out/$name"
   corpus="$out/corpus_$name"
   mkdir -p "$corpus"
   cp -n "$here/seeds/$seeds"/* "$corpus/"
   echo "== $name (${seconds}s)"
-  if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=512 \
         -max_len=65536 -print_final_stats=1 "$corpus" 2>"$out/$name.log"); then
     echo "$name FAILED; see $out/$name.log"
     tail -n 40 "$out/$name.log"

@@ -71,7 +71,7 @@ refused "$tmp/external.pdf" "data lies in an external file and cannot be written
 # A broken bundle fails the check with a reason.
 sed 's/"3": "[A-Za-z0-9+\/=]*"/"3": "not base64!"/' "$tmp/form.json" >"$tmp/bad64.json"
 "$compiler" --check "$tmp/bad64.json" 2>"$tmp/err" && fail "bad Base64 passed the check"
-grep -qF "object 3 is not valid Base64" "$tmp/err" || fail "bad Base64 message: $(cat "$tmp/err")"
+grep -qF "PDF object 3: invalid Base64 data" "$tmp/err" || fail "bad Base64 message: $(cat "$tmp/err")"
 sed 's/TOVIKREG/TOVIKREGX/' "$tmp/form.json" >"$tmp/nofont.json"
 "$compiler" --check "$tmp/nofont.json" 2>"$tmp/err" && fail "a bundle without /TOVIKREG passed the check"
 grep -qF "lack /TOVIKREG" "$tmp/err" || fail "missing font message: $(cat "$tmp/err")"
@@ -87,8 +87,28 @@ old=$(grep -o "\"$reg\": \"[A-Za-z0-9+/=]*\"" "$tmp/form.json" | sed 's/.*: "\(.
 new=$(printf '%s' "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>" | base64 -w0)
 sed "s|\"$reg\": \"$old\"|\"$reg\": \"$new\"|" "$tmp/form.json" >"$tmp/noenc.json"
 "$compiler" --check "$tmp/noenc.json" 2>"$tmp/err" && fail "an overlay font without WinAnsiEncoding passed the check"
-grep -qF "page 1 resources lack /TOVIKREG, a reference to a Type 1 Helvetica font with /Encoding /WinAnsiEncoding" "$tmp/err" ||
+grep -qF "page 1: the /TOVIKREG font has no /Encoding /WinAnsiEncoding" "$tmp/err" ||
   fail "missing encoding message: $(cat "$tmp/err")"
+
+# The check applies the program's own rules with the program's reasons: an
+# object number is [1-9][0-9]{0,8} and no greater than max_id, and the
+# objects cover 1..max_id, judged before anything is sized by max_id (the
+# check runs in 512 MB of address space).
+check_refuses() {  # check_refuses FILE REASON
+  (ulimit -v 524288 && exec "$compiler" --check "$1") 2>"$tmp/err"
+  local rc=$?
+  [ $rc -eq 1 ] || fail "$(basename "$1"): check exit status $rc, wanted 1"
+  grep -qxF "bundle_compiler: $1: $2" "$tmp/err" || fail "$(basename "$1"): check message '$(cat "$tmp/err")' is not '$2'"
+}
+printf '%s' '{"max_id":1,"objects":{"-100000":"QUFBQQ==","1":"PDwgPj4="},"pages":[{"resources":"<< >>","contents":[1]},{"resources":"<< >>","contents":[1]}]}' \
+  >"$tmp/negative.json"
+check_refuses "$tmp/negative.json" 'invalid PDF object number "-100000"'
+printf '%s' '{"max_id":100000000,"pages":[{},{}]}' >"$tmp/claim.json"
+check_refuses "$tmp/claim.json" 'missing PDF object 1'
+sed 's/^"1": /"+1": /' "$tmp/form.json" >"$tmp/plus.json"
+check_refuses "$tmp/plus.json" 'invalid PDF object number "+1"'
+sed "s/^\"max_id\": $maxid,\$/\"max_id\": $((maxid + 1)),/" "$tmp/form.json" >"$tmp/beyond.json"
+check_refuses "$tmp/beyond.json" "missing PDF object $((maxid + 1))"
 
 # A stream body whose /Length is off fails the check.
 stream=$(grep -o '"[0-9]*": "[A-Za-z0-9+/=]*"' "$tmp/form.json" | while IFS= read -r line; do

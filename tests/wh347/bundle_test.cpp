@@ -15,22 +15,25 @@ namespace {
 // group, page 2 one stream.
 struct BundleSpec {
   std::map<std::string, std::string> objects = {
-      {"1", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
-      {"2", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"},
+      {"1", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+      {"2", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>"},
       {"3", "<< /Length 8 >>\nstream\n0 0 m S\n\nendstream"},
       {"4", "<< /Length 3 >>\nstream\nq Q\nendstream"},
       {"5", "<< /Type /Group /S /Transparency >>"},
   };
   long maxID = 5;
   int pages = 2;
+  std::string resources[2] = {"<< /Font << /TOVIKREG 1 0 R /TOVIKBOLD 2 0 R >> >>",
+                              "<< /Font << /TOVIKREG 1 0 R /TOVIKBOLD 2 0 R >> >>"};
+  List pageContents[2] = {List{3, 4}, List{4}};
 
   std::string json() const {
     Record objs;
     for (const auto& [k, v] : objects) objs[k] = encodeBase64(v);
     List ps;
     for (int i = 0; i < pages; ++i) {
-      Record p{{"resources", "<< /Font << /TOVIKREG 1 0 R /TOVIKBOLD 2 0 R >> >>"}};
-      p["contents"] = i == 0 ? List{3, 4} : List{4};
+      Record p{{"resources", resources[i]}};
+      p["contents"] = pageContents[i];
       p["group"] = i == 0 ? "5 0 R" : "";
       ps.push_back(std::move(p));
     }
@@ -155,6 +158,41 @@ TEST(AssembleOfficialPDF, Refusals) {
       {[] { BundleSpec b; b.maxID = 4; return b.json(); }(), one, "PDF object number 5 is above max_id 4"},
       {[] { BundleSpec b; b.objects["x1"] = ""; return b.json(); }(), one, "invalid PDF object number \"x1\""},
       {[] { BundleSpec b; b.objects["01"] = ""; return b.json(); }(), one, "invalid PDF object number \"01\""},
+      // An object number is [1-9][0-9]{0,8}: no sign, no leading zero, no
+      // other notation; a negative one once wrote before the object table.
+      {[] { BundleSpec b; b.objects["-1"] = ""; return b.json(); }(), one, "invalid PDF object number \"-1\""},
+      {R"({"max_id":1,"objects":{"-100000":"QUFBQQ==","1":"PDwgPj4="},"pages":[{"resources":"<< >>","contents":[1]},{"resources":"<< >>","contents":[1]}]})",
+       one, "invalid PDF object number \"-100000\""},
+      {[] { BundleSpec b; b.objects["+6"] = ""; return b.json(); }(), one, "invalid PDF object number \"+6\""},
+      {[] { BundleSpec b; b.objects["0"] = ""; return b.json(); }(), one, "invalid PDF object number \"0\""},
+      {[] { BundleSpec b; b.objects[" 6"] = ""; return b.json(); }(), one, "invalid PDF object number \" 6\""},
+      {[] { BundleSpec b; b.objects["6 "] = ""; return b.json(); }(), one, "invalid PDF object number \"6 \""},
+      {[] { BundleSpec b; b.objects["1e1"] = ""; return b.json(); }(), one, "invalid PDF object number \"1e1\""},
+      {[] { BundleSpec b; b.objects["1000000000"] = ""; return b.json(); }(), one,
+       "invalid PDF object number \"1000000000\""},
+      // max_id and the numbers present: the first gap is named.
+      {[] { BundleSpec b; b.maxID = 0; return b.json(); }(), one, "form bundle: \"max_id\" out of range"},
+      {[] { BundleSpec b; b.maxID = 1000000000; return b.json(); }(), one, "form bundle: \"max_id\" out of range"},
+      {[] { BundleSpec b; b.objects.erase("1"); return b.json(); }(), one, "missing PDF object 1"},
+      {[] { BundleSpec b; b.maxID = 999999999; return b.json(); }(), one, "missing PDF object 6"},
+      {[] { BundleSpec b; b.maxID = 7; b.objects["7"] = "null"; return b.json(); }(), one, "missing PDF object 6"},
+      {R"({"max_id":100000000,"pages":[{},{}]})", one, "missing PDF object 1"},
+      // The overlay fonts: whole names, references to font objects of the
+      // bundle with the right base font and WinAnsiEncoding.
+      {[] { BundleSpec b; b.resources[0] = "<< /Font << /TOVIKREGX 1 0 R /TOVIKBOLD 2 0 R >> >>"; return b.json(); }(),
+       one, "page 1 resources lack /TOVIKREG, a reference to a Type 1 Helvetica font with /Encoding /WinAnsiEncoding"},
+      {[] { BundleSpec b; b.resources[0] = "<< /Font << /TOVIKREG 2 0 R /TOVIKBOLD 2 0 R >> >>"; return b.json(); }(),
+       one, "page 1 resources lack /TOVIKREG, a reference to a Type 1 Helvetica font with /Encoding /WinAnsiEncoding"},
+      {[] { BundleSpec b; b.resources[1] = "<< /Font << /TOVIKREG 1 0 R /TOVIKBOLD 6 0 R >> >>"; return b.json(); }(),
+       one, "page 2 resources lack /TOVIKBOLD, a reference to a Type 1 Helvetica-Bold font with /Encoding /WinAnsiEncoding"},
+      {[] { BundleSpec b; b.resources[1] = "<< /Font << /TOVIKREG 1 0 R /TOVIKBOLD 2 R >> >>"; return b.json(); }(),
+       one, "page 2 resources lack /TOVIKBOLD, a reference to a Type 1 Helvetica-Bold font with /Encoding /WinAnsiEncoding"},
+      {[] { BundleSpec b; b.objects["1"] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"; return b.json(); }(),
+       one, "page 1: the /TOVIKREG font has no /Encoding /WinAnsiEncoding; compile the form again with bundle_compiler"},
+      {[] { BundleSpec b; b.objects["2"] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncodingX >>"; return b.json(); }(),
+       one, "page 1: the /TOVIKBOLD font has no /Encoding /WinAnsiEncoding; compile the form again with bundle_compiler"},
+      {[] { BundleSpec b; b.pageContents[1] = List{6}; return b.json(); }(), one,
+       "form bundle page content 6 is not a bundle object"},
       {R"({"objects":{"1":"QUJD*AAA"},"max_id":1,"pages":[{},{}]})", one, "PDF object 1: invalid Base64 data at byte 4"},
       {R"({"objects":[],"pages":[{},{}]})", one, "form bundle: \"objects\" must be a record"},
       {"", one, "official WH-347 form bundle is empty or missing"},

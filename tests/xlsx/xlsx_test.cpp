@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/store.h"
+#include "support/memory_bound.h"
 #include "support/zip_writer.h"
 
 namespace ww {
@@ -115,6 +116,53 @@ TEST(ReadSheetGrid, CompressionBombIsCutOffAtTheReadLimit) {
   std::string wb = makeZip({{"xl/worksheets/sheet1.xml", huge, 8, 0, 1000}});
   EXPECT_LT(wb.size(), 100'000u);
   EXPECT_EQ(gridError(wb), "XML syntax error on line 1: unexpected EOF");
+}
+
+// `rows` rows, each of `cells` cells (from column A) naming shared string
+// `index`.
+std::string sharedCells(std::size_t rows, int cells, int index) {
+  std::string row = "<row>";
+  for (int c = 0; c < cells; ++c)
+    row += "<c r=\"" + testing::columnName(c) + "1\" t=\"s\"><v>" + std::to_string(index) + "</v></c>";
+  row += "</row>";
+  std::string out;
+  out.reserve(row.size() * rows);
+  for (std::size_t r = 0; r < rows; ++r) out += row;
+  return out;
+}
+
+std::string longShared(std::size_t size) { return shared("<si><t>" + std::string(size, 'x') + "</t></si>"); }
+
+TEST(ReadSheetGrid, SharedStringCopiesAreRefusedWithinBoundedMemory) {
+  // A 33 KB workbook whose cells would copy one string to about 12 GB, and a
+  // 22 KB one whose kept rows alone would hold 1.2 GB.
+  const std::string wide = makeWorkbook(sheet(sharedCells(302, 400, 0)), longShared(100'000));
+  const std::string tall = makeWorkbook(sheet(sharedCells(150'000, 1, 0)), longShared(4'000'000));
+  for (const auto* wb : {&wide, &tall}) {
+    EXPECT_LT(wb->size(), 40'000u);
+    EXPECT_EQ(testing::withMemoryBound(256'000'000, [&] { return gridError(*wb); }),
+              "Excel sheet exceeds safe size");
+  }
+}
+
+TEST(ReadSheetGrid, KeptCellTextIsBounded) {
+  // 64 cells of a 1,000,000-character string reach the bound exactly.
+  const std::string ss = shared("<si><t>" + std::string(1'000'000, 'x') + "</t></si><si><t>y</t></si>");
+  const std::string full = sharedCells(1, 64, 0);
+  auto withCell = [&](std::string_view c) { return full.substr(0, full.size() - 6) + std::string(c) + "</row>"; };
+  const std::pair<std::string, std::string_view> cases[] = {
+      {full, "no error"},
+      {withCell("<c r=\"OK1\" t=\"s\"><v>1</v></c>"), "Excel sheet exceeds safe size"},
+      {withCell("<c r=\"OK1\" t=\"inlineStr\"><is><t>y</t></is></c>"), "Excel sheet exceeds safe size"},
+      {withCell("<c r=\"OK1\"><v>1</v></c>"), "Excel sheet exceeds safe size"},
+      // A later cell in the same column replaces the earlier text.
+      {withCell("<c r=\"A1\" t=\"s\"><v>0</v></c>"), "no error"},
+      {withCell("<c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"OK1\" t=\"s\"><v>0</v></c>"),
+       "Excel sheet exceeds safe size"},
+      // Rows past the kept ones hold no text and count nothing.
+      {sharedCells(kKeptGridRows, 1, 1) + sharedCells(1, 70, 0), "no error"},
+  };
+  for (const auto& [rows, want] : cases) EXPECT_EQ(gridError(makeWorkbook(sheet(rows), ss)), want) << want;
 }
 
 TEST(ReadXLSX, EntriesFromAWorkbook) {

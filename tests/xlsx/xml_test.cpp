@@ -47,6 +47,8 @@ TEST(XmlReader, TokensByLocalName) {
 TEST(XmlReader, RefusesMalformedInput) {
   std::string deep;
   for (std::size_t i = 0; i <= xml::kMaxDepth; ++i) deep += "<a>";
+  std::string attributes = "<r";
+  for (std::size_t i = 0; i < xml::kMaxAttributes; ++i) attributes += " a=\"\"";
   const std::pair<std::string, std::string_view> cases[] = {
       {"", "XML syntax error on line 1: no root element"},
       {"  \n", "XML syntax error on line 2: no root element"},
@@ -82,6 +84,8 @@ TEST(XmlReader, RefusesMalformedInput) {
       {"<r><!ELEMENT r ANY></r>", "XML syntax error on line 1: unexpected markup"},
       {"<1r/>", "XML syntax error on line 1: expected element name after <"},
       {deep, "XML syntax error on line 1: elements nested too deeply"},
+      {attributes + "/>", "no error"},
+      {attributes + "\n a=\"\"/>", "XML syntax error on line 2: too many attributes in element"},
   };
   for (const auto& [doc, want] : cases) {
     auto got = xml::check(doc);

@@ -3,6 +3,7 @@
 // puts in the data folder).
 //
 //   bundle_compiler IN.pdf OUT.json [--description TEXT]
+//   bundle_compiler --check BUNDLE.json
 //
 // Every object reachable from the document's trailer is renumbered 1..M in
 // a fixed walk order and written as a plain body (stream dictionaries carry
@@ -11,10 +12,11 @@
 // writes accented letters in), are added per page and listed in the page's
 // /Font resources as /TOVIKREG and /TOVIKBOLD, the names the overlay draws
 // with.
-// The result reads back through qpdf without a single warning, or nothing
-// is written. The same input always gives the same bytes.
+// The result reads back through qpdf without a single warning and passes
+// the program's own bundle check, or nothing is written. The same input
+// always gives the same bytes. --check holds an existing bundle to the
+// program's check and then to the same qpdf read-back.
 #include <qpdf/Buffer.hh>
-#include <qpdf/JSON.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -31,6 +33,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "wh347/bundle.h"
 
 namespace {
 
@@ -385,93 +389,20 @@ std::optional<std::string> readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-std::optional<std::string> unbase64(const std::string& in) {
-  auto val = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  if (in.size() % 4 != 0) return std::nullopt;
-  std::string out;
-  for (std::size_t i = 0; i < in.size(); i += 4) {
-    const bool last = i + 4 == in.size();
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = in[i + static_cast<std::size_t>(k)];
-      if (c == '=' && last && k >= 2 && (k == 3 || in[i + 3] == '=')) {
-        v[k] = 0;
-        ++pad;
-      } else if ((v[k] = val(c)) < 0) {
-        return std::nullopt;
-      }
-    }
-    const unsigned n = static_cast<unsigned>(v[0] << 18 | v[1] << 12 | v[2] << 6 | v[3]);
-    out += static_cast<char>(n >> 16 & 255);
-    if (pad < 2) out += static_cast<char>(n >> 8 & 255);
-    if (pad < 1) out += static_cast<char>(n & 255);
-  }
-  return out;
-}
-
-// A member of a JSON object, or JSON null when absent.
-JSON member(const JSON& o, const std::string& key) {
-  JSON found = JSON::makeNull();
-  o.forEachDictItem([&](const std::string& k, JSON v) {
-    if (k == key) found = v;
-  });
-  return found;
-}
-
-// Reads a bundle file and holds it to the rules the program relies on.
+// Reads a bundle file under the program's own rules (checkBundle), so that
+// the check passes exactly the files the program takes, then into the form
+// the read-back check works on.
 Bundle readBundle(const std::string& text) {
-  JSON j = JSON::parse(text);
-  if (!j.isDictionary()) throw Refusal{"not a JSON object"};
-  std::string maxText;
-  if (!member(j, "max_id").getNumber(maxText)) throw Refusal{"\"max_id\" is not a number"};
-  const long maxId = std::strtol(maxText.c_str(), nullptr, 10);
-  if (maxId < 1 || std::to_string(maxId) != maxText) throw Refusal{"\"max_id\" is not a positive integer"};
-  std::map<long, std::string> objects;
-  JSON objs = member(j, "objects");
-  if (!objs.isDictionary()) throw Refusal{"\"objects\" is not a JSON object"};
-  objs.forEachDictItem([&](const std::string& key, JSON v) {
-    char* end = nullptr;
-    const long n = std::strtol(key.c_str(), &end, 10);
-    std::string b64;
-    if (key.empty() || *end != 0 || n < 1) throw Refusal{"object key \"" + key + "\" is not an object number"};
-    if (!v.getString(b64)) throw Refusal{"object " + key + " is not a text"};
-    auto bytes = unbase64(b64);
-    if (!bytes) throw Refusal{"object " + key + " is not valid Base64"};
-    objects[n] = *bytes;
-  });
-  if (objects.empty() || objects.rbegin()->first != maxId)
-    throw Refusal{"the highest object number is not \"max_id\""};
+  auto checked = ww::checkBundle(text);
+  if (!checked) throw Refusal{checked.error().message};
   Bundle b;
-  for (long n = 1; n <= maxId; ++n) {
-    auto it = objects.find(n);
-    if (it == objects.end()) throw Refusal{"object " + std::to_string(n) + " is missing"};
-    b.bodies.push_back(it->second);
-  }
-  JSON pages = member(j, "pages");
-  std::vector<JSON> list;
-  if (pages.isArray()) pages.forEachArrayItem([&](JSON v) { list.push_back(v); });
-  if (list.size() != 2) throw Refusal{"\"pages\" does not hold exactly two pages"};
+  b.bodies = std::move(checked->Objects);
   for (int p = 0; p < 2; ++p) {
+    const ww::vectorBundlePage& from = checked->Pages[static_cast<std::size_t>(p)];
     PageRecord& r = b.pages[p];
-    if (!member(list[static_cast<std::size_t>(p)], "resources").getString(r.resources))
-      throw Refusal{"page " + std::to_string(p + 1) + " has no \"resources\" text"};
-    JSON g = member(list[static_cast<std::size_t>(p)], "group");
-    if (!g.isNull() && !g.getString(r.group)) throw Refusal{"page " + std::to_string(p + 1) + " \"group\" is not a text"};
-    JSON c = member(list[static_cast<std::size_t>(p)], "contents");
-    if (!c.isArray()) throw Refusal{"page " + std::to_string(p + 1) + " has no \"contents\" list"};
-    c.forEachArrayItem([&](JSON v) {
-      std::string t;
-      if (!v.getNumber(t)) throw Refusal{"page " + std::to_string(p + 1) + " lists a content that is not a number"};
-      r.contents.push_back(static_cast<int>(std::strtol(t.c_str(), nullptr, 10)));
-    });
+    r.resources = from.Resources;
+    r.group = from.Group;
+    for (long c : from.Contents) r.contents.push_back(static_cast<int>(c));
   }
   return b;
 }
@@ -538,6 +469,7 @@ int main(int argc, char** argv) {
     for (const auto& w : pdf.getWarnings()) std::cerr << "bundle_compiler: warning: " << w.what() << "\n";
     verify(b);
     text = json(b, *description);
+    readBundle(text);
   } catch (const Refusal& r) {
     std::cerr << "bundle_compiler: " << in << ": " << r.message << "; no bundle written\n";
     return 1;

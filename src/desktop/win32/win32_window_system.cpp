@@ -1,5 +1,12 @@
 // Win32 implementation of the window-system layer. The real window procedure
 // lives here and forwards every message to the shell's handler.
+//
+// The shell speaks design pixels, those of a 96 DPI screen. This layer draws
+// the design at the scale of the monitor the window is on (scale.h): control
+// rectangles, painted rectangles and lines, text positions, fonts, the
+// pictures and the window icon are converted on the way to the system, and
+// the rectangles the system reports on the way back. Scroll ranges and
+// positions are not pixels and pass unchanged.
 #include "desktop/win32/win32_window_system.h"
 
 #include "desktop/command_line.h"
@@ -7,13 +14,17 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <algorithm>
+#include <list>
+#include <optional>
+#include <unordered_map>
 #include <vector>
+
+#include "desktop/win32/scale.h"
 
 namespace ww::desktop {
 
 namespace {
-
-MessageHandler shellHandler;
 
 std::wstring wide(std::string_view s) {
   if (s.empty()) return {};
@@ -39,8 +50,202 @@ Handle handleOf(T p) {
   return reinterpret_cast<Handle>(p);
 }
 
+// A system procedure that older Windows versions lack, looked up by name.
+template <class F>
+F systemProcedure(const wchar_t* module, const char* name) {
+  HMODULE m = GetModuleHandleW(module);
+  if (!m) return nullptr;
+  // Through the generic function pointer type, which any other converts to.
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
+}
+
+// A font as the shell asked for it, in design pixels. The system font behind
+// it is made again when the scale changes; the shell's handle stays valid.
+struct LogicalFont {
+  std::wstring face;
+  int height = 0, weight = 0;
+  HFONT real = nullptr;
+};
+
+// A window icon the shell set, and the copy loaded at the size the system
+// shows for the window's DPI.
+struct WindowIcon {
+  HWND window = nullptr;
+  HICON source = nullptr;
+  HICON sized = nullptr;
+};
+
+struct Layer {
+  MessageHandler shell;
+  HWND main = nullptr;
+  UINT dpi = dpi::kDesignDpi;
+  // The client area of the design: what a window of the size the shell asks
+  // for keeps inside its frame at 96 DPI.
+  dpi::Size designClient;
+  dpi::Scale scale;
+  // Each child control's design rectangle, as last created or moved.
+  std::unordered_map<HWND, Rect> design;
+  std::list<LogicalFont> fonts;
+  std::unordered_map<HWND, LogicalFont*> controlFonts;
+  // Picture controls and the shell's bitmap each shows; the copies at scale.
+  std::unordered_map<HWND, HBITMAP> pictures;
+  std::unordered_map<HBITMAP, HBITMAP> scaledCopies;
+  std::unordered_map<HICON, std::filesystem::path> iconFiles;
+  WindowIcon icons[2];  // small, large
+};
+
+Layer layer;
+
+LogicalFont* logicalFont(Handle h) {
+  for (LogicalFont& f : layer.fonts)
+    if (handleOf(&f) == h) return &f;
+  return nullptr;
+}
+
+HFONT realFont(Handle h) {
+  LogicalFont* f = logicalFont(h);
+  return f ? f->real : reinterpret_cast<HFONT>(h);
+}
+
+HFONT makeFont(const LogicalFont& f) {
+  return CreateFontW(layer.scale.fontHeight(f.height), 0, 0, 0, f.weight, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, f.face.c_str());
+}
+
+UINT dpiOf(HWND h) {
+  static const auto forWindow = systemProcedure<UINT(WINAPI*)(HWND)>(L"user32.dll", "GetDpiForWindow");
+  if (forWindow) {
+    if (UINT d = forWindow(h); d != 0) return d;
+  }
+  // Before Windows 10 the system DPI is all there is.
+  HDC screen = GetDC(nullptr);
+  int d = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return d > 0 ? static_cast<UINT>(d) : dpi::kDesignDpi;
+}
+
+int metricAt(int index, UINT dpi) {
+  static const auto forDpi =
+      systemProcedure<int(WINAPI*)(int, UINT)>(L"user32.dll", "GetSystemMetricsForDpi");
+  return forDpi ? forDpi(index, dpi) : GetSystemMetrics(index);
+}
+
+// What the frame (borders, caption) adds to the client area at a DPI.
+dpi::Size frameAt(HWND h, UINT dpi) {
+  static const auto adjust = systemProcedure<BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT)>(
+      L"user32.dll", "AdjustWindowRectExForDpi");
+  DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+  DWORD exStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE));
+  RECT r{0, 0, 0, 0};
+  if (!adjust || !adjust(&r, style, FALSE, exStyle, dpi)) AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// Takes the scale for a monitor and gives the main window's rectangle at it:
+// at `topLeft` when given, else centred, and kept inside the work area.
+RECT fitToMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topLeft) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  const RECT& work = info.rcWork;
+  dpi::Size area{work.right - work.left, work.bottom - work.top};
+  dpi::Size frame = frameAt(layer.main, monitorDpi);
+  layer.dpi = monitorDpi;
+  layer.scale = dpi::Scale(dpi::scaleFor(static_cast<int>(monitorDpi), area, layer.designClient, frame));
+  int w = layer.scale.toPixels(layer.designClient.w) + frame.w;
+  int h = layer.scale.toPixels(layer.designClient.h) + frame.h;
+  int x = topLeft ? topLeft->x : work.left + (area.w - w) / 2;
+  int y = topLeft ? topLeft->y : work.top + (area.h - h) / 2;
+  x = std::max<int>(work.left, std::min<int>(x, work.right - w));
+  y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+  return {x, y, x + w, y + h};
+}
+
+void placeControl(HWND h, Rect d, bool repaint) {
+  Rect p = layer.scale.placeControl(d.left, d.top, d.right - d.left, d.bottom - d.top);
+  MoveWindow(h, p.left, p.top, p.right - p.left, p.bottom - p.top, repaint ? TRUE : FALSE);
+}
+
+// The bitmap a picture control shows for the shell's bitmap: itself at the
+// design scale, otherwise a copy stretched with halftone, which averages
+// pixels instead of dropping them.
+HBITMAP shownBitmap(HBITMAP original) {
+  if (layer.scale.identity()) return original;
+  if (auto known = layer.scaledCopies.find(original); known != layer.scaledCopies.end())
+    return known->second;
+  BITMAP info{};
+  if (GetObjectW(original, sizeof info, &info) == 0) return original;
+  int w = std::max(1, layer.scale.toPixels(info.bmWidth));
+  int h = std::max(1, layer.scale.toPixels(info.bmHeight));
+  HDC screen = GetDC(nullptr);
+  HBITMAP copy = CreateCompatibleBitmap(screen, w, h);
+  HDC from = CreateCompatibleDC(screen);
+  HDC to = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (copy && from && to) {
+    HGDIOBJ oldFrom = SelectObject(from, original);
+    HGDIOBJ oldTo = SelectObject(to, copy);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);  // as HALFTONE asks
+    StretchBlt(to, 0, 0, w, h, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+  }
+  if (from) DeleteDC(from);
+  if (to) DeleteDC(to);
+  if (!copy) return original;
+  layer.scaledCopies[original] = copy;
+  return copy;
+}
+
+void showWindowIcon(HWND window, HICON source, bool large) {
+  WindowIcon& slot = layer.icons[large ? 1 : 0];
+  HICON shown = source, sized = nullptr;
+  if (auto file = layer.iconFiles.find(source); file != layer.iconFiles.end()) {
+    int size = metricAt(large ? SM_CXICON : SM_CXSMICON, layer.dpi);
+    sized = static_cast<HICON>(
+        LoadImageW(nullptr, file->second.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
+    if (sized) shown = sized;
+  }
+  SendMessageW(window, WM_SETICON, large ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(shown));
+  if (slot.sized) DestroyIcon(slot.sized);
+  slot = {window, source, sized};
+}
+
+// The window moved to a monitor of another DPI: everything the system holds
+// in pixels is made again at the new scale, then drawn again.
+void followDpi(UINT newDpi, const RECT& suggested) {
+  HMONITOR monitor = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
+  RECT r = fitToMonitor(monitor, newDpi, POINT{suggested.left, suggested.top});
+  for (LogicalFont& f : layer.fonts) {
+    HFONT old = f.real;
+    f.real = makeFont(f);
+    for (const auto& [control, font] : layer.controlFonts)
+      if (font == &f) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(f.real), FALSE);
+    if (old) DeleteObject(old);
+  }
+  std::unordered_map<HBITMAP, HBITMAP> oldCopies;
+  oldCopies.swap(layer.scaledCopies);
+  for (const auto& [control, original] : layer.pictures)
+    SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shownBitmap(original)));
+  for (const auto& [original, copy] : oldCopies) DeleteObject(copy);
+  for (const auto& [control, d] : layer.design) placeControl(control, d, false);
+  for (int large = 0; large < 2; ++large) {
+    WindowIcon slot = layer.icons[large];
+    if (slot.window) showWindowIcon(slot.window, slot.source, large == 1);
+  }
+  SetWindowPos(layer.main, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(layer.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (shellHandler) {
+  if (message == WM_DPICHANGED && hwnd == layer.main && lparam != 0) {
+    followDpi(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+    return 0;
+  }
+  if (layer.shell) {
     std::optional<std::intptr_t> r;
     if (message == WM_DRAWITEM && lparam != 0) {
       // The shell reads its own record, not the system's layout.
@@ -53,18 +258,40 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       item.itemState = d->itemState;
       item.hwndItem = handleOf(d->hwndItem);
       item.hdc = handleOf(d->hDC);
-      item.rect = {d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom};
+      // The control's own design size, exactly as the shell placed it.
+      if (auto known = layer.design.find(d->hwndItem); known != layer.design.end())
+        item.rect = {0, 0, known->second.right - known->second.left,
+                     known->second.bottom - known->second.top};
+      else
+        item.rect = layer.scale.toDesign(
+            {d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom});
       item.itemData = static_cast<std::uintptr_t>(d->itemData);
-      r = shellHandler(handleOf(hwnd), message, wparam, reinterpret_cast<std::intptr_t>(&item));
+      r = layer.shell(handleOf(hwnd), message, wparam, reinterpret_cast<std::intptr_t>(&item));
     } else {
-      r = shellHandler(handleOf(hwnd), message, wparam, lparam);
+      r = layer.shell(handleOf(hwnd), message, wparam, lparam);
     }
     if (r) return static_cast<LRESULT>(*r);
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+// Declared before the first window, so that the system neither stretches the
+// window's bitmap nor hides the monitor's DPI. The manifest normally says so
+// already; this covers a program started without it.
+void declareDpiAwareness() {
+  using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  static const auto setContext =
+      systemProcedure<SetContext>(L"user32.dll", "SetProcessDpiAwarenessContext");
+  if (setContext && (setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) ||
+                     setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)))
+    return;
+  // Before Windows 10, or already declared (then this changes nothing).
+  SetProcessDPIAware();
+}
+
 }  // namespace
+
+Win32WindowSystem::Win32WindowSystem() { declareDpiAwareness(); }
 
 Handle Win32WindowSystem::moduleHandle() { return handleOf(GetModuleHandleW(nullptr)); }
 
@@ -76,7 +303,7 @@ Handle Win32WindowSystem::sysColorBrush(int index) { return handleOf(GetSysColor
 
 bool Win32WindowSystem::registerWindowClass(std::string_view name, Handle cursor,
                                             Handle background, MessageHandler handler) {
-  shellHandler = std::move(handler);
+  layer.shell = std::move(handler);
   static std::wstring className;
   className = wide(name);
   WNDCLASSEXW c{};
@@ -94,12 +321,38 @@ Handle Win32WindowSystem::createWindow(unsigned exStyle, std::string_view classN
                                        std::string_view text, unsigned style, int x, int y, int w,
                                        int h, Handle parent, int id, Handle instance) {
   std::wstring cls = wide(className), t = wide(text);
-  return handleOf(CreateWindowExW(exStyle, cls.c_str(), t.c_str(), style, x, y, w, h, hw(parent),
-                                  reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
-                                  reinterpret_cast<HINSTANCE>(instance), nullptr));
+  HMENU menu = reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id));
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(instance);
+  if (parent != 0 || (style & WS_CHILD) != 0) {
+    Rect p = layer.scale.placeControl(x, y, w, h);
+    HWND control = CreateWindowExW(exStyle, cls.c_str(), t.c_str(), style, p.left, p.top,
+                                   p.right - p.left, p.bottom - p.top, hw(parent), menu, module,
+                                   nullptr);
+    if (control) layer.design[control] = {x, y, x + w, y + h};
+    return handleOf(control);
+  }
+  // The main window: made at the size asked for, which is the design's at
+  // 96 DPI, then given the size and place of its monitor's scale. It is
+  // still hidden, so nobody sees the first size.
+  HWND window = CreateWindowExW(exStyle, cls.c_str(), t.c_str(), style, x, y, w, h, nullptr, menu,
+                                module, nullptr);
+  if (!window) return 0;
+  layer.main = window;
+  dpi::Size frame = frameAt(window, dpi::kDesignDpi);
+  layer.designClient = {w - frame.w, h - frame.h};
+  RECT r = fitToMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), dpiOf(window),
+                        std::nullopt);
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return handleOf(window);
 }
 
-void Win32WindowSystem::destroyWindow(Handle h) { DestroyWindow(hw(h)); }
+void Win32WindowSystem::destroyWindow(Handle h) {
+  layer.design.erase(hw(h));
+  layer.controlFonts.erase(hw(h));
+  layer.pictures.erase(hw(h));
+  DestroyWindow(hw(h));
+}
 
 void Win32WindowSystem::postQuit(int code) { PostQuitMessage(code); }
 
@@ -123,7 +376,9 @@ void Win32WindowSystem::showWindow(Handle h, int command) { ShowWindow(hw(h), co
 void Win32WindowSystem::updateWindow(Handle h) { UpdateWindow(hw(h)); }
 
 void Win32WindowSystem::moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) {
-  MoveWindow(hw(h), x, y, w, hgt, repaint ? TRUE : FALSE);
+  Rect d{x, y, x + w, y + hgt};
+  layer.design[hw(h)] = d;
+  placeControl(hw(h), d, repaint);
 }
 
 void Win32WindowSystem::invalidate(Handle h) { InvalidateRect(hw(h), nullptr, TRUE); }
@@ -135,7 +390,7 @@ void Win32WindowSystem::redrawAll(Handle h) {
 Rect Win32WindowSystem::clientRect(Handle h) {
   RECT r{};
   GetClientRect(hw(h), &r);
-  return {r.left, r.top, r.right, r.bottom};
+  return layer.scale.toDesign({r.left, r.top, r.right, r.bottom});
 }
 
 std::string Win32WindowSystem::windowText(Handle h) {
@@ -149,15 +404,21 @@ std::string Win32WindowSystem::windowText(Handle h) {
 }
 
 void Win32WindowSystem::setFont(Handle h, Handle font) {
-  SendMessageW(hw(h), WM_SETFONT, static_cast<WPARAM>(font), 1);
+  // Remembered, so that a change of scale gives the control the new font.
+  if (LogicalFont* f = logicalFont(font)) layer.controlFonts[hw(h)] = f;
+  else layer.controlFonts.erase(hw(h));
+  SendMessageW(hw(h), WM_SETFONT, reinterpret_cast<WPARAM>(realFont(font)), 1);
 }
 
 void Win32WindowSystem::setIcon(Handle h, Handle icon, bool large) {
-  SendMessageW(hw(h), WM_SETICON, large ? 1 : 0, static_cast<LPARAM>(icon));
+  showWindowIcon(hw(h), reinterpret_cast<HICON>(icon), large);
 }
 
 void Win32WindowSystem::setImage(Handle staticControl, Handle bitmap) {
-  SendMessageW(hw(staticControl), STM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(bitmap));
+  HBITMAP original = reinterpret_cast<HBITMAP>(bitmap);
+  layer.pictures[hw(staticControl)] = original;
+  SendMessageW(hw(staticControl), STM_SETIMAGE, IMAGE_BITMAP,
+               reinterpret_cast<LPARAM>(shownBitmap(original)));
 }
 
 void Win32WindowSystem::addString(Handle h, std::string_view text, bool combo) {
@@ -254,10 +515,13 @@ bool Win32WindowSystem::startProgram(std::string_view program,
 }
 
 Handle Win32WindowSystem::createFont(std::string_view face, int height, int weight) {
-  std::wstring f = wide(face);
-  return handleOf(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                              DEFAULT_PITCH | FF_DONTCARE, f.c_str()));
+  LogicalFont& f = layer.fonts.emplace_back(LogicalFont{wide(face), height, weight, nullptr});
+  f.real = makeFont(f);
+  if (!f.real) {
+    layer.fonts.pop_back();
+    return 0;
+  }
+  return handleOf(&f);
 }
 
 Handle Win32WindowSystem::createSolidBrush(Colour c) { return handleOf(CreateSolidBrush(c)); }
@@ -265,15 +529,32 @@ Handle Win32WindowSystem::createSolidBrush(Colour c) { return handleOf(CreateSol
 Handle Win32WindowSystem::stockObject(int index) { return handleOf(GetStockObject(index)); }
 
 Handle Win32WindowSystem::loadImageFromFile(const std::filesystem::path& file, int type) {
-  return handleOf(LoadImageW(nullptr, file.c_str(), static_cast<UINT>(type), 0, 0, LR_LOADFROMFILE));
+  HANDLE image = LoadImageW(nullptr, file.c_str(), static_cast<UINT>(type), 0, 0, LR_LOADFROMFILE);
+  // An icon is loaded again at the size each use asks for.
+  if (image && type == IMAGE_ICON) layer.iconFiles[static_cast<HICON>(image)] = file;
+  return handleOf(image);
 }
 
 void Win32WindowSystem::deleteObject(Handle object) {
+  for (auto f = layer.fonts.begin(); f != layer.fonts.end(); ++f) {
+    if (handleOf(&*f) != object) continue;
+    std::erase_if(layer.controlFonts, [&](const auto& entry) { return entry.second == &*f; });
+    DeleteObject(f->real);
+    layer.fonts.erase(f);
+    return;
+  }
+  HBITMAP bitmap = reinterpret_cast<HBITMAP>(object);
+  std::erase_if(layer.pictures, [&](const auto& entry) { return entry.second == bitmap; });
+  if (auto copy = layer.scaledCopies.find(bitmap); copy != layer.scaledCopies.end()) {
+    DeleteObject(copy->second);
+    layer.scaledCopies.erase(copy);
+  }
   DeleteObject(reinterpret_cast<HGDIOBJ>(object));
 }
 
 void Win32WindowSystem::fillRect(Handle dc, Rect r, Colour c) {
   HBRUSH b = CreateSolidBrush(c);
+  r = layer.scale.toPixels(r);
   RECT rc{r.left, r.top, r.right, r.bottom};
   FillRect(dcOf(dc), &rc, b);
   DeleteObject(b);
@@ -281,9 +562,13 @@ void Win32WindowSystem::fillRect(Handle dc, Rect r, Colour c) {
 
 void Win32WindowSystem::roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) {
   HBRUSH b = CreateSolidBrush(fill);
-  HPEN p = CreatePen(PS_SOLID, 1, border);
+  // A wider outline stays inside the rectangle, as the one-pixel one does.
+  int width = layer.scale.lineWidth();
+  HPEN p = CreatePen(width > 1 ? PS_INSIDEFRAME : PS_SOLID, width, border);
   HGDIOBJ oldBrush = SelectObject(dcOf(dc), b);
   HGDIOBJ oldPen = SelectObject(dcOf(dc), p);
+  r = layer.scale.toPixels(r);
+  corner = layer.scale.toPixels(corner);
   RoundRect(dcOf(dc), r.left, r.top, r.right, r.bottom, corner, corner);
   SelectObject(dcOf(dc), oldBrush);
   SelectObject(dcOf(dc), oldPen);
@@ -297,8 +582,9 @@ void Win32WindowSystem::drawText(Handle dc, std::string_view text, Rect r, Colou
   SetBkMode(d, TRANSPARENT);
   SetTextColor(d, c);
   HGDIOBJ old = nullptr;
-  if (font != 0) old = SelectObject(d, reinterpret_cast<HGDIOBJ>(font));
+  if (font != 0) old = SelectObject(d, realFont(font));
   std::wstring t = wide(text);
+  r = layer.scale.toPixels(r);
   RECT rc{r.left, r.top, r.right, r.bottom};
   // Texts are drawn as written: "Backup & Restore" keeps its ampersand
   // instead of underlining the next letter.

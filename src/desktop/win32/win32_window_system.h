@@ -1,4 +1,5 @@
-// The window-system layer on user32, gdi32, comdlg32 and kernel32.
+// The window-system layer on user32, gdi32, comdlg32 and kernel32. It draws
+// the shell's design at the scale of the window's monitor (scale.h).
 #pragma once
 
 #include "desktop/window_system.h"
@@ -7,6 +8,9 @@ namespace ww::desktop {
 
 class Win32WindowSystem final : public WindowSystem {
  public:
+  // Declares the process aware of each monitor's DPI.
+  Win32WindowSystem();
+
   Handle moduleHandle() override;
   Handle arrowCursor() override;
   Handle sysColorBrush(int index) override;

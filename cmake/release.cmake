@@ -1,0 +1,23 @@
+# The Windows release: `cmake --build build/windows --target dist` makes
+# Wagewright-<version>-win64.zip at the top of the build tree.
+find_program(WW_ZIP zip)
+set(WW_DIST_ZIP ${CMAKE_BINARY_DIR}/Wagewright-${PROJECT_VERSION}-win64.zip)
+if(WW_ZIP)
+  add_custom_target(dist
+    COMMAND ${CMAKE_COMMAND}
+            -DZIP=${WW_ZIP}
+            -DOUT=${WW_DIST_ZIP}
+            -DSTAGE=${CMAKE_BINARY_DIR}/dist-stage
+            -DVERSION=${PROJECT_VERSION}
+            -DSOURCE=${CMAKE_SOURCE_DIR}
+            -DEXE=$<TARGET_FILE:wagewright>
+            -DCLI=$<TARGET_FILE:wagewright-cli>
+            -P ${CMAKE_SOURCE_DIR}/cmake/dist.cmake
+    DEPENDS wagewright wagewright-cli
+    COMMENT "Packing ${WW_DIST_ZIP}"
+    VERBATIM)
+else()
+  add_custom_target(dist
+    COMMAND ${CMAKE_COMMAND} -E echo "dist needs the zip program (Debian package zip)"
+    COMMAND ${CMAKE_COMMAND} -E false)
+endif()

@@ -1,0 +1,278 @@
+#!/usr/bin/env bash
+# The real window on the screens where the design does not fit as it is:
+# wagewright.exe under Wine on a 1366 x 768 virtual screen at 96 DPI, and on
+# a 1920 x 1080 one with Wine's DPI set to 144. On each it checks that the
+# whole window, frame included, lies inside the screen and is centred; that
+# the client area has the size the scale rule gives (the DPI over 96, or
+# less so that the window fits); that the dashboard is drawn at the scaled
+# positions; that "Fill Test Data", clicked at its scaled position, saves
+# the sample records; that the Employees and Weekly Payroll pages open; and
+# that the program ends with status 0 on Alt+F4.
+#
+#   bash tests/desktop/wine_window_scaled.sh path/to/wagewright.exe
+#
+# Work files (one prefix for both screens, a data folder and screenshots per
+# screen) go to wine-window-scaled/ beside the program. Needs Wine, Xvfb,
+# xdotool and ImageMagick.
+set -uo pipefail
+
+exe=$(realpath "${1:?usage: wine_window_scaled.sh path/to/wagewright.exe}")
+work=$(dirname "$exe")/wine-window-scaled
+rm -rf "$work"
+mkdir -p "$work"
+
+xvfb_pid=
+server_pid=
+fail() {
+  echo "wine_window_scaled: $*" >&2
+  exit 1
+}
+stop_screen() {  # ends this prefix's Wine server and the virtual display
+  if [ -n "$server_pid" ]; then
+    wineserver -k 2>/dev/null
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+    server_pid=
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+  fi
+}
+trap stop_screen EXIT
+
+# wait_for SECONDS COMMAND...: retries the command twice a second.
+wait_for() {
+  local tries=$(($1 * 2))
+  shift
+  while [ "$tries" -gt 0 ]; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.5
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+free_display() {
+  local n
+  for n in $(seq 77 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+start_display() {  # start_display WIDTH HEIGHT: a virtual display of that size
+  local display
+  display=$(free_display) || fail "no free X display"
+  Xvfb ":$display" -screen 0 "$1x$2x24" -nolisten tcp >"$work/xvfb-$1x$2.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$display"
+  wait_for 20 xdotool getdisplaygeometry || fail "Xvfb did not start (see $work/xvfb-$1x$2.log)"
+}
+start_server() {  # this prefix's Wine server, our own so that it can be ended by its id
+  wineserver -f -p >/dev/null 2>&1 &
+  server_pid=$!
+}
+
+winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+find_window() { xdotool search --name '^Wagewright \| v3\.8$' 2>/dev/null | head -n 1; }
+window_open() { [ -n "$(find_window)" ]; }
+
+# white_run FILE STRIP_GEOMETRY FIELD: where the first run of eight white
+# pixels starts along a one-pixel strip of a screenshot (FIELD 1: along a
+# row, 2: down a column). The frame's light edges are thinner than that; the
+# white sidebar and header of the client area are wider.
+white_run() {
+  convert "$1" -crop "$2" +repage txt:- | awk -F'[,:]' -v field="$3" '
+    NR > 1 {
+      if (index($0, "#FFFFFF")) { if (run == 0) start = $field; run++; if (run >= 8) { print start; exit } }
+      else run = 0
+    }'
+}
+
+# The design's client area is what a 1340 x 940 window keeps inside its
+# frame at 96 DPI; the first screen, at 96 DPI, measures that frame.
+design_w=
+design_h=
+
+# Set for the screen at hand by find_client: the client area's origin on the
+# screen and the scale the rule gives.
+ox=
+oy=
+scale=
+
+px() {  # px V: a design length or coordinate in pixels, rounded half away from zero
+  awk -v v="$1" -v s="$scale" 'BEGIN { x = v * s; printf "%d", (x >= 0 ? int(x + 0.5) : -int(-x + 0.5)) }'
+}
+at() { echo "$((ox + $(px "$1"))) $((oy + $(px "$2")))"; }  # the screen point of a design point
+pixel_at() {  # pixel_at FILE X Y: r,g,b at the design point (X, Y)
+  local p
+  read -r -a p <<<"$(at "$2" "$3")"
+  convert "$1" -format "%[fx:int(255*p{${p[0]},${p[1]}}.r)],%[fx:int(255*p{${p[0]},${p[1]}}.g)],%[fx:int(255*p{${p[0]},${p[1]}}.b)]" info:
+}
+shot_shows() {  # shot_shows FILE X Y R,G,B: a new screenshot shows the colour at the design point
+  import -window root "$1" && [ "$(pixel_at "$1" "$2" "$3")" = "$4" ]
+}
+# expect_shot NAME X Y R,G,B WHAT: screenshots until the design point shows
+# the colour, for up to 20 seconds; the last one stays as NAME-<screen>.png.
+expect_shot() {
+  local file="$work/$1-$screen.png"
+  wait_for 20 shot_shows "$file" "$2" "$3" "$4" ||
+    fail "$screen: $5 at design ($2, $3): expected $4, got $(pixel_at "$file" "$2" "$3") (see $file)"
+}
+# expect_edge NAME X Y WHAT: screenshots until a dark vertical edge (a list
+# box's border) shows within two pixels of the design point, for up to 20 s.
+shot_has_edge() {
+  local p
+  read -r -a p <<<"$(at "$2" "$3")"
+  import -window root "$1" &&
+    convert "$1" -crop "5x1+$((p[0] - 2))+${p[1]}" +repage -format '%[fx:minima.intensity < 0.8]' info: | grep -qx 1
+}
+expect_edge() {
+  local file="$work/$1-$screen.png"
+  wait_for 20 shot_has_edge "$file" "$2" "$3" || fail "$screen: no $4 at design ($2, $3) (see $file)"
+}
+click() {  # click X Y at the design point
+  local p
+  read -r -a p <<<"$(at "$1" "$2")"
+  xdotool mousemove "${p[0]}" "${p[1]}" click 1
+  sleep 0.4
+}
+
+# find_client SHOT WX WY WW WH SW SH DPI: from a screenshot of the window at
+# (WX, WY), WW x WH, on an SW x SH screen: the frame, the client area and
+# the scale, once the window is drawn (its brand mark is there).
+find_client() {
+  local shot=$1 wx=$2 wy=$3 ww=$4 wh=$5 sw=$6 sh=$7 dpi=$8
+  import -window root "$shot" || return 1
+  # The client area starts where the sidebar's white starts across the
+  # left edge, and the header's down the top edge.
+  local left top
+  left=$(white_run "$shot" "${ww}x1+$wx+$((wy + wh * 3 / 5))" 1)
+  top=$(white_run "$shot" "1x$wh+$((wx + ww / 2))+$wy" 2)
+  [ -n "$left" ] && [ -n "$top" ] || return 1
+  frame_w=$((2 * left))
+  frame_h=$((top + left))  # the bottom edge is as wide as the sides
+  if [ -z "$design_w" ]; then
+    design_w=$((1340 - frame_w))
+    design_h=$((940 - frame_h))
+  fi
+  # The scale rule: the DPI over 96, or less so that the window fits.
+  scale=$(awk -v d="$dpi" -v sw="$sw" -v sh="$sh" -v fw="$frame_w" -v fh="$frame_h" \
+    -v w="$design_w" -v h="$design_h" 'BEGIN {
+      s = d / 96; if ((sw - fw) / w < s) s = (sw - fw) / w; if ((sh - fh) / h < s) s = (sh - fh) / h
+      printf "%.6f", s }')
+  ox=$((wx + left))
+  oy=$((wy + top))
+  [ "$(pixel_at "$shot" 30 50)" = 27,102,211 ]
+}
+
+# run_screen WIDTH HEIGHT DPI: the journey on one screen.
+run_screen() {
+  local sw=$1 sh=$2 dpi=$3
+  screen="$1x$2-$3dpi"
+  local data="$work/data-$screen"
+  mkdir -p "$data"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+    fail "$screen: cannot set LogPixels"
+
+  # The program reads LOCALAPPDATA; a batch file sets it inside Wine and
+  # starts the program, waiting for its exit status (see wine_window.sh).
+  local records="$data/TOVIK/Wagewright/records.json"
+  printf '@set LOCALAPPDATA=%s\r\n@start "" /wait "%s"\r\n@exit %%ERRORLEVEL%%\r\n' \
+    "$(winpath "$data")" "$(winpath "$exe")" >"$work/start-$screen.bat"
+  rm -f "$work/status"
+  (
+    wine cmd /c "$(winpath "$work/start-$screen.bat")" >"$work/program-$screen.log" 2>&1
+    echo $? >"$work/status"
+  ) &
+  local app_pid=$!
+
+  wait_for 60 window_open || fail "$screen: the window did not open"
+  local wid
+  wid=$(find_window)
+
+  # The whole window, frame included, lies inside the screen, centred.
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  local wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+  echo "$screen: window at $wx,$wy size ${ww}x$wh"
+  [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le "$sw" ] && [ $((wy + wh)) -le "$sh" ] ||
+    fail "$screen: the window ${ww}x$wh at $wx,$wy does not lie inside the ${sw}x$sh screen"
+  local dx=$((wx - (sw - wx - ww))) dy=$((wy - (sh - wy - wh)))
+  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+    fail "$screen: the window is not centred ($wx,$wy ${ww}x$wh)"
+
+  # The client area has the size the scale rule gives, and that scale is
+  # less than the DPI asks: these screens are ones the design does not fit.
+  local shot="$work/dashboard-$screen.png"
+  frame_w=
+  frame_h=
+  wait_for 30 find_client "$shot" "$wx" "$wy" "$ww" "$wh" "$sw" "$sh" "$dpi" ||
+    fail "$screen: no client area with the brand mark found (see $shot)"
+  local cw=$((ww - frame_w)) ch=$((wh - frame_h)) ew eh
+  ew=$(px "$design_w")
+  eh=$(px "$design_h")
+  echo "$screen: frame ${frame_w}x$frame_h, client ${cw}x$ch, scale $scale"
+  [ $((cw - ew)) -le 1 ] && [ $((ew - cw)) -le 1 ] && [ $((ch - eh)) -le 1 ] && [ $((eh - ch)) -le 1 ] ||
+    fail "$screen: client ${cw}x$ch, expected ${ew}x$eh at scale $scale (design ${design_w}x$design_h)"
+  awk -v s="$scale" -v d="$dpi" 'BEGIN { exit !(s < d / 96) }' ||
+    fail "$screen: scale $scale; this screen is meant to be one where the design does not fit at $dpi DPI"
+
+  # The dashboard at the scaled positions.
+  expect_shot dashboard 100 600 255,255,255 "sidebar"
+  expect_shot dashboard 224 300 236,245,255 "page background"
+  expect_shot dashboard 960 30 255,255,255 "header"
+  expect_shot dashboard 400 458 235,246,255 "first dashboard card"
+  expect_shot dashboard 730 25 27,102,211 "Generate WH-347 button"
+  expect_shot dashboard 1010 718 242,248,255 "Fill Test Data button"
+
+  # Fill Test Data: design rectangle (1003, 711) 222 x 38.
+  [ ! -e "$records" ] || fail "$screen: records.json exists before Fill Test Data"
+  click $((1003 + 111)) $((711 + 19))
+  wait_for 20 grep -q '"project-demo"' "$records" ||
+    fail "$screen: records.json does not hold the sample after Fill Test Data"
+  for id in '"emp1"' '"week-demo"'; do
+    grep -q "$id" "$records" || fail "$screen: records.json lacks $id"
+  done
+  # The saved-projects list box stands where the hint was: its left border.
+  expect_edge dashboard_filled 258 750 "saved-projects list"
+
+  # The pages whose lower controls a cut window would hide.
+  click 107 317
+  expect_shot employees 650 700 27,102,211 "Save Employee button"
+  click 107 429
+  expect_shot weekly 730 480 27,102,211 "Save Week button"
+
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
+  xdotool key --clearmodifiers alt+F4
+  wait_for 30 test -s "$work/status" || fail "$screen: the program did not end after Alt+F4"
+  wait "$app_pid"
+  local status
+  status=$(cat "$work/status")
+  [ "$status" -eq 0 ] || fail "$screen: exit status $status, expected 0"
+}
+
+# One prefix serves both screens: made once, on the first display.
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+start_display 1366 768
+wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
+wineserver -w
+start_server
+# Wine draws the window's frame itself instead of leaving it to a window
+# manager (there is none): the X window is then the whole window, frame
+# included, and the screenshots show it.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 ||
+  fail "cannot set Decorated"
+run_screen 1366 768 96
+stop_screen
+
+start_display 1920 1080
+start_server
+run_screen 1920 1080 144
+stop_screen
+echo "wine_window_scaled: passed (screenshots in $work)"
