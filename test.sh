@@ -108,7 +108,7 @@ record windows-cli $status
 
 if [ -f tests/desktop/wine_window.sh ] && [ -f build/windows/wagewright.exe ]; then
   stage "desktop window under Wine and Xvfb"
-  bash tests/desktop/wine_window.sh "$top/build/windows/wagewright.exe"
+  bash tests/desktop/wine_window.sh "$top/build/windows/wagewright.exe" "$top/build/native/src/cli/wagewright-cli"
   s=$?
   record wine-window $s
   if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi

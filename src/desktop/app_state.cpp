@@ -36,4 +36,9 @@ Record currentWeek() {
   return existing(allWeeks(), theApp.weekSelection);
 }
 
+Record selectedReportWeek() {
+  if (theApp.currentPage == "reports") return existing(allWeeks(), theApp.weekSelection);
+  return currentWeek();
+}
+
 }  // namespace ww::desktop

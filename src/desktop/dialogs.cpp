@@ -55,6 +55,9 @@ Result<std::string> chooseFile(bool save, std::string_view filter, std::string_v
   d.defaultExtension = std::string(extension);
   d.title = save ? "Save File" : "Choose File";
   d.flags = 0x80804;  // explorer style, path must exist, keep current folder, no read-only box
+  // A save asks before replacing a file: an earlier payroll or backup picked
+  // by mistake is not lost without a word.
+  if (save) d.flags |= 0x2;
   d.maxFile = 1024;
   std::optional<std::string> path = app().ui->fileDialog(d);
   if (!path) return err("no file selected");

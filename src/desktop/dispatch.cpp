@@ -135,7 +135,12 @@ void dispatch(int id) {
     case ID_BACKUPBTN: doBackup(false); break;
     case ID_RESTOREBTN: doBackup(true); break;
     case ID_OPENFOLDER:
-      if (a.appStore) a.ui->startProgram("explorer.exe", pathText(a.appStore->root));
+      // The folder lies under the user's profile, often with a space in its
+      // name: it goes as one argument. A failure to start is not reported.
+      if (a.appStore) {
+        const std::string folder[] = {pathText(a.appStore->root)};
+        a.ui->startProgram("explorer.exe", folder);
+      }
       break;
     case ID_COPYWEEK: copyWeek(); break;
     case ID_EDITWORKER: editWorker(); break;

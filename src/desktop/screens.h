@@ -1,5 +1,5 @@
 // The screens behind the page names and the actions their buttons start.
-// Pages not built yet show their title and note only (screens_pending.cpp).
+// Each page lives in the file named for it.
 #pragma once
 
 namespace ww::desktop {

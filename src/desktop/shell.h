@@ -203,6 +203,10 @@ const List& allWeeks();
 Record existing(const List& list, int index);
 // The week being worked on (empty while in new mode or nothing selected).
 Record currentWeek();
+// The week that validation, export and preview act on: on the reports page
+// the week selected in its list (new mode or not); elsewhere the current
+// week. Empty (no id) when there is none.
+Record selectedReportWeek();
 
 // --- controls, roles, registries ---
 
@@ -250,7 +254,8 @@ void popup(std::string_view text);
 void fail(const std::optional<Error>& error);
 void showAbout();
 std::string aboutText();
-// The chosen path, or the error "no file selected".
+// The chosen path, or the error "no file selected". The save dialog asks
+// before replacing an existing file.
 Result<std::string> chooseFile(bool save, std::string_view filter, std::string_view extension);
 // Filter lists of the callers.
 extern const std::string_view kFilterImport;

@@ -48,6 +48,9 @@ void renderWeeks() {
     field(f.key, f.label, get(week, f.key), 280 + 480 * static_cast<int>(i % 2),
           622 + 81 * static_cast<int>(i / 2), 430);
   }
+  // The official's own page, with the signing note: under the four fields,
+  // clear of them and of section 3, and scrolling with the page.
+  button(ID_WEEKCONTACT, "Open Certifying Official Page", 280, 768, 280, 38, true);
 
   label("workersheading", "3. WORKERS IN SELECTED PAYROLL WEEK", 270, 817, 720, 27);
   Handle workers = list("entries", ID_ENTRYLIST, 270, 871, 565, 300);

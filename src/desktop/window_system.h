@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -115,8 +116,10 @@ class WindowSystem {
                          unsigned flags) = 0;
   // The chosen path, or nullopt on cancel or failure.
   virtual std::optional<std::string> fileDialog(const FileDialog& request) = 0;
-  // Starts a program with one argument, without waiting; false on failure.
-  virtual bool startProgram(std::string_view program, std::string_view argument) = 0;
+  // Starts a program of the Windows folders (System32, then Windows) with
+  // these arguments, each passed whole, without a command shell and without
+  // waiting; false when it cannot be started.
+  virtual bool startProgram(std::string_view program, std::span<const std::string> arguments) = 0;
 
   // GDI objects.
   virtual Handle createFont(std::string_view face, int height, int weight) = 0;

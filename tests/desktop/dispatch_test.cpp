@@ -135,13 +135,23 @@ TEST_F(DispatchTest, MessageBoxesAreInformationBoxesOwnedByTheWindow) {
 TEST_F(DispatchTest, HeaderCommandsSelectTheFirstWeekWhenNoneIsSelected) {
   withWeeks();
   open();
-  for (int id : {ID_TOOL_VALIDATE, ID_TOOL_PDF}) {
+  // Each reaches its action on the first week: the validation summary, and
+  // the export's refusal of that unfinished week.
+  const std::pair<int, const char*> commands[] = {
+      {ID_TOOL_VALIDATE, "PAYROLL CHECK\r\n"},
+      {ID_TOOL_PDF, "Correct these entries before saving PDF:\r\n"}};
+  for (const auto& [id, box] : commands) {
     a().weekSelection = -1;
     onPage("home");
     dispatch(id);
     EXPECT_EQ(a().weekSelection, 0) << id;
-    EXPECT_TRUE(takeBoxes().empty());
+    std::vector<std::string> boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << id;
+    EXPECT_TRUE(boxes[0].starts_with(box)) << boxes[0];
   }
+  EXPECT_NE(readFile(dir / "Last_Validation_Report.txt")->find("Week ending: 2026-01-03\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(ui.dialogs.empty());
   a().weekSelection = 1;
   dispatch(ID_TOOL_PDF);
   EXPECT_EQ(a().weekSelection, 1);
@@ -198,8 +208,8 @@ TEST_F(DispatchTest, OpenDataFolderStartsExplorerWithoutRendering) {
   std::vector<Handle> before = a().transient;
   ui.click(b);
   ASSERT_EQ(ui.started.size(), 1u);
-  EXPECT_EQ(ui.started[0].first, "explorer.exe");
-  EXPECT_EQ(ui.started[0].second, pathText(dir));
+  EXPECT_EQ(ui.started[0].program, "explorer.exe");
+  EXPECT_EQ(ui.started[0].arguments, std::vector<std::string>{pathText(dir)});
   EXPECT_EQ(a().transient, before);
 }
 

@@ -208,9 +208,9 @@ std::optional<std::string> Headless::fileDialog(const FileDialog& request) {
   return a;
 }
 
-bool Headless::startProgram(std::string_view program, std::string_view argument) {
-  started.emplace_back(program, argument);
-  return true;
+bool Headless::startProgram(std::string_view program, std::span<const std::string> arguments) {
+  started.push_back({std::string(program), {arguments.begin(), arguments.end()}});
+  return !startFails;
 }
 
 Handle Headless::createFont(std::string_view, int height, int weight) {

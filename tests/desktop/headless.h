@@ -43,6 +43,11 @@ struct DrawCall {
   std::string text;
 };
 
+struct Started {
+  std::string program;
+  std::vector<std::string> arguments;
+};
+
 struct Box {
   Handle owner;
   std::string text, caption;
@@ -56,7 +61,8 @@ class Headless final : public WindowSystem {
   std::deque<std::optional<std::string>> dialogAnswers;  // nullopt: cancel
   std::vector<Box> boxes;
   std::vector<FileDialog> dialogs;
-  std::vector<std::pair<std::string, std::string>> started;
+  std::vector<Started> started;
+  bool startFails = false;  // startProgram gives false
   std::vector<DrawCall> draws;
   std::map<Handle, Control> controls;
   std::map<Handle, std::pair<int, int>> fonts;  // height, weight
@@ -127,7 +133,7 @@ class Headless final : public WindowSystem {
   int messageBox(Handle owner, std::string_view text, std::string_view caption,
                  unsigned flags) override;
   std::optional<std::string> fileDialog(const FileDialog& request) override;
-  bool startProgram(std::string_view program, std::string_view argument) override;
+  bool startProgram(std::string_view program, std::span<const std::string> arguments) override;
   Handle createFont(std::string_view face, int height, int weight) override;
   Handle createSolidBrush(Colour) override { return next(); }
   Handle stockObject(int index) override { return 0x6000 + static_cast<Handle>(index); }

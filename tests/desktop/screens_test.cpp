@@ -114,6 +114,7 @@ TEST_F(ScreensTest, EveryControlSitsWhereTheDesignPutsIt) {
       {"outputgroup", "STATIC", 862, 1125, 345, 22},
       {"#221", "BUTTON", 862, 1160, 386, 42},
       {"notepayroll", "STATIC", 862, 1220, 386, 70},
+      {"#235", "BUTTON", 280, 768, 280, 38},
   };
   fieldAt(weeks, "ending", 720, 231, 190);
   fieldAt(weeks, "payroll_no", 930, 231, 130);
@@ -122,6 +123,17 @@ TEST_F(ScreensTest, EveryControlSitsWhereTheDesignPutsIt) {
   fieldAt(weeks, "certifying_phone", 280, 703, 430);
   fieldAt(weeks, "certifying_email", 760, 703, 430);
   expectLayout(weeks);
+  // The certifying official's button shares its place with no other
+  // control (a drop-down list counted by its closed box).
+  const Control& contactButton = ui.at(ui.byId(ID_WEEKCONTACT));
+  for (Handle h : a().transient) {
+    const Control& c = ui.at(h);
+    if (h == contactButton.handle) continue;
+    const int bottom = c.y + (c.cls == "COMBOBOX" ? 30 : c.h);
+    EXPECT_TRUE(c.x + c.w <= contactButton.x || contactButton.x + contactButton.w <= c.x ||
+                bottom <= contactButton.y || contactButton.y + contactButton.h <= c.y)
+        << c.cls << " at " << c.x << "," << c.y;
+  }
   EXPECT_EQ(ui.at(key("officialheading")).text,
             "2. CERTIFYING OFFICIAL  \u2014 saved with this payroll week");
   EXPECT_EQ(a().widgetRoles[key("workersheading")], "body");

@@ -150,6 +150,7 @@ TEST_F(StartTest, ChooseFileAsksTheSystemDialogAndTreatsCancelAsNoFile) {
   ASSERT_EQ(ui.dialogs.size(), 2u);
   EXPECT_TRUE(ui.dialogs[0].save);
   EXPECT_EQ(ui.dialogs[0].title, "Save File");
+  EXPECT_EQ(ui.dialogs[0].flags, 0x80806u) << "a save asks before replacing a file";
   EXPECT_EQ(ui.dialogs[1].title, "Choose File");
   EXPECT_EQ(ui.dialogs[1].flags, 0x80804u);
   EXPECT_EQ(ui.dialogs[1].maxFile, 1024);

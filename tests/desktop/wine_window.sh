@@ -5,19 +5,34 @@
 # drawn; creates a project, two employees and a week; adds both workers;
 # enters hours on the worker page, switches tab (a quiet save) and goes
 # back; copies the week; types 25 hours for one day and sees the error box;
-# fills in the sample records; closes the window and checks the exit status
-# is 0. records.json is checked after every step.
+# fills in the sample records. Then the pages that leave the window: the
+# Import page leads to the weekly page; the sample week is chosen on the
+# Reports page, validated (the report file is checked), saved as PDF through
+# the real save dialog twice, the second time over the first file through
+# the overwrite prompt (qpdf --check, and the same bytes as the command
+# line's pdf of that week), and a workbook is imported through the real open
+# dialog with Yes; a backup is made, a project added, the backup restored
+# (the project is gone); "Open Data Folder" starts the explorer on the data
+# folder, whose path has a space. Closes the window and checks the exit
+# status is 0. records.json is checked after every step.
 #
-#   bash tests/desktop/wine_window.sh path/to/wagewright.exe
+#   bash tests/desktop/wine_window.sh path/to/wagewright.exe [path/to/wagewright-cli]
 #
+# Without the command-line program the comparisons with it are skipped.
 # Work files (prefix, data folder, screenshots) go to wine-window/ beside
 # the program. Needs Wine, Xvfb, xdotool and ImageMagick.
 set -uo pipefail
 
-exe=$(realpath "${1:?usage: wine_window.sh path/to/wagewright.exe}")
+exe=$(realpath "${1:?usage: wine_window.sh path/to/wagewright.exe [path/to/wagewright-cli]}")
+cli=${2:-}
+[ -z "$cli" ] || cli=$(realpath "$cli")
+src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(dirname "$exe")/wine-window
 rm -rf "$work"
-mkdir -p "$work/data"
+# A space in the data folder's path, as under a user profile named
+# "Jo Smith": the explorer must still get it as one argument.
+data="$work/user data"
+mkdir -p "$data" "$work/out dir"
 
 xvfb_pid=
 server_pid=
@@ -76,9 +91,10 @@ server_pid=$!
 # registry for a program started from Unix, so a small batch file sets it
 # inside Wine and starts the program from there, waiting for its status.
 winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
-records="$work/data/TOVIK/Wagewright/records.json"
+folder="$data/TOVIK/Wagewright"
+records="$folder/records.json"
 printf '@set LOCALAPPDATA=%s\r\n@start "" /wait "%s"\r\n@exit %%ERRORLEVEL%%\r\n' \
-  "$(winpath "$work/data")" "$(winpath "$exe")" >"$work/start.bat"
+  "$(winpath "$data")" "$(winpath "$exe")" >"$work/start.bat"
 
 # The exit status lands in a file: a finished child stays visible to kill -0
 # until it is reaped.
@@ -93,7 +109,7 @@ window_open() { [ -n "$(find_window)" ]; }
 wait_for 60 window_open
 wid=$(find_window)
 [ -n "$wid" ] || fail "the window did not open"
-[ -f "$work/data/TOVIK/Wagewright/payroll_app.ico" ] || fail "no payroll_app.ico in the data folder"
+[ -f "$folder/payroll_app.ico" ] || fail "no payroll_app.ico in the data folder"
 
 # The client area's origin on the screen. Without a window manager Wine
 # maps the window without a frame of the desktop's; the X window's position
@@ -261,6 +277,179 @@ sleep 1
 import -window root "$work/dashboard_filled.png" || fail "dashboard screenshot failed"
 # The saved-projects list stands where the hint was (a white list box).
 expect_pixel "$work/dashboard_filled.png" 600 770 255,255,255 "saved-projects list"
+
+# --- the pages that leave the window ---
+
+# window_count NAME: how many windows have exactly this title.
+window_count() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
+has_windows() { [ "$(window_count "$1")" -ge "$2" ]; }
+no_window() { [ "$(window_count "$1")" -eq 0 ]; }
+wait_window() {  # wait_window NAME WHAT [COUNT]
+  wait_for 60 has_windows "$1" "${3:-1}" || fail "$2: no window '$1'"
+}
+# answer NAME WHAT: presses Return in the narrowest window of that title
+# (a message box rather than the dialog behind it) on its default button
+# (OK, Yes) and waits until that window is gone.
+answering=
+window_gone() { ! xdotool search --name '.' 2>/dev/null | grep -qx "$answering"; }
+answer() {
+  local w width best=
+  for w in $(xdotool search --name "^$1\$" 2>/dev/null); do
+    width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=//p')
+    [ -n "$width" ] || continue
+    if [ -z "$best" ] || [ "$width" -lt "$best" ]; then
+      best=$width
+      answering=$w
+    fi
+  done
+  [ -n "$best" ] || fail "$2: no window '$1' to answer"
+  xdotool windowfocus "$answering" >/dev/null 2>&1
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  wait_for 60 window_gone || fail "$2: the window '$1' did not close"
+}
+# choose_file DIALOG PATH WHAT: types the path into the open or save dialog
+# (its file-name box has the focus) and confirms it.
+choose_file() {
+  wait_window "$1" "$3"
+  xdotool windowfocus "$(xdotool search --name "^$1\$" | tail -n 1)" >/dev/null 2>&1
+  sleep 0.3
+  xdotool type --delay 30 "$(winpath "$2")"
+  xdotool key --clearmodifiers Return
+}
+starts_with() { LC_ALL=C cmp -s -n "${#2}" "$1" <(printf '%s' "$2"); }
+# week_entries ENDING: the number of worker rows of that week in records.json.
+week_entries() {
+  python3 -c 'import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+print(sum(len(w.get("entries") or []) for w in d["weeks"] if w.get("ending") == sys.argv[2]))' "$records" "$1"
+}
+
+# The Import page: the dashboard's "Import Excel / CSV" shortcut, then its
+# button to the weekly page.
+click 1070 616
+shoot import_page
+click 370 380
+shoot import_to_weekly
+expect_pixel "$work/import_to_weekly.png" 170 418 212,232,254 "active Weekly Payroll button"
+
+# Reports: the first week is chosen by itself; the sample week, the third,
+# is chosen by a click on its row. The row height is read from the
+# screenshot: the run of the selection colour under the list's top edge.
+click 107 474
+shoot reports
+expect_pixel "$work/reports.png" 1050 247 27,102,211 "Save Selected Report as PDF button"
+rows=$(convert "$work/reports.png" -crop "1x60+$((ox + 860))+$((oy + 198))" -depth 8 txt:- |
+  awk 'NR > 1 { c[NR - 2] = $2 }
+       END { want = c[5]; for (i = 0; i < 60; i++) if (c[i] == want) { if (top == "") top = i; n++ }
+             print top, n }')
+read -r row_top row_h <<<"$rows"
+[ -n "$row_h" ] && [ "$row_h" -ge 12 ] && [ "$row_h" -le 40 ] ||
+  fail "could not read the reports list's row height (got '$rows', see $work/reports.png)"
+click 860 $((198 + row_top + row_h * 2 + row_h / 2))
+shoot reports_sample
+expect_pixel "$work/reports_sample.png" 860 $((198 + row_top + row_h / 2)) 255,255,255 "first row no longer selected"
+
+# Validate Payroll on the weekly page, which shows the same week.
+click 107 429
+page_down
+click 1179 687
+wait_window Wagewright "Validate Payroll"
+shoot validate_box
+answer Wagewright "Validate Payroll"
+report="$folder/Last_Validation_Report.txt"
+starts_with "$report" $'Wagewright v3.1 - Payroll Validation\r\nProject: Example Library Renovation (Sample)\r\nWeek ending: 2026-10-23\r\n\r\nREVIEW THESE ITEMS:\r\n' ||
+  fail "Last_Validation_Report.txt is not the sample week's checklist"
+if [ -n "$cli" ]; then
+  # The command line's check of the same records gives the same checklist.
+  mkdir -p "$work/cli data"
+  cp "$records" "$work/cli data/records.json"
+  "$cli" --data "$work/cli data" check week-demo >"$work/cli_check.txt" ||
+    fail "wagewright-cli check refused the sample week"
+  diff <(tr -d '\r' <"$report") "$work/cli_check.txt" >"$work/check.diff" ||
+    fail "the window's checklist differs from the command line's (see $work/check.diff)"
+fi
+
+# Save WH-347 Report as PDF through the save dialog; ".pdf" comes from the
+# dialog's default extension.
+pdf="$work/out dir/sample week.pdf"
+click 1055 781
+choose_file "Save File" "$work/out dir/sample week" "Save WH-347 Report as PDF"
+wait_window Wagewright "Save WH-347 Report as PDF"
+answer Wagewright "Save WH-347 Report as PDF"
+starts_with "$pdf" "%PDF-" || fail "no PDF at $pdf"
+qpdf --check "$pdf" >"$work/qpdf.log" 2>&1 || fail "qpdf --check failed (see $work/qpdf.log)"
+cp "$pdf" "$work/first.pdf"
+# Again over the same file: the dialog asks before replacing it, and the
+# file is written only after Yes.
+printf 'an earlier file' >"$pdf"
+click 1055 781
+choose_file "Save File" "$pdf" "second save"
+wait_window "Save File" "the overwrite prompt" 2
+shoot overwrite_prompt
+[ "$(cat "$pdf")" = "an earlier file" ] || fail "the file was replaced before the overwrite prompt was answered"
+answer "Save File" "the overwrite prompt"
+wait_window Wagewright "second save"
+answer Wagewright "second save"
+cmp -s "$pdf" "$work/first.pdf" || fail "the second save did not write the same document"
+if [ -n "$cli" ]; then
+  "$cli" --data "$work/cli data" pdf week-demo -o "$work/cli.pdf" >/dev/null ||
+    fail "wagewright-cli pdf refused the sample week"
+  cmp "$pdf" "$work/cli.pdf" || fail "the window's PDF differs from the command line's"
+fi
+
+# Import Excel / CSV: the sample workbook through the open dialog, Yes.
+[ "$(week_entries 2026-10-23)" -eq 3 ] || fail "the sample week should hold 3 workers before the import"
+click 981 687
+choose_file "Choose File" "$src/samples/Sample_Weekly_Payroll_Import.xlsx" "Import Excel / CSV"
+wait_window "Review Payroll Import" "the import preview"
+shoot import_preview
+answer "Review Payroll Import" "the import preview"
+wait_window Wagewright "the import's completion"
+answer Wagewright "the import's completion"
+has_rows() { [ "$(week_entries 2026-10-23)" -eq 9 ]; }
+wait_for 20 has_rows || fail "the sample week holds $(week_entries 2026-10-23) workers after the import, expected 9"
+shoot weekly_imported
+
+# Backup, a new project, restore: the project is gone.
+backup="$work/out dir/records backup.json"
+click 107 586
+shoot backup_page
+expect_pixel "$work/backup_page.png" 850 262 242,248,255 "Open Data Folder button"
+click 370 270
+choose_file "Save File" "$work/out dir/records backup" "Create Backup File"
+wait_window Wagewright "Create Backup File"
+answer Wagewright "Create Backup File"
+cmp -s "$backup" "$records" || fail "the backup file is not a copy of records.json"
+click 107 272
+click 345 689
+type_into 700 255 "Added After The Backup"
+click 701 710
+wait_records '"name": "Added After The Backup"' 1 "Save Project after the backup"
+click 107 586
+click 610 270
+choose_file "Choose File" "$backup" "Restore Backup File"
+wait_window Wagewright "Restore Backup File"
+shoot restored
+answer Wagewright "Restore Backup File"
+wait_records '"name": "Added After The Backup"' 0 "Restore Backup File"
+cmp -s "$backup" "$records" || fail "records.json after the restore is not the backup"
+
+# Open Data Folder: the explorer starts on the data folder, space and all,
+# and shows it (its window is titled with the folder's name).
+click 850 270
+explorer_pid() {
+  ps -eo pid=,args= | grep -F "explorer.exe $(winpath "$folder")" | grep -v grep | awk '{print $1}' | head -n 1
+}
+explorer_started() { [ -n "$(explorer_pid)" ]; }
+wait_for 60 explorer_started || fail "Open Data Folder: no explorer.exe on $(winpath "$folder")"
+wait_window Wagewright "the explorer on the data folder"
+shoot explorer
+kill "$(explorer_pid)" 2>/dev/null
+wait_for 20 no_window Wagewright || fail "the explorer's window did not close"
+# The keyboard focus was the explorer's: a click on the page's background
+# gives it back to the window.
+click 224 300
 
 # Close the window as the user would; the program must end with status 0.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1

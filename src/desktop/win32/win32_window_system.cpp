@@ -9,6 +9,8 @@
 // positions are not pixels and pass unchanged.
 #include "desktop/win32/win32_window_system.h"
 
+#include "desktop/command_line.h"
+
 #include <windows.h>
 #include <commdlg.h>
 
@@ -476,12 +478,35 @@ std::optional<std::string> Win32WindowSystem::fileDialog(const FileDialog& reque
   return narrow(file.data(), len);
 }
 
-bool Win32WindowSystem::startProgram(std::string_view program, std::string_view argument) {
-  std::wstring line = L"\"" + wide(program) + L"\" \"" + wide(argument) + L"\"";
+namespace {
+
+// The program in System32 or in the Windows folder. A bare name given to
+// CreateProcessW would also be looked for in the current folder, where a
+// planted explorer.exe could wait.
+std::wstring systemProgram(const std::wstring& name) {
+  for (UINT (*folder)(LPWSTR, UINT) : {&GetSystemDirectoryW, &GetWindowsDirectoryW}) {
+    wchar_t buf[MAX_PATH];
+    UINT n = folder(buf, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) continue;
+    std::wstring path = std::wstring(buf, n) + L"\\" + name;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool Win32WindowSystem::startProgram(std::string_view program,
+                                     std::span<const std::string> arguments) {
+  std::wstring exe = systemProgram(wide(program));
+  if (exe.empty()) return false;
+  // No command shell in between: the program gets exactly this line, each
+  // argument quoted as its own parser expects.
+  std::wstring line = wide(commandLine(narrow(exe.data(), exe.size()), arguments));
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+  if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                       &pi))
     return false;
   CloseHandle(pi.hThread);

@@ -45,7 +45,7 @@ class Win32WindowSystem final : public WindowSystem {
   int messageBox(Handle owner, std::string_view text, std::string_view caption,
                  unsigned flags) override;
   std::optional<std::string> fileDialog(const FileDialog& request) override;
-  bool startProgram(std::string_view program, std::string_view argument) override;
+  bool startProgram(std::string_view program, std::span<const std::string> arguments) override;
 
   Handle createFont(std::string_view face, int height, int weight) override;
   Handle createSolidBrush(Colour c) override;

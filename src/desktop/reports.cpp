@@ -1,0 +1,92 @@
+// The Reports page and the week's three outputs: the validation report, the
+// WH-347 PDF saved where the user chooses, and the preview in the viewer.
+#include "app/export.h"
+#include "app/projects.h"
+#include "app/validate.h"
+
+#include "desktop/screens.h"
+#include "desktop/shell.h"
+
+namespace ww::desktop {
+
+namespace {
+
+std::string reportRow(const Value& week) {
+  std::size_t workers = 0;
+  if (const Value* e = week.is_object() ? week.as_object().if_contains("entries") : nullptr)
+    workers = arr(*e).size();
+  return get(week, "ending") + " | Payroll #" + get(week, "payroll_no") + " | " +
+         std::to_string(workers) + " worker(s)";
+}
+
+// The document of the week, or nothing after saying why not.
+std::optional<std::string> preparedDocument(const Value& week, PdfAction action) {
+  PreparedPDF pdf = preparePDF(*app().appStore, week, action);
+  if (pdf.ready()) return std::move(pdf.bytes);
+  if (pdf.failure) fail(Error{pdf.message});
+  else popup(pdf.message);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void renderReports() {
+  App& a = app();
+  page("Reports",
+       "Generate WH-347 field-aligned review PDFs and check entered rates against your project "
+       "wage determination");
+  richLabel("reportlistheading", "AVAILABLE PAYROLL WEEKS", 260, 179, 310, 20, "section");
+  Handle weekList = list("weeks", ID_WEEKLIST, 260, 198, 620, 490);
+  const List& weeks = allWeeks();
+  for (const Value& w : weeks) addList(weekList, reportRow(w), false);
+  // Unlike the weekly page, new mode does not stop the first week being
+  // chosen here; new mode itself stays.
+  if (a.weekSelection < 0 && !weeks.empty()) a.weekSelection = 0;
+  setSel(weekList, a.weekSelection, false);
+  button(ID_PDF, "Save Selected Report as PDF", 920, 226, 260, 42, true);
+  label("reportnote", "Review all payroll figures and sign the Statement of Compliance.", 920, 308,
+        284, 105);
+  button(ID_PREVIEW, "Preview PDF", 920, 430, 260, 40, true);
+}
+
+void validateSelected() {
+  App& a = app();
+  const Value week(selectedReportWeek());
+  Result<PayrollValidation> v = validatePayroll(*a.appStore, week, selectedProject(*a.appStore, week));
+  if (!v) {
+    fail(v.error());
+    return;
+  }
+  popup(v->notice.empty() ? v->summary : v->notice);
+}
+
+void exportPDF() {
+  const Value week(selectedReportWeek());
+  std::optional<std::string> bytes = preparedDocument(week, PdfAction::Export);
+  if (!bytes) return;
+  Result<std::string> chosen = chooseFile(true, kFilterPdf, "pdf");
+  if (!chosen) return;
+  const std::filesystem::path file = withPdfExtension(pathFromText(*chosen));
+  if (Status s = writePDF(file, *bytes); !s) {
+    fail(s.error());
+    return;
+  }
+  popup(pdfSavedMessage(file));
+}
+
+void previewPDF() {
+  App& a = app();
+  const Value week(selectedReportWeek());
+  std::optional<std::string> bytes = preparedDocument(week, PdfAction::Preview);
+  if (!bytes) return;
+  const std::filesystem::path file = previewPDFPath(a.appStore->root, week);
+  if (Status s = writePDF(file, *bytes); !s) {
+    fail(s.error());
+    return;
+  }
+  const std::string arguments[] = {"url.dll,FileProtocolHandler", pathText(file)};
+  if (!a.ui->startProgram("rundll32.exe", arguments))
+    popup("Preview saved. Open from data folder:\r\n" + pathText(file));
+}
+
+}  // namespace ww::desktop
