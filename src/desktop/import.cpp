@@ -34,7 +34,8 @@ void importWeek() {
   }
   Result<std::string> chosen = chooseFile(false, kFilterImport, kImportDefaultExtension);
   if (!chosen) return;
-  Result<std::string> bytes = readFile(pathFromText(*chosen));
+  // Never more than the readers accept: a huge file is refused, not loaded.
+  Result<std::string> bytes = readWorksheetFile(pathFromText(*chosen));
   if (!bytes) {
     fail(bytes.error());
     return;
