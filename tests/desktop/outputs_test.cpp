@@ -375,6 +375,7 @@ TEST_F(OutputsTest, ImportRefusalsChangeNothing) {
   const fs::path xls = write("payroll.xls", kCrew);
   const fs::path late = write("late.csv", "first_name,last_name,classification,day1_st\nA,B,C,25\n");
   const fs::path bad = write("bad.csv", "first_name,last_name\nA,B\n");
+  const fs::path huge = write("huge.csv", std::string(7000001, ','));
   struct Case {
     const char* what;
     std::optional<std::string> answer;
@@ -387,6 +388,8 @@ TEST_F(OutputsTest, ImportRefusalsChangeNothing) {
        "Operation could not be completed:\r\n\r\nopen "},
       {"reader error", pathText(bad),
        "Operation could not be completed:\r\n\r\nmissing required column classification"},
+      {"over the size limit", pathText(huge),
+       "Operation could not be completed:\r\n\r\nCSV file exceeds safe size"},
       {"breaks the week", pathText(late),
        "Operation could not be completed:\r\n\r\nrow 4: day 1 exceeds 24 hours (ST plus OT)"},
   };
