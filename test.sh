@@ -107,8 +107,13 @@ done
 record windows-cli $status
 
 if [ -f tests/desktop/wine_window.sh ] && [ -f build/windows/wagewright.exe ]; then
-  stage "desktop window under Wine and Xvfb"
-  bash tests/desktop/wine_window.sh "$top/build/windows/wagewright.exe" "$top/build/native/src/cli/wagewright-cli"
+  # The real-window journey runs on the programs as released: the ZIP is
+  # packed, unpacked into a folder with a space in its path, and the
+  # unpacked wagewright.exe and wagewright-cli.exe are the ones tested.
+  stage "release ZIP: desktop window under Wine and Xvfb"
+  release_zip="$top/build/windows/Wagewright-$(sed -n 's/^project(wagewright VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip"
+  cmake --build build/windows --target dist >/dev/null &&
+    bash tests/desktop/release.sh "$release_zip" "$top/build/native/src/cli/wagewright-cli"
   s=$?
   record wine-window $s
   if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi

@@ -27,6 +27,9 @@ exe=$(realpath "${1:?usage: wine_window.sh path/to/wagewright.exe [path/to/wagew
 cli=${2:-}
 [ -z "$cli" ] || cli=$(realpath "$cli")
 src=$(cd "$(dirname "$0")/../.." && pwd)
+# The workbook imported through the window (the release check passes the
+# one unpacked from the ZIP).
+workbook=${WW_SAMPLE_WORKBOOK:-$src/samples/Sample_Weekly_Payroll_Import.xlsx}
 work=$(dirname "$exe")/wine-window
 rm -rf "$work"
 # A space in the data folder's path, as under a user profile named
@@ -401,7 +404,7 @@ fi
 # Import Excel / CSV: the sample workbook through the open dialog, Yes.
 [ "$(week_entries 2026-10-23)" -eq 3 ] || fail "the sample week should hold 3 workers before the import"
 click 981 687
-choose_file "Choose File" "$src/samples/Sample_Weekly_Payroll_Import.xlsx" "Import Excel / CSV"
+choose_file "Choose File" "$workbook" "Import Excel / CSV"
 wait_window "Review Payroll Import" "the import preview"
 shoot import_preview
 answer "Review Payroll Import" "the import preview"
