@@ -65,6 +65,14 @@ cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE
   cmake --build build/windows -j"$jobs"
 record windows-build $?
 
+stage "Windows resources (manifest and version of both programs)"
+# The version as CMake read it from project().
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
+python3 tests/packaging/resources.py "$version" build/windows/wagewright.exe build/windows/src/cli/wagewright-cli.exe
+s=$?
+record windows-resources $s
+if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+
 stage "Windows tests under Wine"
 export WINEPREFIX="$top/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
