@@ -128,6 +128,21 @@ if [ -f tests/desktop/wine_window_scaled.sh ] && [ -f build/windows/wagewright.e
   record wine-window-scaled $s
   if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
 fi
+if [ -f tests/packaging/wine_installer.sh ] && [ -f build/windows/wagewright.exe ]; then
+  stage "installer: made twice, the same bytes; installed, run and uninstalled under Wine"
+  setup=$(cmake --build build/windows --target installer 2>&1 | sed -n 's/^-- installer: //p')
+  s=1
+  if [ -n "$setup" ] && cp "$setup" "$setup.first" &&
+    cmake --build build/windows --target installer >/dev/null 2>&1 && cmp "$setup.first" "$setup"; then
+    rm -f "$setup.first"
+    bash tests/packaging/wine_installer.sh "$setup"
+    s=$?
+  else
+    echo "the installer was not made, or not the same bytes twice"
+  fi
+  record wine-installer $s
+  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+fi
 wineserver -k >/dev/null 2>&1
 
 echo
