@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the native, sanitizer and Windows configurations and runs every
 # test: the GoogleTest suites, the command-line scripts, the fuzzers for a
-# short while, the Windows suites under Wine and the real-window tests.
+# short while, the Windows programs' resources, the Windows suites under
+# Wine, the real-window tests and the installer under Wine.
 # It first installs the Debian packages it misses (.ci/ensure-packages.sh;
 # the lists are .ci/packages*.txt).
 set -uo pipefail
