@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the native, sanitizer and Windows configurations and runs every
 # test: the GoogleTest suites, the command-line scripts, the fuzzers for a
-# short while, the Windows suites under Wine and the real-window tests.
+# short while, the Windows programs' resources, the Windows suites under
+# Wine, the real-window tests and the installer under Wine.
 # It first installs the Debian packages it misses (.ci/ensure-packages.sh;
 # the lists are .ci/packages*.txt).
 set -uo pipefail
@@ -65,6 +66,14 @@ cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE
   cmake --build build/windows -j"$jobs"
 record windows-build $?
 
+stage "Windows resources (manifest and version of both programs)"
+# The version as CMake read it from project().
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
+python3 tests/packaging/resources.py "$version" build/windows/wagewright.exe build/windows/src/cli/wagewright-cli.exe
+s=$?
+record windows-resources $s
+if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+
 stage "Windows tests under Wine"
 export WINEPREFIX="$top/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -123,6 +132,21 @@ if [ -f tests/desktop/wine_window_scaled.sh ] && [ -f build/windows/wagewright.e
   bash tests/desktop/wine_window_scaled.sh "$top/build/windows/wagewright.exe"
   s=$?
   record wine-window-scaled $s
+  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+fi
+if [ -f tests/packaging/wine_installer.sh ] && [ -f build/windows/wagewright.exe ]; then
+  stage "installer: made twice, the same bytes; installed, run and uninstalled under Wine"
+  setup=$(cmake --build build/windows --target installer 2>&1 | sed -n 's/^-- installer: //p')
+  s=1
+  if [ -n "$setup" ] && cp "$setup" "$setup.first" &&
+    cmake --build build/windows --target installer >/dev/null 2>&1 && cmp "$setup.first" "$setup"; then
+    rm -f "$setup.first"
+    bash tests/packaging/wine_installer.sh "$setup"
+    s=$?
+  else
+    echo "the installer was not made, or not the same bytes twice"
+  fi
+  record wine-installer $s
   if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
 fi
 wineserver -k >/dev/null 2>&1

@@ -12,6 +12,7 @@
 #include "desktop/command_line.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <algorithm>
@@ -289,9 +290,21 @@ void declareDpiAwareness() {
   SetProcessDPIAware();
 }
 
+// The manifest asks for common controls 6. Their standard classes are
+// registered before the first control is made, as that library asks.
+void useCommonControls() {
+  INITCOMMONCONTROLSEX icc{};
+  icc.dwSize = sizeof icc;
+  icc.dwICC = ICC_STANDARD_CLASSES;
+  InitCommonControlsEx(&icc);
+}
+
 }  // namespace
 
-Win32WindowSystem::Win32WindowSystem() { declareDpiAwareness(); }
+Win32WindowSystem::Win32WindowSystem() {
+  declareDpiAwareness();
+  useCommonControls();
+}
 
 Handle Win32WindowSystem::moduleHandle() { return handleOf(GetModuleHandleW(nullptr)); }
 
