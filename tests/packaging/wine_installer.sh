@@ -24,57 +24,16 @@ work=$build/wine-installer
 rm -rf "$work"
 mkdir -p "$work"
 
-xvfb_pid=
-server_pid=
-fail() {
-  echo "wine_installer: $*" >&2
-  exit 1
-}
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    wineserver -k 2>/dev/null  # this prefix's server only
-    kill "$server_pid" 2>/dev/null
-    wait "$server_pid" 2>/dev/null
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-}
-trap cleanup EXIT
-
-# wait_for SECONDS COMMAND...: retries the command twice a second.
-wait_for() {
-  local tries=$(($1 * 2))
-  shift
-  while [ "$tries" -gt 0 ]; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.5
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-display=
-for n in $(seq 77 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-wait_for 20 xdotool getdisplaygeometry || fail "Xvfb did not start (see $work/xvfb.log)"
+test_name=wine_installer
+source "$(dirname "$0")/../desktop/wine_lib.bash"
+start_display 1600 1000
 
 # winemenubuilder would turn the Start-menu shortcut into a menu entry of
 # the Linux desktop, outside the prefix.
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
 wineserver -w
-wineserver -f -p >/dev/null 2>&1 &
-server_pid=$!
+start_server
 
 # The user's folders, as Windows names them and as Unix finds them.
 win_var() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }

@@ -1,0 +1,64 @@
+# What the real-window tests share: waiting with a time-out, a virtual
+# display of their own, and a Wine server of their own that can be ended by
+# its process id. Sourced by the scripts, which set before sourcing:
+#   test_name  the word that starts their failure messages
+#   work       their work folder (the Xvfb logs go there)
+# Both the display and the server are ended when the script exits.
+
+xvfb_pid=
+server_pid=
+fail() {
+  echo "$test_name: $*" >&2
+  exit 1
+}
+stop_screen() {  # ends this prefix's Wine server and the virtual display
+  if [ -n "$server_pid" ]; then
+    wineserver -k 2>/dev/null  # this prefix's server only
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+    server_pid=
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+  fi
+}
+trap stop_screen EXIT
+
+# wait_for SECONDS COMMAND...: retries the command twice a second.
+wait_for() {
+  local tries=$(($1 * 2))
+  shift
+  while [ "$tries" -gt 0 ]; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.5
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+free_display() {
+  local n
+  for n in $(seq 77 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+start_display() {  # start_display WIDTH HEIGHT: a virtual display of that size
+  local display
+  display=$(free_display) || fail "no free X display"
+  Xvfb ":$display" -screen 0 "$1x$2x24" -nolisten tcp >"$work/xvfb-$1x$2.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$display"
+  wait_for 20 xdotool getdisplaygeometry || fail "Xvfb did not start (see $work/xvfb-$1x$2.log)"
+}
+
+start_server() {  # this prefix's Wine server, our own so that it can be ended by its id
+  wineserver -f -p >/dev/null 2>&1 &
+  server_pid=$!
+}
