@@ -1,26 +1,26 @@
 #include "app/import.h"
 
+#include <limits>
 #include <optional>
 
+#include "app/weeks.h"
 #include "core/week.h"
 
 namespace ww {
 
 namespace {
 
+// The week at a checked index: recordAt over the size_t the plan keeps.
 Record* weekAt(Store& store, std::size_t index) {
-  auto* weeks = store.Data.if_contains("weeks");
-  if (!weeks || !weeks->is_array() || index >= weeks->get_array().size()) return nullptr;
-  return weeks->get_array()[index].if_object();
+  return recordAt(store, "weeks", static_cast<int>(index));
 }
 
 }  // namespace
 
 Result<std::size_t> importTarget(const Store& store, std::ptrdiff_t weekIndex) {
-  const List& weeks = listOf(store.Data, "weeks");
-  if (weekIndex < 0 || static_cast<std::size_t>(weekIndex) >= weeks.size()) return err(std::string(kSelectWeekFirst));
-  const Value& week = weeks[static_cast<std::size_t>(weekIndex)];
-  if (!week.is_object() || get(week, "id").empty()) return err(std::string(kSelectWeekFirst));
+  if (weekIndex < 0 || weekIndex > std::numeric_limits<int>::max() ||
+      !savedWeek(store, static_cast<int>(weekIndex)))
+    return err(std::string(kSelectWeekFirst));
   return static_cast<std::size_t>(weekIndex);
 }
 
