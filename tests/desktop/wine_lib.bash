@@ -62,3 +62,12 @@ start_server() {  # this prefix's Wine server, our own so that it can be ended b
   wineserver -f -p >/dev/null 2>&1 &
   server_pid=$!
 }
+
+# new_prefix [EXTRA_OVERRIDES]: a fresh Wine prefix in $work/prefix, made
+# without asking to install Mono or Gecko, and this prefix's own server.
+new_prefix() {
+  export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=${1:+,$1}"
+  wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
+  wineserver -w
+  start_server
+}

@@ -42,10 +42,7 @@ test_name=wine_window
 source "$(dirname "$0")/wine_lib.bash"
 start_display 1600 1000
 
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
-wineserver -w
-start_server
+new_prefix
 
 # The program reads LOCALAPPDATA. Wine fills that variable from the prefix's
 # registry for a program started from Unix, so a small batch file sets it

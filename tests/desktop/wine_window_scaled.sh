@@ -204,11 +204,8 @@ run_screen() {
 }
 
 # One prefix serves both screens: made once, on the first display.
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 start_display 1366 768
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
-wineserver -w
-start_server
+new_prefix
 # Wine draws the window's frame itself instead of leaving it to a window
 # manager (there is none): the X window is then the whole window, frame
 # included, and the screenshots show it.

@@ -30,10 +30,7 @@ start_display 1600 1000
 
 # winemenubuilder would turn the Start-menu shortcut into a menu entry of
 # the Linux desktop, outside the prefix.
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
-wineserver -w
-start_server
+new_prefix winemenubuilder.exe=d
 
 # The user's folders, as Windows names them and as Unix finds them.
 win_var() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
