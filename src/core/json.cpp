@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/value_stack.hpp>
 
 #include "core/utf8.h"
 
@@ -13,77 +16,51 @@ namespace ww {
 
 namespace {
 
-// Builds the value tree. Our own handler so that doubles are read with
-// from_chars from their text (correctly rounded, so numbers round-trip
-// exactly) and a repeated key keeps its last value.
+// Builds the value tree through Boost's value stack, which makes every list
+// and record exactly as large as its elements (no spare capacity: the tree
+// of a large store is most of the program's memory). Our own handler so that
+// doubles are read with from_chars from their text (correctly rounded, so
+// numbers round-trip exactly). A repeated key keeps its first place and its
+// last value.
 struct TreeHandler {
   static constexpr std::size_t max_object_size = std::size_t(-1);
   static constexpr std::size_t max_array_size = std::size_t(-1);
   static constexpr std::size_t max_key_size = std::size_t(-1);
   static constexpr std::size_t max_string_size = std::size_t(-1);
 
-  struct Frame {
-    Value container;
-    std::string key;  // pending key of an object frame
-  };
-  std::vector<Frame> stack;
-  Value result;
-  std::string text;    // string or key being assembled
+  json::value_stack st;
   std::string number;  // number text being assembled
+  bool refused = false;  // a handler call said no (the parser stops)
 
-  void put(Value v) {
-    if (stack.empty()) {
-      result = std::move(v);
-      return;
-    }
-    Frame& f = stack.back();
-    if (f.container.is_array()) {
-      f.container.get_array().push_back(std::move(v));
-    } else {
-      f.container.get_object().insert_or_assign(f.key, std::move(v));
-    }
+  bool on_document_begin(boost::system::error_code&) {
+    st.reset();
+    return true;
   }
-
-  bool on_document_begin(boost::system::error_code&) { return true; }
   bool on_document_end(boost::system::error_code&) { return true; }
-  bool on_array_begin(boost::system::error_code&) {
-    stack.push_back({Value(json::array_kind), {}});
+  bool on_array_begin(boost::system::error_code&) { return true; }
+  bool on_array_end(std::size_t n, boost::system::error_code&) {
+    st.push_array(n);
     return true;
   }
-  bool on_array_end(std::size_t, boost::system::error_code&) {
-    Value v = std::move(stack.back().container);
-    stack.pop_back();
-    put(std::move(v));
-    return true;
-  }
-  bool on_object_begin(boost::system::error_code&) {
-    stack.push_back({Value(json::object_kind), {}});
-    return true;
-  }
-  bool on_object_end(std::size_t, boost::system::error_code&) {
-    Value v = std::move(stack.back().container);
-    stack.pop_back();
-    put(std::move(v));
+  bool on_object_begin(boost::system::error_code&) { return true; }
+  bool on_object_end(std::size_t n, boost::system::error_code&) {
+    st.push_object(n);
     return true;
   }
   bool on_string_part(json::string_view s, std::size_t, boost::system::error_code&) {
-    text.append(s.data(), s.size());
+    st.push_chars(s);
     return true;
   }
   bool on_string(json::string_view s, std::size_t, boost::system::error_code&) {
-    text.append(s.data(), s.size());
-    put(Value(json::string(text)));
-    text.clear();
+    st.push_string(s);
     return true;
   }
   bool on_key_part(json::string_view s, std::size_t, boost::system::error_code&) {
-    text.append(s.data(), s.size());
+    st.push_chars(s);
     return true;
   }
   bool on_key(json::string_view s, std::size_t, boost::system::error_code&) {
-    text.append(s.data(), s.size());
-    stack.back().key = std::move(text);
-    text.clear();
+    st.push_key(s);
     return true;
   }
   bool on_number_part(json::string_view s, boost::system::error_code&) {
@@ -92,12 +69,12 @@ struct TreeHandler {
   }
   bool on_int64(std::int64_t i, json::string_view, boost::system::error_code&) {
     number.clear();
-    put(Value(i));
+    st.push_int64(i);
     return true;
   }
   bool on_uint64(std::uint64_t u, json::string_view, boost::system::error_code&) {
     number.clear();
-    put(Value(u));
+    st.push_uint64(u);
     return true;
   }
   bool on_double(double d, json::string_view s, boost::system::error_code&) {
@@ -109,23 +86,37 @@ struct TreeHandler {
     } else if (r.ec == std::errc::result_out_of_range) {
       // Beyond double range: the parser's own value (0 or infinity). An
       // infinity cannot be stored, so it is refused like the encoder would.
-      if (!std::isfinite(d)) return false;
+      if (!std::isfinite(d)) {
+        refused = true;
+        return false;
+      }
     }
     number.clear();
-    put(Value(d));
+    st.push_double(d);
     return true;
   }
   bool on_bool(bool b, boost::system::error_code&) {
-    put(Value(b));
+    st.push_bool(b);
     return true;
   }
   bool on_null(boost::system::error_code&) {
-    put(Value(nullptr));
+    st.push_null();
     return true;
   }
   bool on_comment_part(json::string_view, boost::system::error_code&) { return true; }
   bool on_comment(json::string_view, boost::system::error_code&) { return true; }
 };
+
+json::parse_options parseOptions() {
+  json::parse_options opt;
+  opt.allow_invalid_utf8 = true;
+  opt.max_depth = 512;
+  return opt;
+}
+
+Error parseError(std::size_t at, boost::system::error_code ec) {
+  return Error{"invalid JSON at byte " + std::to_string(at) + ": " + ec.message()};
+}
 
 void appendNumber(std::string& out, double v) {
   char buf[64];
@@ -263,17 +254,12 @@ void encode(std::string& out, const Value& v, int depth) {
 }  // namespace
 
 Result<Value> parseJSON(std::string_view text) {
-  json::parse_options opt;
-  opt.allow_invalid_utf8 = true;
-  opt.max_depth = 512;
-  json::basic_parser<TreeHandler> p(opt);
+  json::basic_parser<TreeHandler> p(parseOptions());
   boost::system::error_code ec;
   std::size_t used = p.write_some(false, text.data(), text.size(), ec);
   if (!ec && used < text.size()) ec = json::error::extra_data;
-  if (ec) {
-    return err("invalid JSON at byte " + std::to_string(used) + ": " + ec.message());
-  }
-  return std::move(p.handler().result);
+  if (ec) return std::unexpected(parseError(used, ec));
+  return p.handler().st.release();
 }
 
 Result<Record> parseJSONObject(std::string_view text) {
@@ -281,6 +267,34 @@ Result<Record> parseJSONObject(std::string_view text) {
   if (!v) return std::unexpected(v.error());
   if (!v->is_object()) return err("invalid JSON: expected a JSON object");
   return std::move(v->get_object());
+}
+
+struct JSONObjectReader::State {
+  json::basic_parser<TreeHandler> parser{parseOptions()};
+  bool failed = false;
+};
+
+JSONObjectReader::JSONObjectReader() : state_(std::make_unique<State>()) {}
+JSONObjectReader::~JSONObjectReader() = default;
+
+bool JSONObjectReader::write(std::string_view piece) {
+  State& s = *state_;
+  if (s.failed) return false;
+  boost::system::error_code ec;
+  std::size_t used = s.parser.write_some(true, piece.data(), piece.size(), ec);
+  s.failed = ec || s.parser.handler().refused || used < piece.size();
+  return !s.failed;
+}
+
+std::optional<Record> JSONObjectReader::finish() {
+  State& s = *state_;
+  if (s.failed) return std::nullopt;
+  boost::system::error_code ec;
+  s.parser.write_some(false, nullptr, 0, ec);
+  if (ec || s.parser.handler().refused) return std::nullopt;
+  Value v = s.parser.handler().st.release();
+  if (!v.is_object()) return std::nullopt;
+  return std::move(v.get_object());
 }
 
 std::string encodeJSON(const Value& v) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -157,12 +158,40 @@ Status writeFilePrivate(const fs::path& path, std::string_view bytes) {
   return s;
 }
 
-Result<std::string> readFile(const fs::path& path) {
+namespace {
+
+FILE* openToRead(const fs::path& path) {
 #ifdef _WIN32
-  FILE* f = _wfopen(path.c_str(), L"rb");
+  return _wfopen(path.c_str(), L"rb");
 #else
-  FILE* f = std::fopen(path.c_str(), "rb");
+  return std::fopen(path.c_str(), "rb");
 #endif
+}
+
+// records.json decoded as it is read, so that its text and the tree it
+// becomes are never in memory together. nullopt: the file cannot be read.
+std::optional<Result<Record>> readRecords(const fs::path& path) {
+  FILE* f = openToRead(path);
+  if (!f) return std::nullopt;
+  JSONObjectReader reader;
+  std::string piece(std::size_t{1} << 18, '\0');
+  std::size_t n;
+  while ((n = std::fread(piece.data(), 1, piece.size(), f)) > 0)
+    if (!reader.write(std::string_view(piece.data(), n))) break;
+  bool bad = std::ferror(f) != 0;
+  std::fclose(f);
+  if (bad) return std::nullopt;
+  if (auto r = reader.finish()) return std::move(*r);
+  // Not a JSON object: the whole text gives the exact message.
+  auto bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  return parseJSONObject(*bytes);
+}
+
+}  // namespace
+
+Result<std::string> readFile(const fs::path& path) {
+  FILE* f = openToRead(path);
   if (!f) return err("open " + pathText(path) + ": " + std::strerror(errno));
   std::string out;
   char buf[1 << 16];
@@ -194,11 +223,10 @@ Result<Store> newStore(const fs::path& root) {
   if (!ec) s.root = abs;
   if (auto m = makeFolder(s.root); !m) return std::unexpected(m.error());
   s.Data = Record{{"projects", List()}, {"employees", List()}, {"weeks", List()}};
-  auto bytes = readFile(s.root / "records.json");
-  if (!bytes) return s;  // first run, or no access: start empty
-  auto parsed = parseJSONObject(*bytes);
-  if (!parsed) return std::unexpected(parsed.error());
-  for (auto& kv : *parsed) s.Data[kv.key()] = std::move(kv.value());
+  auto parsed = readRecords(s.root / "records.json");
+  if (!parsed) return s;  // first run, or no access: start empty
+  if (!*parsed) return std::unexpected(parsed->error());
+  for (auto& kv : **parsed) s.Data[kv.key()] = std::move(kv.value());
   return s;
 }
 
