@@ -1,8 +1,10 @@
 #include "core/json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -139,25 +141,29 @@ void appendNumber(std::string& out, double v) {
   out.append(buf, r.ptr);
 }
 
+// Bytes that stand for themselves inside a JSON string: printable ASCII
+// other than the quote, the backslash and the three HTML characters.
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[static_cast<std::size_t>(c)] = true;
+  for (unsigned char c : {'"', '\\', '<', '>', '&'}) t[c] = false;
+  return t;
+}();
+
 void appendString(std::string& out, std::string_view s) {
   static const char* hex = "0123456789abcdef";
   out += '"';
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(s.data());
   std::size_t i = 0, n = s.size();
   while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&') {
-      // Fast path for the common run of plain ASCII.
-      std::size_t j = i + 1;
-      while (j < n) {
-        unsigned char d = static_cast<unsigned char>(s[j]);
-        if (d < 0x20 || d >= 0x80 || d == '"' || d == '\\' || d == '<' || d == '>' || d == '&')
-          break;
-        ++j;
-      }
-      out.append(s.substr(i, j - i));
+    std::size_t j = i;
+    while (j < n && kPlainByte[u[j]]) ++j;
+    if (j > i) {
+      out.append(s.data() + i, j - i);
       i = j;
-      continue;
+      if (i == n) break;
     }
+    unsigned char c = u[i];
     if (c < 0x80) {
       switch (c) {
         case '"': out += "\\\""; break;
@@ -167,10 +173,10 @@ void appendString(std::string& out, std::string_view s) {
         case '\t': out += "\\t"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
-        default:
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
+        default: {
+          const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+          out.append(esc, 6);
+        }
       }
       ++i;
       continue;
@@ -184,19 +190,61 @@ void appendString(std::string& out, std::string_view s) {
     if (d.cp == 0x2028 || d.cp == 0x2029) {
       out += d.cp == 0x2028 ? "\\u2028" : "\\u2029";
     } else {
-      out.append(s.substr(i, d.len));
+      out.append(s.data() + i, d.len);
     }
     i += d.len;
   }
   out += '"';
 }
 
+// A line break and the indentation of `depth` levels.
 void newline(std::string& out, int depth) {
-  out += '\n';
-  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+  static constexpr std::string_view kLine =
+      "\n                                                                ";
+  std::size_t n = 1 + static_cast<std::size_t>(depth) * 2;
+  if (n <= kLine.size()) {
+    out.append(kLine.data(), n);
+  } else {
+    out += '\n';
+    out.append(n - 1, ' ');
+  }
 }
 
-void encode(std::string& out, const Value& v, int depth) {
+// The sorted order of an object's keys. The records of a store repeat a few
+// key sequences (every entry has the same keys in the same order), so the
+// last few orders are remembered and a repeat costs one comparison of the
+// keys instead of a sort.
+class KeyOrders {
+ public:
+  const std::uint32_t* of(const Record& o) {
+    for (Memo& m : memos_)
+      if (m.keys.size() == o.size() && sameKeys(m, o)) return m.order.data();
+    Memo& m = memos_[next_++ % memos_.size()];
+    m.keys.clear();
+    for (const auto& kv : o) m.keys.push_back(kv.key());
+    m.order.resize(o.size());
+    for (std::uint32_t i = 0; i < m.order.size(); ++i) m.order[i] = i;
+    std::sort(m.order.begin(), m.order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return m.keys[a] < m.keys[b]; });
+    return m.order.data();
+  }
+
+ private:
+  struct Memo {
+    std::vector<std::string_view> keys;
+    std::vector<std::uint32_t> order;
+  };
+  static bool sameKeys(const Memo& m, const Record& o) {
+    std::size_t i = 0;
+    for (const auto& kv : o)
+      if (std::string_view(kv.key()) != m.keys[i++]) return false;
+    return true;
+  }
+  std::array<Memo, 4> memos_;
+  std::size_t next_ = 0;
+};
+
+void encode(std::string& out, const Value& v, int depth, KeyOrders& orders) {
   switch (v.kind()) {
     case json::kind::null: out += "null"; return;
     case json::kind::bool_: out += v.get_bool() ? "true" : "false"; return;
@@ -216,7 +264,7 @@ void encode(std::string& out, const Value& v, int depth) {
         if (!first) out += ',';
         first = false;
         newline(out, depth + 1);
-        encode(out, e, depth + 1);
+        encode(out, e, depth + 1, orders);
       }
       newline(out, depth);
       out += ']';
@@ -228,21 +276,16 @@ void encode(std::string& out, const Value& v, int depth) {
         out += "{}";
         return;
       }
-      std::vector<const json::key_value_pair*> kv;
-      kv.reserve(o.size());
-      for (const auto& p : o) kv.push_back(&p);
-      std::sort(kv.begin(), kv.end(), [](auto* a, auto* b) {
-        return std::string_view(a->key()) < std::string_view(b->key());
-      });
+      const std::uint32_t* order = orders.of(o);
+      const json::key_value_pair* kv = o.begin();
       out += '{';
-      bool first = true;
-      for (auto* p : kv) {
-        if (!first) out += ',';
-        first = false;
+      for (std::size_t i = 0; i < o.size(); ++i) {
+        if (i) out += ',';
         newline(out, depth + 1);
-        appendString(out, p->key());
+        const json::key_value_pair& p = kv[order[i]];
+        appendString(out, p.key());
         out += ": ";
-        encode(out, p->value(), depth + 1);
+        encode(out, p.value(), depth + 1, orders);
       }
       newline(out, depth);
       out += '}';
@@ -297,9 +340,14 @@ std::optional<Record> JSONObjectReader::finish() {
   return std::move(v.get_object());
 }
 
+void appendJSON(std::string& out, const Value& v, int depth) {
+  KeyOrders orders;
+  encode(out, v, depth, orders);
+}
+
 std::string encodeJSON(const Value& v) {
   std::string out;
-  encode(out, v, 0);
+  appendJSON(out, v, 0);
   return out;
 }
 

@@ -44,5 +44,8 @@ class JSONObjectReader {
 // \ufffd, numbers in shortest round-trip form (exponent below 1e-6 and from
 // 1e21), [] and {} for empty containers.
 std::string encodeJSON(const Value& v);
+// encodeJSON(v) appended to out as written `depth` levels deep (the records
+// of the top-level lists are at depth 2).
+void appendJSON(std::string& out, const Value& v, int depth);
 
 }  // namespace ww

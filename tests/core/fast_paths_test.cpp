@@ -80,5 +80,16 @@ TEST(ReadInPieces, OpeningAStoreKeepsTheWholeTextsMessages) {
   }
 }
 
+TEST(EncodeJSON, RecordsOfOtherKeysOrOrderAreSortedAfresh) {
+  // The encoder reuses the key order of records seen just before; records
+  // of the same size with other keys or another order must not inherit it.
+  Value v = test::rec(R"({"l":[{"b":1,"a":2},{"a":3,"b":4},{"d":5,"c":6},{"b":7,"a":8},{"b":9,"c":0}]})")["l"];
+  std::string want = "[";
+  for (const char* r : {"\"a\": 2,\n    \"b\": 1", "\"a\": 3,\n    \"b\": 4", "\"c\": 6,\n    \"d\": 5",
+                        "\"a\": 8,\n    \"b\": 7", "\"b\": 9,\n    \"c\": 0"})
+    want += std::string(want.size() > 1 ? "," : "") + "\n  {\n    " + r + "\n  }";
+  EXPECT_EQ(encodeJSON(v), want + "\n]");
+}
+
 }  // namespace
 }  // namespace ww
