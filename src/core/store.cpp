@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/save_cache.h"
 #include "core/week.h"
 
 #ifdef _WIN32
@@ -231,7 +232,7 @@ Result<Store> newStore(const fs::path& root) {
 }
 
 Status Store::save() {
-  std::string bytes = encodeJSON(Data);
+  std::string bytes = saveCache.get().encode(Data);
   return writeFileAtomic(root / "records.json", root / "records.tmp", bytes);
 }
 

@@ -2,17 +2,39 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "core/record.h"
 
 namespace ww {
 
+class SaveCache;
+
+// Holds a store's SaveCache (core/save_cache.h), made on first use. A copy of
+// a store starts without one: the cache only spares work.
+class SaveCacheHolder {
+ public:
+  SaveCacheHolder() noexcept;
+  SaveCacheHolder(const SaveCacheHolder&) noexcept;
+  SaveCacheHolder(SaveCacheHolder&&) noexcept;
+  SaveCacheHolder& operator=(const SaveCacheHolder&) noexcept;
+  SaveCacheHolder& operator=(SaveCacheHolder&&) noexcept;
+  ~SaveCacheHolder();
+  SaveCache& get();
+
+ private:
+  std::unique_ptr<SaveCache> cache_;
+};
+
 struct Store {
   // projects, employees, weeks (and any other top-level key read).
   Record Data;
   // Absolute path of the data folder.
   std::filesystem::path root;
+  // What the last save wrote, record by record, so that a save redoes only
+  // the records that changed.
+  SaveCacheHolder saveCache = {};
 
   // Writes Data to records.tmp (0600), flushes it, then replaces
   // records.json. records.json is never half-written.

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/entry.h"
 #include "core/json.h"
+#include "core/save_cache.h"
 #include "core/store.h"
+#include "core/week.h"
 #include "test_util.h"
 
 namespace ww {
@@ -89,6 +93,213 @@ TEST(EncodeJSON, RecordsOfOtherKeysOrOrderAreSortedAfresh) {
                         "\"a\": 8,\n    \"b\": 7", "\"b\": 9,\n    \"c\": 0"})
     want += std::string(want.size() > 1 ? "," : "") + "\n  {\n    " + r + "\n  }";
   EXPECT_EQ(encodeJSON(v), want + "\n]");
+}
+
+// Random stores and the edits an action might make to them, straight on the
+// tree, the way the actions do.
+class Stores {
+ public:
+  explicit Stores(unsigned seed) : rng_(seed) {}
+
+  Record store() {
+    List projects, employees, weeks;
+    const int nProjects = pick(1, 3);
+    for (int p = 0; p < nProjects; ++p)
+      projects.push_back(Record{{"id", "p" + std::to_string(p)}, {"name", "Project " + std::to_string(p)}});
+    for (int e = 0; e < pick(0, 3); ++e) employees.push_back(Record{{"id", "e" + std::to_string(e)}});
+    // Enough weeks, at times, for the work to be spread over threads.
+    const int nWeeks = chance(0.3) ? pick(40, 90) : pick(0, 6);
+    for (int w = 0; w < nWeeks; ++w) weeks.push_back(week(nProjects));
+    return Record{{"projects", projects}, {"employees", employees}, {"weeks", weeks}};
+  }
+
+  // One change somewhere in the tree.
+  void edit(Record& data) {
+    List& weeks = data["weeks"].is_array() ? data["weeks"].get_array() : data["weeks"].emplace_array();
+    const int nProjects = static_cast<int>(arr(data["projects"]).size());
+    Record* w = weeks.empty() ? nullptr : weeks[index(weeks.size())].if_object();
+    List* entries = w && (*w)["entries"].is_array() ? &(*w)["entries"].get_array() : nullptr;
+    Record* e = entries && !entries->empty() ? (*entries)[index(entries->size())].if_object() : nullptr;
+    switch (pick(0, 15)) {
+      case 0: case 1: case 2: case 3:
+        if (e) (*e)[allfields[index(allfields.size())]] = value();
+        break;
+      case 4:
+        if (entries) entries->push_back(entry());
+        break;
+      case 5:
+        if (entries && !entries->empty()) entries->erase(entries->begin() + index(entries->size()));
+        break;
+      case 6:
+        if (w) (*w)[chance(0.5) ? "ending" : "payroll_no"] = header();
+        break;
+      case 7:
+        if (w) (*w)["project_id"] = chance(0.7) ? "p" + std::to_string(pick(0, nProjects)) : "gone";
+        break;
+      case 8:
+        weeks.push_back(week(std::max(nProjects, 1)));
+        break;
+      case 9:
+        weeks.insert(weeks.begin(), week(std::max(nProjects, 1)));
+        break;
+      case 10:
+        if (!weeks.empty()) weeks.erase(weeks.begin() + index(weeks.size()));
+        break;
+      case 11:
+        if (e) {  // the same values with one key moved to the end
+          std::string key(allfields[index(allfields.size())]);
+          Value v = (*e)[key];
+          e->erase(key);
+          (*e)[key] = v;
+        }
+        break;
+      case 12:
+        if (chance(0.5)) data["extra"] = Record{{"k", 1}};
+        else if (w) (*w)["entries"] = chance(0.5) ? Value("none") : Value(List());
+        break;
+      case 13:
+        if (w) (*w)["payroll_no"] = chance(0.5) ? Value(std::int64_t(7)) : Value(std::uint64_t(7));
+        break;
+      case 14:
+        if (!arr(data["projects"]).empty()) {
+          Record& p = data["projects"].get_array()[0].get_object();
+          p[chance(0.5) ? "id" : "name"] = chance(0.5) ? "" : "p9";
+        }
+        break;
+      default:
+        if (!weeks.empty()) weeks[index(weeks.size())] = chance(0.5) ? Value(week(std::max(nProjects, 1))) : Value(3);
+    }
+  }
+
+ private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  std::size_t index(std::size_t n) { return static_cast<std::size_t>(pick(0, static_cast<int>(n) - 1)); }
+  bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+  // Mostly values that clean as they are or normalise well; some that fail.
+  Value value() {
+    static const std::string longText(160, 'a');
+    static const std::string endsInSpace = std::string(159, 'a') + " b";  // cut at 160 ends in a space
+    const Value good[] = {Value("8"), Value("12.5"), Value("0"), Value("J"), Value("RA"), Value("Ann"),
+                          Value(" 8 "), Value(""), Value("$1,000.50"), Value(longText), Value(endsInSpace),
+                          Value("caf\xc3\xa9"), Value(8), Value(-0.0), Value(0.0), Value(nullptr)};
+    const Value bad[] = {Value("abc"), Value("-1"), Value("1e11"), Value("X"), Value("25"), Value(true),
+                         Value("\xff"), Value(" ")};
+    if (chance(0.8)) return good[index(std::size(good))];
+    return bad[index(std::size(bad))];
+  }
+  Value header() {
+    const Value choices[] = {Value("2026-10-23"), Value("2026-02-30"), Value("1"), Value("99999"),
+                             Value("0"), Value(1), Value(1.5), Value(" 2026-10-23")};
+    return choices[index(std::size(choices))];
+  }
+  Record entry() {
+    Record e{{"first_name", chance(0.9) ? "Ann" : " Ann "}, {"last_name", "Lee"}, {"classification", "Laborer"},
+             {"day1_st", std::to_string(pick(0, 12))}, {"status", chance(0.5) ? "J" : "RA"}};
+    if (chance(0.7)) return *normalize(e);  // as saved
+    return e;
+  }
+  Value week(int nProjects) {
+    List entries;
+    for (int i = pick(0, 3); i > 0; --i) entries.push_back(entry());
+    Record w{{"project_id", "p" + std::to_string(pick(0, nProjects - 1))},
+             {"ending", "2026-10-23"},
+             {"payroll_no", chance(0.5) ? Value("3") : Value(3)},
+             {"entries", std::move(entries)}};
+    if (chance(0.8)) w["id"] = "w" + std::to_string(pick(0, 50));  // ids may repeat or be missing
+    return w;
+  }
+
+  std::mt19937 rng_;
+};
+
+// Cleaning as specified, week by week, with validateWeek itself: what the
+// cached, side-by-side pass must match, message and changes included.
+Result<Record> cleanWeekByWeek(Record& data) {
+  auto list = [&](std::string_view key) -> const List& {
+    const Value* v = data.if_contains(key);
+    return v ? arr(*v) : arr(Value());
+  };
+  if (list("projects").size() > 500 || list("employees").size() > 10000 || list("weeks").size() > 25000)
+    return err("record limit exceeded");
+  std::set<std::string> ids;
+  for (const Value& p : list("projects")) {
+    if (!p.is_object()) return err("expected object");
+    if (get(p, "name").empty() || get(p, "id").empty()) return err("project name and ID required");
+    ids.insert(get(p, "id"));
+  }
+  for (const Value& e : list("employees")) {
+    if (!e.is_object()) return err("expected object");
+    if (get(e, "id").empty()) return err("employee ID required");
+  }
+  if (Value* weeks = data.if_contains("weeks"); weeks && weeks->is_array()) {
+    for (Value& w : weeks->get_array()) {
+      if (!w.is_object()) return err("expected object");
+      Record& week = w.get_object();
+      if (!ids.contains(get(week, "project_id"))) return err("payroll refers to missing project");
+      List normalized;
+      for (const Value& e : listOf(week, "entries")) {
+        if (!e.is_object()) return err("expected object");
+        auto n = normalize(e.get_object());
+        if (!n) return std::unexpected(n.error());
+        normalized.push_back(std::move(*n));
+      }
+      week["entries"] = std::move(normalized);
+      if (auto v = validateWeek(week); !v) return std::unexpected(v.error());
+    }
+  }
+  Record out;
+  for (std::string_view key : {"projects", "employees", "weeks"}) out[key] = List(list(key));
+  return out;
+}
+
+TEST(SaveCache, SavesWriteWhatTheWholeTreeGivesAfterAnyEdit) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    test::TempDir t;
+    Stores gen(seed);
+    Store store{gen.store(), t.path()};
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+      if (round) gen.edit(store.Data);
+      std::string before = readFile(t.path() / "records.json").value_or("");
+      if (round % 4 == 3) {
+        // The plain save of employee changes: the tree as it is.
+        ASSERT_TRUE(store.save());
+        EXPECT_EQ(readFile(t.path() / "records.json").value_or(""), encodeJSON(store.Data));
+        continue;
+      }
+      Record expected = store.Data;
+      auto want = cleanWeekByWeek(expected);
+      auto got = saveData(store);
+      ASSERT_EQ(got.has_value(), want.has_value()) << (want ? got.error().message : want.error().message);
+      if (!want) {
+        EXPECT_EQ(got.error().message, want.error().message);
+        EXPECT_TRUE(sameTree(Value(store.Data), Value(expected)));  // the same weeks normalised
+        EXPECT_EQ(readFile(t.path() / "records.json").value_or(""), before);
+        continue;
+      }
+      EXPECT_TRUE(sameTree(Value(store.Data), Value(*want)));
+      EXPECT_EQ(readFile(t.path() / "records.json").value_or(""), encodeJSON(*want));
+    }
+  }
+}
+
+TEST(SaveCache, ImagesTellEveryDifferenceThatShowsInTheFile) {
+  // Equal for boost::json, yet written differently or read differently.
+  const std::pair<Value, Value> pairs[] = {
+      {Value(0.0), Value(-0.0)},
+      {Value(std::int64_t(1)), Value(std::uint64_t(1))},
+      {Value(1), Value(1.0)},
+      {test::rec(R"({"a":1,"b":2})"), test::rec(R"({"b":2,"a":1})")},
+      {Value("a"), Value("a ")},
+      {Value(List{Value("x")}), Value(List{Value("x"), Value("x")})},
+  };
+  for (const auto& [a, b] : pairs) {
+    std::string image;
+    appendImage(image, a);
+    EXPECT_TRUE(matchesImage(a, image)) << encodeJSON(a);
+    EXPECT_FALSE(matchesImage(b, image)) << encodeJSON(a) << " vs " << encodeJSON(b);
+  }
 }
 
 }  // namespace
