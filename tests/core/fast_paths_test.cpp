@@ -284,6 +284,60 @@ TEST(SaveCache, SavesWriteWhatTheWholeTreeGivesAfterAnyEdit) {
   }
 }
 
+TEST(SaveCache, EditsThatLookAlikeAreNotTakenForTheSavedRecord) {
+  using Edit = void (*)(Record&);
+  auto entry0 = [](Record& d) -> Record& {
+    return d["weeks"].get_array()[1].get_object()["entries"].get_array()[0].get_object();
+  };
+  static auto first = entry0;
+  const std::pair<const char*, Edit> edits[] = {
+      // Cut to 160 characters it ends in a space, which the next clean trims.
+      {"text cut at its limit", [](Record& d) { first(d)["first_name"] = std::string(159, 'a') + " b"; }},
+      {"space around a value", [](Record& d) { first(d)["day2_st"] = " 4"; }},
+      {"number for text", [](Record& d) { first(d)["day2_st"] = 4; }},
+      {"key moved to the end", [](Record& d) {
+         Value v = first(d)["fica"];
+         first(d).erase("fica");
+         first(d)["fica"] = v;
+       }},
+      {"negative zero", [](Record& d) { d["weeks"].get_array()[1].get_object()["payroll_no"] = -0.0; }},
+      {"week put in front", [](Record& d) {
+         Value w = d["weeks"].get_array()[1];
+         w.get_object()["id"] = "new";
+         d["weeks"].get_array().insert(d["weeks"].get_array().begin(), w);
+       }},
+      {"week taken out", [](Record& d) { d["weeks"].get_array().erase(d["weeks"].get_array().begin()); }},
+      {"project of a saved week gone", [](Record& d) { d["projects"].get_array()[0].get_object()["id"] = "q"; }},
+      {"entries no list", [](Record& d) { d["weeks"].get_array()[1].get_object()["entries"] = "x"; }},
+      {"week no record", [](Record& d) { d["weeks"].get_array()[0] = 1; }},
+      {"day over 24 hours", [](Record& d) { first(d)["day1_ot"] = "20"; }},
+  };
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    test::TempDir t;
+    Record week{{"id", "w"}, {"project_id", "p"}, {"ending", "2026-10-23"}, {"payroll_no", "1"},
+                {"entries", List{*normalize(Record{{"first_name", "Ann"}, {"last_name", "Lee"},
+                                                   {"classification", "Laborer"}, {"day1_st", "8"}})}}};
+    Store store{Record{{"projects", List{Record{{"id", "p"}, {"name", "P"}}}}, {"employees", List()},
+                       {"weeks", List{week, week}}},
+                t.path()};
+    ASSERT_TRUE(saveData(store));
+    edit(store.Data);
+    for (int save = 0; save < 2; ++save) {  // the edit, then the save after it
+      Record expected = store.Data;
+      auto want = cleanWeekByWeek(expected);
+      auto got = saveData(store);
+      ASSERT_EQ(got.has_value(), want.has_value());
+      if (!want) {
+        EXPECT_EQ(got.error().message, want.error().message);
+        break;
+      }
+      EXPECT_TRUE(sameTree(Value(store.Data), Value(*want)));
+      EXPECT_EQ(readFile(t.path() / "records.json").value_or(""), encodeJSON(*want));
+    }
+  }
+}
+
 TEST(SaveCache, ImagesTellEveryDifferenceThatShowsInTheFile) {
   // Equal for boost::json, yet written differently or read differently.
   const std::pair<Value, Value> pairs[] = {
