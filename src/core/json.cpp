@@ -276,7 +276,17 @@ void encode(std::string& out, const Value& v, int depth, KeyOrders& orders) {
         out += "{}";
         return;
       }
-      const std::uint32_t* order = orders.of(o);
+      // A copy of the order: the records inside may push it out of the memo.
+      const std::uint32_t* memo = orders.of(o);
+      std::array<std::uint32_t, 64> small;
+      std::vector<std::uint32_t> large;
+      const std::uint32_t* order = small.data();
+      if (o.size() <= small.size()) {
+        std::copy(memo, memo + o.size(), small.begin());
+      } else {
+        large.assign(memo, memo + o.size());
+        order = large.data();
+      }
       const json::key_value_pair* kv = o.begin();
       out += '{';
       for (std::size_t i = 0; i < o.size(); ++i) {
