@@ -1,6 +1,7 @@
 #include "core/save_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -14,9 +15,48 @@ namespace {
 
 enum Tag : unsigned char { kNull, kFalse, kTrue, kInt64, kUint64, kDouble, kString, kArray, kObject };
 
-// Entry keys are stored as their place in allfields when they sit at that
-// place (as in every normalised entry); other keys as text.
+// Entry keys are stored as their place in allfields; other keys as text.
 constexpr std::size_t kKnownKeys = allfields.size();
+
+// allfields in sorted order, with each key's place in allfields.
+struct SortedFields {
+  std::array<std::string_view, kKnownKeys> key;
+  std::array<int, kKnownKeys> place;
+  SortedFields() {
+    std::array<int, kKnownKeys> order;
+    for (std::size_t i = 0; i < kKnownKeys; ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [](int a, int b) { return allfields[a] < allfields[b]; });
+    for (std::size_t i = 0; i < kKnownKeys; ++i) key[i] = allfields[order[i]], place[i] = order[i];
+  }
+};
+
+// Texts compared a machine word at a time: most texts of a store are short,
+// where a call of memcmp costs more than the comparison itself.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+  if (n > 32) return std::memcmp(a, b, n) == 0;
+  if (n >= 8) {
+    std::uint64_t x, y;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);  // the last eight, overlapping
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    std::uint32_t x, y, u, v;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    std::memcpy(&u, a + n - 4, 4);
+    std::memcpy(&v, b + n - 4, 4);
+    return x == y && u == v;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 void putSize(std::string& out, std::size_t n) {
   while (n >= 0x80) {
@@ -27,6 +67,10 @@ void putSize(std::string& out, std::size_t n) {
 }
 
 bool getSize(const char*& p, const char* end, std::size_t& n) {
+  if (p != end && !(static_cast<unsigned char>(*p) & 0x80)) {
+    n = static_cast<unsigned char>(*p++);
+    return true;
+  }
   n = 0;
   for (int shift = 0; p != end && shift < 64; shift += 7) {
     const auto b = static_cast<unsigned char>(*p++);
@@ -54,7 +98,7 @@ bool sameBits(const char*& p, const char* end, T v) {
 bool sameText(const char*& p, const char* end, std::string_view s) {
   std::size_t n;
   if (!getSize(p, end, n) || n != s.size() || static_cast<std::size_t>(end - p) < n) return false;
-  if (n && std::memcmp(p, s.data(), n) != 0) return false;
+  if (!sameBytes(p, s.data(), n)) return false;
   p += n;
   return true;
 }
@@ -86,14 +130,22 @@ bool matches(const Value& v, const char*& p, const char* end) {
         if (!getSize(p, end, code)) return false;
         const std::string_view key = kv.key();
         if (code < kKnownKeys) {
-          if (key != allfields[code]) return false;
+          const std::string_view known = allfields[code];
+          if (known.size() != key.size() || !sameBytes(known.data(), key.data(), key.size())) return false;
         } else {
           const std::size_t len = code - kKnownKeys;
           if (len != key.size() || static_cast<std::size_t>(end - p) < len) return false;
-          if (len && std::memcmp(p, key.data(), len) != 0) return false;
+          if (!sameBytes(p, key.data(), len)) return false;
           p += len;
         }
-        if (!matches(kv.value(), p, end)) return false;
+        // Text, the common case, without another call.
+        const Value& value = kv.value();
+        if (value.is_string()) {
+          if (p == end || static_cast<unsigned char>(*p++) != kString || !sameText(p, end, value.get_string()))
+            return false;
+        } else if (!matches(value, p, end)) {
+          return false;
+        }
       }
       return true;
     }
@@ -112,6 +164,17 @@ std::string_view idOf(const Value& record) {
 constexpr std::size_t kBatch = 32;
 
 }  // namespace
+
+int entryKeyIndex(std::string_view key, std::size_t position) {
+  static const SortedFields sorted;
+  if (position < kKnownKeys) {
+    if (allfields[position] == key) return static_cast<int>(position);
+    if (sorted.key[position] == key) return sorted.place[position];
+  }
+  for (std::size_t i = 0; i < kKnownKeys; ++i)
+    if (allfields[i] == key) return static_cast<int>(i);
+  return -1;
+}
 
 void appendImage(std::string& out, const Value& v) {
   switch (v.kind()) {
@@ -141,8 +204,8 @@ void appendImage(std::string& out, const Value& v) {
       std::size_t i = 0;
       for (const auto& kv : o) {
         const std::string_view key = kv.key();
-        if (i < kKnownKeys && key == allfields[i]) {
-          putSize(out, i);
+        if (const int known = entryKeyIndex(key, i); known >= 0) {
+          putSize(out, static_cast<std::size_t>(known));
         } else {
           putSize(out, kKnownKeys + key.size());
           out.append(key);
@@ -161,12 +224,16 @@ bool matchesImage(const Value& v, std::string_view image) {
   return matches(v, p, end) && p == end;
 }
 
-SaveCache::SavedPtr SaveCache::make(const Value& record, bool clean) {
+SaveCache::SavedPtr SaveCache::make(const Value& record, bool clean, std::string& scratch) {
   auto s = std::make_shared<Saved>();
-  appendImage(s->image, record);
-  // The encoding is about twice the image of a record of text values.
-  s->bytes.reserve(s->image.size() * 2 + 64);
-  appendJSON(s->bytes, record, 2);
+  // Built in scratch and copied, so that what is kept is no larger than it
+  // needs to be.
+  scratch.clear();
+  appendImage(scratch, record);
+  s->image = scratch;
+  scratch.clear();
+  appendJSON(scratch, record, 2);
+  s->bytes = scratch;
   s->clean = clean;
   return s;
 }
@@ -188,22 +255,34 @@ const SaveCache::SavedPtr* SaveCache::find(const Group& g, std::size_t index, co
   return nullptr;
 }
 
-bool SaveCache::knownClean(std::string_view group, std::size_t index, const Value& record) const {
-  auto it = groups_.find(group);
-  return it != groups_.end() && find(it->second, index, record, true) != nullptr;
+void SaveCache::startCleaning(std::string_view group, const List& list) {
+  cleaning_ = Cleaning();
+  cleaning_.group = group;
+  cleaning_.at.assign(list.size(), nullptr);
+  cleaning_.found.assign(list.size(), nullptr);
 }
 
-void SaveCache::rememberClean(std::string_view group, const List& list, const std::vector<std::size_t>& indexes) {
-  auto it = groups_.find(group);
-  if (it == groups_.end()) it = groups_.emplace(std::string(group), Group()).first;
+bool SaveCache::knownClean(std::size_t index, const Value& record) {
+  auto it = groups_.find(cleaning_.group);
+  if (it == groups_.end() || index >= cleaning_.at.size()) return false;
+  const SavedPtr* s = find(it->second, index, record, true);
+  cleaning_.at[index] = &record;
+  cleaning_.found[index] = s;
+  return s != nullptr;
+}
+
+void SaveCache::rememberClean(const List& list, const std::vector<std::size_t>& indexes) {
+  auto it = groups_.find(cleaning_.group);
+  if (it == groups_.end()) it = groups_.emplace(cleaning_.group, Group()).first;
   Group& g = it->second;
   g.cleaned.resize(std::max(g.cleaned.size(), list.size()));
   forRanges(indexes.size(), kBatch, [&](std::size_t b, std::size_t e) {
-    for (std::size_t k = b; k < e; ++k) g.cleaned[indexes[k]] = make(list[indexes[k]], true);
+    std::string scratch;
+    for (std::size_t k = b; k < e; ++k) g.cleaned[indexes[k]] = make(list[indexes[k]], true, scratch);
   });
 }
 
-std::string SaveCache::encode(const Record& data) {
+std::vector<std::string_view> SaveCache::encode(const Record& data) {
   std::vector<const json::key_value_pair*> top;
   for (const auto& kv : data) top.push_back(&kv);
   std::sort(top.begin(), top.end(), [](auto* a, auto* b) {
@@ -221,10 +300,14 @@ std::string SaveCache::encode(const Record& data) {
     const Group& before = old == groups_.end() ? none : old->second;
     Group& g = next[std::string(kv->key())];
     g.byPosition.resize(list.size());
+    const bool trusted = cleaning_.trusted && cleaning_.group == std::string_view(kv->key()) && cleaning_.at.size() == list.size();
     forRanges(list.size(), kBatch, [&](std::size_t b, std::size_t e) {
+      std::string scratch;
       for (std::size_t i = b; i < e; ++i) {
-        const SavedPtr* s = find(before, i, list[i], false);
-        g.byPosition[i] = s ? *s : make(list[i], false);
+        const SavedPtr* s = trusted && cleaning_.found[i] && cleaning_.at[i] == &list[i]
+                                ? cleaning_.found[i]
+                                : find(before, i, list[i], false);
+        g.byPosition[i] = s ? *s : make(list[i], false, scratch);
       }
     });
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -233,41 +316,39 @@ std::string SaveCache::encode(const Record& data) {
     }
   }
 
-  std::size_t total = 2;
-  for (const json::key_value_pair* kv : top) total += kv->key().size() + 16;
-  for (const auto& [key, g] : next)
-    for (const SavedPtr& s : g.byPosition) total += s->bytes.size() + 6;
-  std::string out;
-  out.reserve(total);
-  if (top.empty()) {
-    out = "{}";
-  } else {
-    out += '{';
-    bool firstKey = true;
-    for (const json::key_value_pair* kv : top) {
-      if (!firstKey) out += ',';
-      firstKey = false;
-      out += "\n  ";
-      appendJSON(out, Value(kv->key()), 0);
-      out += ": ";
-      auto g = next.find(std::string_view(kv->key()));
-      if (g == next.end()) {
-        appendJSON(out, kv->value(), 1);
-        continue;
-      }
-      out += '[';
-      bool first = true;
-      for (const SavedPtr& s : g->second.byPosition) {
-        out += first ? "\n    " : ",\n    ";
-        first = false;
-        out += s->bytes;
-      }
-      out += "\n  ]";
+  // The file: the records' bytes as kept, and what goes between them.
+  glue_.clear();
+  std::vector<std::string_view> pieces;
+  std::size_t count = 2 * top.size() + 2;
+  for (const auto& [key, g] : next) count += 2 * g.byPosition.size();
+  pieces.reserve(count);
+  auto glue = [&](std::string text) { pieces.push_back(glue_.emplace_back(std::move(text))); };
+  if (top.empty()) pieces.push_back("{}");
+  bool firstKey = true;
+  for (const json::key_value_pair* kv : top) {
+    std::string text = firstKey ? "{\n  " : ",\n  ";
+    firstKey = false;
+    appendJSON(text, Value(kv->key()), 0);
+    text += ": ";
+    auto g = next.find(std::string_view(kv->key()));
+    if (g == next.end()) {
+      appendJSON(text, kv->value(), 1);
+      glue(std::move(text));
+      continue;
     }
-    out += "\n}";
+    glue(std::move(text));
+    bool first = true;
+    for (const SavedPtr& s : g->second.byPosition) {
+      pieces.push_back(first ? "[\n    " : ",\n    ");
+      first = false;
+      pieces.push_back(s->bytes);
+    }
+    pieces.push_back("\n  ]");
   }
+  if (!top.empty()) pieces.push_back("\n}");
   groups_ = std::move(next);
-  return out;
+  cleaning_ = Cleaning();
+  return pieces;
 }
 
 SaveCacheHolder::SaveCacheHolder() noexcept = default;

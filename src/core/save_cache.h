@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@
 
 namespace ww {
 
+// The place of `key` in allfields, or -1. Entries keep their keys in
+// allfields order (as normalised) or in sorted order (as read from the file),
+// so the key is first looked for at `position` in those two orders.
+int entryKeyIndex(std::string_view key, std::size_t position);
+
 // An exact image of a value: two values have the same image only when they
 // are equal kind for kind, number bits, text bytes and key order included.
 void appendImage(std::string& out, const Value& v);
@@ -28,18 +34,28 @@ bool matchesImage(const Value& v, std::string_view image);
 
 class SaveCache {
  public:
-  // encodeJSON(data), with the bytes of every top-level list element that
-  // equals one encoded before taken from the cache. The cache then holds
-  // exactly data's list elements.
-  std::string encode(const Record& data);
+  // encodeJSON(data) as pieces to be written one after another, with the
+  // bytes of every top-level list element that equals one encoded before
+  // taken from the cache. The cache then holds exactly data's list elements.
+  // The pieces stay valid until the cache is next used.
+  std::vector<std::string_view> encode(const Record& data);
 
-  // True when `record`, element `index` of the top-level list `group`, equals
-  // a record that passed the week checks of cleaning unchanged. Safe to call
-  // from several threads at once.
-  bool knownClean(std::string_view group, std::size_t index, const Value& record) const;
-  // Remembers the elements `indexes` of list `group`, which passed cleaning
-  // unchanged, for knownClean and for the next encode.
-  void rememberClean(std::string_view group, const List& list, const std::vector<std::size_t>& indexes);
+  // Cleaning with the cache. startCleaning once for the top-level list
+  // `group`; then knownClean for its elements, from any threads (each index
+  // once): true when the record equals one that passed the week checks of
+  // cleaning unchanged. rememberClean then keeps the elements `indexes`,
+  // which passed cleaning unchanged, for knownClean and for the next encode.
+  void startCleaning(std::string_view group, const List& list);
+  bool knownClean(std::size_t index, const Value& record);
+  void rememberClean(const List& list, const std::vector<std::size_t>& indexes);
+
+  // Between trustCleaning and forgetCleaning, encode takes the records that
+  // knownClean has just compared as they were found, without comparing them
+  // again, as long as each is still where it was. Only for saveData, which
+  // cleans, puts the cleaned lists back and has them encoded with nothing in
+  // between.
+  void trustCleaning() { cleaning_.trusted = true; }
+  void forgetCleaning() { cleaning_ = Cleaning(); }
 
  private:
   struct Saved {
@@ -54,9 +70,20 @@ class SaveCache {
     std::vector<SavedPtr> cleaned;  // rememberClean since the last encode
   };
   const SavedPtr* find(const Group& g, std::size_t index, const Value& record, bool clean) const;
-  static SavedPtr make(const Value& record, bool clean);
+  static SavedPtr make(const Value& record, bool clean, std::string& scratch);
+
+  // What knownClean found: by index, the record it compared and the saved
+  // record it equals.
+  struct Cleaning {
+    std::string group;
+    std::vector<const Value*> at;
+    std::vector<const SavedPtr*> found;
+    bool trusted = false;
+  };
 
   std::map<std::string, Group, std::less<>> groups_;
+  Cleaning cleaning_;
+  std::deque<std::string> glue_;  // the pieces between records
 };
 
 }  // namespace ww

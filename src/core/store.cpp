@@ -1,11 +1,14 @@
 #include "core/store.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -76,22 +80,44 @@ Status makeFolder(const fs::path& dir) {
   return {};
 }
 
-// Writes the bytes to `tmp` (owner-only) and flushes them to the disk.
-Status writeFlushed(const fs::path& tmp, std::string_view bytes) {
+// Writes the pieces, one after another, to `tmp` (owner-only) and flushes
+// them to the disk. A save hands over its records' bytes as they are kept
+// rather than joined into one copy of the file first.
+Status writeFlushed(const fs::path& tmp, std::span<const std::string_view> pieces) {
 #ifdef _WIN32
   HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return err("open " + pathText(tmp) + ": " + lastError());
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    DWORD wrote = 0;
-    if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr)) {
-      std::string e = lastError();
-      CloseHandle(h);
-      return err("write " + pathText(tmp) + ": " + e);
+  auto put = [&](std::string_view bytes) -> Status {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+      DWORD wrote = 0;
+      if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr)) return err("write " + pathText(tmp) + ": " + lastError());
+      done += wrote;
     }
-    done += wrote;
+    return {};
+  };
+  // Small pieces are gathered so that the file goes out in large blocks.
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::string block;
+  block.reserve(kBlock);
+  Status wrote;
+  for (std::string_view piece : pieces) {
+    if (block.size() + piece.size() > kBlock) {
+      if (wrote = put(block); !wrote) break;
+      block.clear();
+    }
+    if (piece.size() >= kBlock) {
+      if (wrote = put(piece); !wrote) break;
+    } else {
+      block.append(piece);
+    }
+  }
+  if (wrote) wrote = put(block);
+  if (!wrote) {
+    CloseHandle(h);
+    return wrote;
   }
   if (!FlushFileBuffers(h)) {
     std::string e = lastError();
@@ -103,16 +129,30 @@ Status writeFlushed(const fs::path& tmp, std::string_view bytes) {
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return err("open " + pathText(tmp) + ": " + lastError());
   ::fchmod(fd, 0600);  // an older file of that name may have other rights
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  std::vector<iovec> iov;
+  iov.reserve(pieces.size());
+  for (std::string_view piece : pieces)
+    if (!piece.empty()) iov.push_back({const_cast<char*>(piece.data()), piece.size()});
+  std::size_t next = 0;
+  while (next < iov.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(iov.size() - next, IOV_MAX));
+    ssize_t n = ::writev(fd, iov.data() + next, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       std::string e = lastError();
       ::close(fd);
       return err("write " + pathText(tmp) + ": " + e);
     }
-    done += static_cast<std::size_t>(n);
+    // Past what was written, which may end inside a piece.
+    for (std::size_t left = static_cast<std::size_t>(n); left > 0;) {
+      if (left >= iov[next].iov_len) {
+        left -= iov[next++].iov_len;
+      } else {
+        iov[next].iov_base = static_cast<char*>(iov[next].iov_base) + left;
+        iov[next].iov_len -= left;
+        left = 0;
+      }
+    }
   }
   if (::fsync(fd) != 0) {
     std::string e = lastError();
@@ -143,9 +183,13 @@ Status replaceFile(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::string_view bytes) {
-  if (auto s = writeFlushed(tmp, bytes); !s) return s;
+Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::span<const std::string_view> pieces) {
+  if (auto s = writeFlushed(tmp, pieces); !s) return s;
   return replaceFile(tmp, path);
+}
+
+Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::string_view bytes) {
+  return writeFileAtomic(path, tmp, std::span<const std::string_view>(&bytes, 1));
 }
 
 Status writeFilePrivate(const fs::path& path, std::string_view bytes) {
@@ -232,8 +276,10 @@ Result<Store> newStore(const fs::path& root) {
 }
 
 Status Store::save() {
-  std::string bytes = saveCache.get().encode(Data);
-  return writeFileAtomic(root / "records.json", root / "records.tmp", bytes);
+  // Encoding comes first: saveData relies on the data being encoded just as
+  // it hands it over.
+  const std::vector<std::string_view> pieces = saveCache.get().encode(Data);
+  return writeFileAtomic(root / "records.json", root / "records.tmp", pieces);
 }
 
 Result<Record> Store::addSampleOnce(std::string_view sampleBytes) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "core/record.h"
@@ -54,6 +55,9 @@ Result<Store> newStore(const std::filesystem::path& root);
 // to disk, then renamed over path. Mode 0600 on POSIX.
 Status writeFileAtomic(const std::filesystem::path& path,
                        const std::filesystem::path& tmp, std::string_view bytes);
+// The same with the bytes given as pieces, written one after another.
+Status writeFileAtomic(const std::filesystem::path& path,
+                       const std::filesystem::path& tmp, std::span<const std::string_view> pieces);
 // Creates or replaces path with owner-only permissions (0600).
 Status writeFilePrivate(const std::filesystem::path& path, std::string_view bytes);
 // Whole file as bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <vector>
@@ -77,29 +78,36 @@ bool isTrimmed(std::string_view s) {
   return !(last.valid && start + last.len == s.size() && utf8::isSpace(last.cp));
 }
 
-// True when normalize would give back exactly this entry: the 39 keys in
-// allfields order, each a text that normalising leaves as it is, and every
-// check of normalize passed. Such an entry is kept instead of rebuilt, so
-// cleaning a store as saved builds nothing.
+// True when normalize would give back this very entry: the 39 keys and no
+// other, each a text that normalising leaves as it is, and every check of
+// normalize passed. Such an entry is kept instead of rebuilt, so cleaning a
+// store as saved builds nothing. Its keys may be in another order than
+// normalize's (as read from the file, sorted); nothing reads an entry's keys
+// by their order.
 bool isNormalized(const Record& e) {
   static const EntryShape shape;
   if (e.size() != allfields.size()) return false;
-  const json::key_value_pair* kv = e.begin();
-  for (std::size_t i = 0; i < allfields.size(); ++i) {
-    if (std::string_view(kv[i].key()) != allfields[i] || !kv[i].value().is_string()) return false;
-    const std::string_view s = kv[i].value().get_string();
+  std::array<std::string_view, allfields.size()> text;
+  std::uint64_t seen = 0;
+  std::size_t position = 0;
+  for (const auto& kv : e) {
+    const int k = entryKeyIndex(kv.key(), position++);
+    if (k < 0 || !kv.value().is_string()) return false;
+    const std::string_view s = kv.value().get_string();
     if (!isTrimmed(s) || (s.size() > 160 && codePoints(s) > 160)) return false;
-    if (shape.numeric[i]) {
+    if (shape.numeric[static_cast<std::size_t>(k)]) {
       if (s.empty()) return false;
       auto n = decText(s);
       if (!n || *n < 0 || *n > 10000000000.0) return false;
     }
+    text[static_cast<std::size_t>(k)] = s;
+    seen |= std::uint64_t{1} << k;
   }
-  auto text = [&](std::size_t i) { return std::string_view(kv[i].value().get_string()); };
-  if (text(shape.firstName).empty() || text(shape.lastName).empty() || text(shape.classification).empty())
+  if (seen != (std::uint64_t{1} << allfields.size()) - 1) return false;
+  if (text[shape.firstName].empty() || text[shape.lastName].empty() || text[shape.classification].empty())
     return false;
-  if (text(shape.workerID).size() > 8) return false;
-  const std::string_view status = text(shape.status);
+  if (text[shape.workerID].size() > 8) return false;
+  const std::string_view status = text[shape.status];
   return status.empty() || status == "J" || status == "RA";
 }
 
@@ -114,7 +122,7 @@ struct WeekOutcome {
   bool known = false;                   // the save cache knew it as clean
 };
 
-WeekOutcome cleanWeek(const Value& w, const std::set<std::string, std::less<>>& ids, const SaveCache* cache,
+WeekOutcome cleanWeek(const Value& w, const std::set<std::string, std::less<>>& ids, SaveCache* cache,
                       std::size_t index) {
   WeekOutcome r;
   if (!w.is_object()) {
@@ -126,7 +134,7 @@ WeekOutcome cleanWeek(const Value& w, const std::set<std::string, std::less<>>& 
     r.error = Error{"payroll refers to missing project"};
     return r;
   }
-  if (cache && cache->knownClean("weeks", index, w)) {
+  if (cache && cache->knownClean(index, w)) {
     r.known = r.unchanged = true;
     return r;
   }
@@ -192,6 +200,7 @@ Result<Record> clean(Record& data, bool take, SaveCache* cache) {
   if (Value* wv = group("weeks"); wv && wv->is_array()) {
     List& weeks = wv->get_array();
     std::vector<WeekOutcome> outcomes(weeks.size());
+    if (cache) cache->startCleaning("weeks", weeks);
     forRanges(weeks.size(), 16, [&](std::size_t b, std::size_t e) {
       for (std::size_t i = b; i < e; ++i) outcomes[i] = cleanWeek(weeks[i], ids, cache, i);
     });
@@ -205,7 +214,7 @@ Result<Record> clean(Record& data, bool take, SaveCache* cache) {
       std::vector<std::size_t> cleaned;
       for (std::size_t i = 0; i < weeks.size(); ++i)
         if (outcomes[i].unchanged && !outcomes[i].known) cleaned.push_back(i);
-      cache->rememberClean("weeks", weeks, cleaned);
+      cache->rememberClean(weeks, cleaned);
     }
   }
 
@@ -245,9 +254,18 @@ Result<Record> validateWeek(const Record& week) {
 Result<Record> cleanData(Record& data) { return clean(data, false, nullptr); }
 
 Status saveData(Store& store) {
-  auto cleaned = clean(store.Data, true, &store.saveCache.get());
+  SaveCache& cache = store.saveCache.get();
+  struct Forget {
+    SaveCache& cache;
+    ~Forget() { cache.forgetCleaning(); }
+  } forget{cache};
+  auto cleaned = clean(store.Data, true, &cache);
   if (!cleaned) return std::unexpected(cleaned.error());
   store.Data = std::move(*cleaned);
+  // The weeks cleaning has just compared with the cache are encoded as they
+  // were found: nothing changes them between here and the encoding that
+  // begins the save.
+  cache.trustCleaning();
   return store.save();
 }
 

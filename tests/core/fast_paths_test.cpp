@@ -2,6 +2,8 @@
 // give: reading records.json in pieces, and saving with the save cache.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -25,22 +27,27 @@ std::optional<Record> readInPieces(std::string_view text, std::size_t size) {
   return reader.finish();
 }
 
-// Same tree: the same encoding and the same key order at every level.
-bool sameTree(const Value& a, const Value& b) {
+// Same tree: the same kinds and encodings, and with `keyOrder` the same key
+// order at every level. Saving may leave an entry's keys in the order they
+// were read in, which nothing can tell apart.
+bool sameTree(const Value& a, const Value& b, bool keyOrder = true) {
   if (a.kind() != b.kind()) return false;
   if (a.is_object()) {
     const Record &x = a.get_object(), &y = b.get_object();
     if (x.size() != y.size()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i)
-      if (x.begin()[i].key() != y.begin()[i].key() || !sameTree(x.begin()[i].value(), y.begin()[i].value()))
-        return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const auto& kv = x.begin()[i];
+      const Value* other = keyOrder ? (y.begin()[i].key() == kv.key() ? &y.begin()[i].value() : nullptr)
+                                    : y.if_contains(kv.key());
+      if (!other || !sameTree(kv.value(), *other, keyOrder)) return false;
+    }
     return true;
   }
   if (a.is_array()) {
     const List &x = a.get_array(), &y = b.get_array();
     if (x.size() != y.size()) return false;
     for (std::size_t i = 0; i < x.size(); ++i)
-      if (!sameTree(x[i], y[i])) return false;
+      if (!sameTree(x[i], y[i], keyOrder)) return false;
     return true;
   }
   return encodeJSON(a) == encodeJSON(b);
@@ -93,6 +100,44 @@ TEST(EncodeJSON, RecordsOfOtherKeysOrOrderAreSortedAfresh) {
                         "\"a\": 8,\n    \"b\": 7", "\"b\": 9,\n    \"c\": 0"})
     want += std::string(want.size() > 1 ? "," : "") + "\n  {\n    " + r + "\n  }";
   EXPECT_EQ(encodeJSON(v), want + "\n]");
+}
+
+// The encoding of records of small numbers and plain keys, by the rules.
+std::string plainEncoding(const Value& v, int depth) {
+  const std::string in = "\n" + std::string(2 * depth + 2, ' '), out = "\n" + std::string(2 * depth, ' ');
+  if (v.is_object() && !v.get_object().empty()) {
+    std::map<std::string, const Value*> sorted;
+    for (const auto& kv : v.get_object()) sorted[kv.key()] = &kv.value();
+    std::string s = "{";
+    for (const auto& [k, e] : sorted) s += (s.size() > 1 ? "," : "") + in + "\"" + k + "\": " + plainEncoding(*e, depth + 1);
+    return s + out + "}";
+  }
+  if (v.is_array() && !v.get_array().empty()) {
+    std::string s = "[";
+    for (const Value& e : v.get_array()) s += (s.size() > 1 ? "," : "") + in + plainEncoding(e, depth + 1);
+    return s + out + "]";
+  }
+  return v.is_object() ? "{}" : v.is_array() ? "[]" : std::to_string(v.as_int64());
+}
+
+TEST(EncodeJSON, NestedRecordsOfManyKeySetsKeepTheirOwnOrder) {
+  std::mt19937 rng(3);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  std::function<Value(int)> make = [&](int depth) -> Value {
+    if (depth == 0 || pick(4) == 0) return Value(pick(100));
+    if (pick(3) == 0) {
+      List l;
+      for (int i = pick(4); i > 0; --i) l.push_back(make(depth - 1));
+      return l;
+    }
+    Record r;
+    for (int i = pick(7); i > 0; --i) r[std::string(1, static_cast<char>('a' + pick(12)))] = make(depth - 1);
+    return r;
+  };
+  for (int i = 0; i < 200; ++i) {
+    const Value v = make(6);
+    ASSERT_EQ(encodeJSON(v), plainEncoding(v, 0));
+  }
 }
 
 // Random stores and the edits an action might make to them, straight on the
@@ -196,7 +241,8 @@ class Stores {
   Record entry() {
     Record e{{"first_name", chance(0.9) ? "Ann" : " Ann "}, {"last_name", "Lee"}, {"classification", "Laborer"},
              {"day1_st", std::to_string(pick(0, 12))}, {"status", chance(0.5) ? "J" : "RA"}};
-    if (chance(0.7)) return *normalize(e);  // as saved
+    if (chance(0.4)) return *normalize(e);  // as saved
+    if (chance(0.5)) return *parseJSONObject(encodeJSON(*normalize(e)));  // as read back, keys sorted
     return e;
   }
   Value week(int nProjects) {
@@ -274,11 +320,11 @@ TEST(SaveCache, SavesWriteWhatTheWholeTreeGivesAfterAnyEdit) {
       ASSERT_EQ(got.has_value(), want.has_value()) << (want ? got.error().message : want.error().message);
       if (!want) {
         EXPECT_EQ(got.error().message, want.error().message);
-        EXPECT_TRUE(sameTree(Value(store.Data), Value(expected)));  // the same weeks normalised
+        EXPECT_TRUE(sameTree(Value(store.Data), Value(expected), false));  // the same weeks normalised
         EXPECT_EQ(readFile(t.path() / "records.json").value_or(""), before);
         continue;
       }
-      EXPECT_TRUE(sameTree(Value(store.Data), Value(*want)));
+      EXPECT_TRUE(sameTree(Value(store.Data), Value(*want), false));
       EXPECT_EQ(readFile(t.path() / "records.json").value_or(""), encodeJSON(*want));
     }
   }
@@ -311,6 +357,12 @@ TEST(SaveCache, EditsThatLookAlikeAreNotTakenForTheSavedRecord) {
       {"entries no list", [](Record& d) { d["weeks"].get_array()[1].get_object()["entries"] = "x"; }},
       {"week no record", [](Record& d) { d["weeks"].get_array()[0] = 1; }},
       {"day over 24 hours", [](Record& d) { first(d)["day1_ot"] = "20"; }},
+      {"second row fails after the first is trimmed", [](Record& d) {
+         first(d)["last_name"] = " Lee ";
+         Value bad = first(d);
+         bad.get_object()["fica"] = "-1";
+         d["weeks"].get_array()[1].get_object()["entries"].get_array().push_back(bad);
+       }},
   };
   for (const auto& [name, edit] : edits) {
     SCOPED_TRACE(name);
@@ -330,9 +382,10 @@ TEST(SaveCache, EditsThatLookAlikeAreNotTakenForTheSavedRecord) {
       ASSERT_EQ(got.has_value(), want.has_value());
       if (!want) {
         EXPECT_EQ(got.error().message, want.error().message);
+        EXPECT_TRUE(sameTree(Value(store.Data), Value(expected), false));
         break;
       }
-      EXPECT_TRUE(sameTree(Value(store.Data), Value(*want)));
+      EXPECT_TRUE(sameTree(Value(store.Data), Value(*want), false));
       EXPECT_EQ(readFile(t.path() / "records.json").value_or(""), encodeJSON(*want));
     }
   }
