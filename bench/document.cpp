@@ -1,6 +1,7 @@
 // Building a week's WH-347 document: weeks of 8, 80 and 300 workers (the
-// largest week, 76 official pages). Reports pages per second and the share
-// of the time spent compressing the page streams.
+// largest week, 76 official pages). Reports pages per second and, beside
+// it, zlib alone compressing the same page streams as many times: ratio is
+// makePDF's time over zlib's.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -90,6 +91,9 @@ void BM_MakePDF(benchmark::State& state) {
       static_cast<double>(pages.size() * state.iterations()) / total;
   state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
   state.counters["compress_share"] = compress / total;
+  state.counters["ms"] = total / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["zlib_ms"] = compress / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["ratio"] = total / compress;
 }
 BENCHMARK(BM_MakePDF)->Arg(8)->Arg(80)->Arg(300)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
