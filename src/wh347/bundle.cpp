@@ -139,8 +139,11 @@ std::string renameFontOperands(std::string_view s) {
       else out.append(name);
       i = j;
     } else {
-      out += c;
-      ++i;
+      // Up to the next string, comment or name, in one piece.
+      std::size_t j = i + 1;
+      while (j < s.size() && s[j] != '(' && s[j] != '%' && s[j] != '/') ++j;
+      out.append(s.substr(i, j - i));
+      i = j;
     }
   }
   return out;

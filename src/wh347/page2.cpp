@@ -104,7 +104,7 @@ officialPage vectP2(const Value& project, const Value& week, const List& rows, s
 
   page.text(605, 8, 8, "REVIEW COPY", true);
   page.raw("Q\n");
-  return {page.finish(2), std::move(f.errors)};
+  return {std::move(page).finish(2), std::move(f.errors)};
 }
 
 }  // namespace ww

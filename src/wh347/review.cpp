@@ -10,21 +10,19 @@ namespace {
 
 constexpr int kLinesPerPage = 18;
 
-std::vector<std::string> words(std::string_view s) {
-  std::vector<std::string> out;
-  std::string cur;
+// The runs of characters between white space, as parts of s.
+std::vector<std::string_view> words(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < s.size();) {
     const utf8::Decoded c = utf8::decode(s, i);
-    const std::size_t len = c.len;
     if (utf8::isSpace(c.cp)) {
-      if (!cur.empty()) out.push_back(std::move(cur));
-      cur.clear();
-    } else {
-      cur.append(s.substr(i, len));
+      if (i > start) out.push_back(s.substr(start, i - start));
+      start = i + c.len;
     }
-    i += len;
+    i += c.len;
   }
-  if (!cur.empty()) out.push_back(std::move(cur));
+  if (s.size() > start) out.push_back(s.substr(start));
   return out;
 }
 
@@ -34,7 +32,7 @@ std::vector<std::string> auditWrappedLines(const std::vector<std::string>& findi
   const std::size_t max = static_cast<std::size_t>(std::max(limit, 24));
   std::vector<std::string> out;
   for (const std::string& finding : findings) {
-    const std::vector<std::string> ws = words(finding);
+    const std::vector<std::string_view> ws = words(finding);
     if (ws.empty()) continue;
     std::string line;
     for (std::string_view word : ws) {
@@ -87,7 +85,7 @@ std::vector<vectorOutputPage> vectorAuditPages(const Value& project, const Value
       if (!lines[i].empty()) page.text(35, y, 8.3, lines[i], false);
     page.text(35, 52, 8, "REVIEW COPY. A contractor must verify and sign the official Statement of Compliance.", true);
     page.watermark();
-    pages.push_back(page.finish(0));
+    pages.push_back(std::move(page).finish(0));
   }
   return pages;
 }

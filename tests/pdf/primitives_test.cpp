@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/record.h"
 #include "pdf/compress.h"
 #include "pdf/page.h"
 #include "pdf/text.h"
@@ -178,6 +179,19 @@ TEST(CompressedContent, RoundTripsAndStatesItsLength) {
     EXPECT_EQ(static_cast<unsigned char>(body[at]), 0x78);
     EXPECT_EQ(static_cast<unsigned char>(body[at + 1]), 0x9C);
   }
+}
+
+TEST(AppendFixed, WritesWhatFixedWrites) {
+  // Whole, half and quarter points take a short way; ties, values in
+  // between and large ones must come out as fixed gives them.
+  std::string got;
+  for (double v : {0.0, -0.0, 34.0, 0.5, -0.5, 0.25, 0.75, -2.5, 0.125, 0.375, 612.0 - 1107 / 2.0, 1e9, 2e9,
+                   -1e12, 0.1, 6.85, 7 - 0.15 * 3, 250 / 255.0, 1e-300, 123456.875})
+    for (int d = 0; d <= 3; ++d) {
+      got.clear();
+      appendFixed(got, v, d);
+      EXPECT_EQ(got, fixed(v, d)) << v << " with " << d << " decimals";
+    }
 }
 
 }  // namespace
