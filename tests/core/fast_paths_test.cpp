@@ -2,6 +2,7 @@
 // give: reading records.json in pieces, and saving with the save cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -387,6 +388,40 @@ TEST(SaveCache, EditsThatLookAlikeAreNotTakenForTheSavedRecord) {
       }
       EXPECT_TRUE(sameTree(Value(store.Data), Value(*want), false));
       EXPECT_EQ(readFile(t.path() / "records.json").value_or(""), encodeJSON(*want));
+    }
+  }
+}
+
+TEST(Normalize, KeyOrderOfTheInputChangesNothing) {
+  // Entries come in allfields order, in sorted order (read from the file)
+  // or any other; each key is looked for at its usual places first.
+  std::mt19937 rng(5);
+  const Record base = *normalize(Record{{"first_name", "Ann"}, {"last_name", "Lee"}, {"classification", "Laborer"},
+                                        {"day1_st", "8"}, {"day1_ot", "2"}, {"st_rate", "30"}, {"fica", "1.5"}});
+  const Value odd[] = {Value(" 7 "), Value("x"), Value(""), Value(3), Value(-1), Value("25"), Value(nullptr)};
+  for (int round = 0; round < 300; ++round) {
+    Record e = base;
+    if (round % 3) e[allfields[rng() % allfields.size()]] = odd[rng() % std::size(odd)];
+    if (round % 5 == 0) e.erase(allfields[rng() % allfields.size()]);
+    if (round % 7 == 0) e["note"] = "kept out";
+    std::vector<std::pair<std::string, Value>> kvs;
+    for (const auto& kv : e) kvs.emplace_back(kv.key(), kv.value());
+    const Record sorted = *parseJSONObject(encodeJSON(e));
+    std::shuffle(kvs.begin(), kvs.end(), rng);
+    Record shuffled;
+    for (auto& [k, v] : kvs) shuffled[k] = v;
+    const auto want = calculateEntry(e);
+    for (const Record* other : {&sorted, const_cast<const Record*>(&shuffled)}) {
+      const auto got = calculateEntry(*other);
+      ASSERT_EQ(got.has_value(), want.has_value()) << encodeJSON(*other);
+      if (want) {
+        EXPECT_TRUE(sameTree(Value(*got), Value(*want)));
+      } else {
+        EXPECT_EQ(got.error().message, want.error().message);
+      }
+      const auto n = normalize(*other), m = normalize(e);
+      ASSERT_EQ(n.has_value(), m.has_value());
+      EXPECT_TRUE(n ? sameTree(Value(*n), Value(*m)) : n.error().message == m.error().message);
     }
   }
 }
