@@ -7,27 +7,46 @@
 
 namespace ww {
 
+namespace {
+
+// |n| with `decimals` digits after the point, and a sign for negative v.
+void appendScaled(std::string& out, long long n, int decimals, bool negative) {
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  for (int d = 0; d < decimals; ++d, n /= 10) *--p = static_cast<char>('0' + n % 10);
+  if (decimals) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n);
+  if (negative) *--p = '-';
+  out.append(p, end);
+}
+
+}  // namespace
+
 void appendFixed(std::string& out, double v, int decimals) {
   if (v == 0) v = 0;  // no "-0"
-  // Positions on the page are mostly whole or half points: a value with no
-  // more binary fraction digits than the decimals asked for is written
-  // exactly in those decimals, so its digits are those of an integer.
-  if (decimals >= 0 && decimals <= 3 && std::fabs(v) < 1e9) {
+  // Page numbers are small with a digit or two after the point: they are
+  // written from an integer when that gives to_chars' digits exactly.
+  if (decimals >= 0 && decimals <= 3 && std::fabs(v) < 1e6) {
+    static constexpr double kTen[] = {1, 10, 100, 1000};
+    // Whole, half and quarter points: exact in those decimals.
     const double scaled = std::ldexp(v, decimals);
     if (scaled == std::trunc(scaled)) {
       static constexpr long long kFive[] = {1, 5, 25, 125};
-      long long n = static_cast<long long>(std::fabs(scaled)) * kFive[decimals];
-      char buf[32];
-      char* end = buf + sizeof buf;
-      char* p = end;
-      for (int d = 0; d < decimals; ++d, n /= 10) *--p = static_cast<char>('0' + n % 10);
-      if (decimals) *--p = '.';
-      do {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-      } while (n);
-      if (v < 0) *--p = '-';
-      out.append(p, end);
+      appendScaled(out, static_cast<long long>(std::fabs(scaled)) * kFive[decimals], decimals, v < 0);
+      return;
+    }
+    // Otherwise v * 10^decimals is off the true product by far less than
+    // 1e-6 (below 1e9 a double is finer than 1.2e-7), so unless it lies that
+    // near a half, rounding it rounds the exact value the same way.
+    const double r = std::fabs(v) * kTen[decimals];
+    const double whole = std::floor(r);
+    const double frac = r - whole;
+    if (std::fabs(frac - 0.5) > 1e-6) {
+      appendScaled(out, static_cast<long long>(whole) + (frac > 0.5 ? 1 : 0), decimals, v < 0);
       return;
     }
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "core/record.h"
@@ -192,6 +194,18 @@ TEST(AppendFixed, WritesWhatFixedWrites) {
       appendFixed(got, v, d);
       EXPECT_EQ(got, fixed(v, d)) << v << " with " << d << " decimals";
     }
+  // Values near the ties of every kind, of either sign.
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 200000; ++i) {
+    const int d = static_cast<int>(rng() % 4);
+    const double step = std::pow(10.0, -d);
+    double v = (static_cast<double>(rng() % 2000000) - 1000000) * step / 2;  // on or near a tie
+    if (i % 3 == 1) v = std::nextafter(v, 1e300);
+    if (i % 3 == 2) v = std::ldexp(static_cast<double>(rng() >> 11), -53) * 1e6 - 5e5;
+    got.clear();
+    appendFixed(got, v, d);
+    ASSERT_EQ(got, fixed(v, d)) << std::hexfloat << v << " with " << d << " decimals";
+  }
 }
 
 }  // namespace
