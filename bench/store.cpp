@@ -220,10 +220,11 @@ void BM_save_full(benchmark::State& st) {
   Pair p;
   for (auto _ : st) {
     st.PauseTiming();
-    Store s{f.data, f.dir};  // nothing cached: the first save after opening
+    auto s = newStore(f.dir);  // nothing cached: the first save after opening
+    if (!s) st.SkipWithError(s.error().message.c_str());
     st.ResumeTiming();
     auto t0 = Clock::now();
-    auto r = saveData(s);
+    auto r = saveData(*s);
     p.subject += since(t0);
     st.SetIterationTime(since(t0));
     if (!r) st.SkipWithError(r.error().message.c_str());
