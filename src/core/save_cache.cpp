@@ -32,7 +32,7 @@ struct SortedFields {
 
 // Texts compared a machine word at a time: most texts of a store are short,
 // where a call of memcmp costs more than the comparison itself.
-bool sameBytes(const char* a, const char* b, std::size_t n) {
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, std::size_t n) {
   if (n > 32) return std::memcmp(a, b, n) == 0;
   if (n >= 8) {
     std::uint64_t x, y;
@@ -66,7 +66,7 @@ void putSize(std::string& out, std::size_t n) {
   out += static_cast<char>(n);
 }
 
-bool getSize(const char*& p, const char* end, std::size_t& n) {
+[[gnu::always_inline]] inline bool getSize(const char*& p, const char* end, std::size_t& n) {
   if (p != end && !(static_cast<unsigned char>(*p) & 0x80)) {
     n = static_cast<unsigned char>(*p++);
     return true;
@@ -95,7 +95,7 @@ bool sameBits(const char*& p, const char* end, T v) {
   return true;
 }
 
-bool sameText(const char*& p, const char* end, std::string_view s) {
+[[gnu::always_inline]] inline bool sameText(const char*& p, const char* end, std::string_view s) {
   std::size_t n;
   if (!getSize(p, end, n) || n != s.size() || static_cast<std::size_t>(end - p) < n) return false;
   if (!sameBytes(p, s.data(), n)) return false;
