@@ -219,7 +219,7 @@ std::optional<Result<Record>> readRecords(const fs::path& path) {
   FILE* f = openToRead(path);
   if (!f) return std::nullopt;
   JSONObjectReader reader;
-  std::string piece(std::size_t{1} << 18, '\0');
+  std::string piece(std::size_t{1} << 16, '\0');
   std::size_t n;
   while ((n = std::fread(piece.data(), 1, piece.size(), f)) > 0)
     if (!reader.write(std::string_view(piece.data(), n))) break;
