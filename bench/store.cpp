@@ -175,7 +175,7 @@ void BM_open(benchmark::State& st) {
 // records.json. The process is this program again (see main).
 void BM_open_peak(benchmark::State& st) {
   Fixture& f = fixture();
-  double peak = 0;
+  double peak = 0, before = 0;
   for (auto _ : st) {
     std::string arg = "--open-peak=" + f.dir.string();
     std::string out = (f.dir / "peak.txt").string();
@@ -185,9 +185,14 @@ void BM_open_peak(benchmark::State& st) {
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) std::abort();
     int status = 0;
     waitpid(pid, &status, 0);
-    peak = std::stod(readFile(out).value_or("0"));
+    const std::string figures = readFile(out).value_or("0 0");
+    peak = std::stod(figures);
+    before = std::stod(figures.substr(figures.find(' ') + 1));
   }
+  // The whole process's peak, and what it held before opening (the program
+  // itself).
   st.counters["peak_MB"] = peak / 1e6;
+  st.counters["before_MB"] = before / 1e6;
   st.counters["file_MB"] = static_cast<double>(f.bytes.size()) / 1e6;
   st.counters["ratio"] = peak / static_cast<double>(f.bytes.size());
 }
@@ -207,9 +212,9 @@ void BM_save_one_week(benchmark::State& st) {
     p.subject += since(t0);
     st.SetIterationTime(since(t0));
     if (!r) st.SkipWithError(r.error().message.c_str());
-    std::string bytes = *readFile(f.dir / "records.json");
+    // The file as first saved: the same size, one value apart.
     t0 = Clock::now();
-    writeAndSync(f.dir / "anchor.tmp", bytes);
+    writeAndSync(f.dir / "anchor.tmp", f.bytes);
     p.anchor += since(t0);
   }
   p.report(st, f.bytes.size());
@@ -277,17 +282,24 @@ BENCHMARK(BM_cleanData)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The child of BM_open_peak: opens the store and writes its peak resident
 // memory in bytes.
-int openPeak(const char* dir, const char* out) {
-  auto s = newStore(dir);
-  if (!s) return 1;
+long statusKB(const char* field) {
   long kb = 0;
   if (FILE* f = std::fopen("/proc/self/status", "r")) {
     char line[256];
+    const std::size_t n = std::strlen(field);
     while (std::fgets(line, sizeof line, f))
-      if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+      if (std::strncmp(line, field, n) == 0 && std::sscanf(line + n, ": %ld", &kb) == 1) break;
     std::fclose(f);
   }
-  return writeFilePrivate(out, std::to_string(kb * 1024.0)) ? 0 : 1;
+  return kb;
+}
+
+int openPeak(const char* dir, const char* out) {
+  const long before = statusKB("VmRSS");
+  auto s = newStore(dir);
+  if (!s) return 1;
+  const long peak = statusKB("VmHWM");
+  return writeFilePrivate(out, std::to_string(peak * 1024.0) + " " + std::to_string(before * 1024.0)) ? 0 : 1;
 }
 
 }  // namespace
