@@ -16,11 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -141,14 +143,30 @@ Fixture& fixture() {
   return f;
 }
 
-// Subject and anchor timed in turn, so that both meet the same load.
+// Subject and anchor timed in turn, so that both meet the same load. The
+// ratio is of the medians: on a shared disk an fsync now and then stalls
+// for a few hundred milliseconds, whichever of the two it hits; the ratio
+// of the means is given beside it.
 struct Pair {
-  double subject = 0, anchor = 0;
+  std::vector<double> subjects, anchors;
+  void add(double subject, double anchor) {
+    subjects.push_back(subject);
+    anchors.push_back(anchor);
+  }
+  static double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
   void report(benchmark::State& st, std::size_t bytes) const {
-    const double n = static_cast<double>(st.iterations());
-    st.counters["ms"] = subject / n * 1e3;
-    st.counters["anchor_ms"] = anchor / n * 1e3;
-    st.counters["ratio"] = subject / anchor;
+    const double s = median(subjects), a = median(anchors);
+    double sumS = 0, sumA = 0;
+    for (double x : subjects) sumS += x;
+    for (double x : anchors) sumA += x;
+    st.counters["ms"] = s * 1e3;
+    st.counters["anchor_ms"] = a * 1e3;
+    st.counters["ratio"] = s / a;
+    st.counters["ratio_mean"] = sumS / sumA;
     st.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
   }
 };
@@ -160,13 +178,13 @@ void BM_open(benchmark::State& st) {
     auto t0 = Clock::now();
     auto s = newStore(f.dir);
     benchmark::DoNotOptimize(s);
-    p.subject += since(t0);
-    st.SetIterationTime(since(t0));
+    const double subject = since(t0);
+    st.SetIterationTime(subject);
     t0 = Clock::now();
     rapidjson::Document d;
     d.Parse(f.bytes.c_str(), f.bytes.size());
     benchmark::DoNotOptimize(d);
-    p.anchor += since(t0);
+    p.add(subject, since(t0));
   }
   p.report(st, f.bytes.size());
 }
@@ -209,13 +227,13 @@ void BM_save_one_week(benchmark::State& st) {
     e["tax_withheld"] = get(e, "tax_withheld") == "100" ? "101" : "100";
     auto t0 = Clock::now();
     auto r = saveData(s);
-    p.subject += since(t0);
-    st.SetIterationTime(since(t0));
+    const double subject = since(t0);
+    st.SetIterationTime(subject);
     if (!r) st.SkipWithError(r.error().message.c_str());
     // The file as first saved: the same size, one value apart.
     t0 = Clock::now();
     writeAndSync(f.dir / "anchor.tmp", f.bytes);
-    p.anchor += since(t0);
+    p.add(subject, since(t0));
   }
   p.report(st, f.bytes.size());
 }
@@ -230,14 +248,14 @@ void BM_save_full(benchmark::State& st) {
     st.ResumeTiming();
     auto t0 = Clock::now();
     auto r = saveData(*s);
-    p.subject += since(t0);
-    st.SetIterationTime(since(t0));
+    const double subject = since(t0);
+    st.SetIterationTime(subject);
     if (!r) st.SkipWithError(r.error().message.c_str());
     st.PauseTiming();
     t0 = Clock::now();
     std::string rapid = rapidPrettyWrite(f.doc);
     writeAndSync(f.dir / "anchor.tmp", f.bytes);
-    p.anchor += since(t0);
+    p.add(subject, since(t0));
     benchmark::DoNotOptimize(rapid);
     st.ResumeTiming();
   }
@@ -251,12 +269,12 @@ void BM_encode(benchmark::State& st) {
     auto t0 = Clock::now();
     std::string s = encodeJSON(f.data);
     benchmark::DoNotOptimize(s);
-    p.subject += since(t0);
-    st.SetIterationTime(since(t0));
+    const double subject = since(t0);
+    st.SetIterationTime(subject);
     t0 = Clock::now();
     std::string rapid = rapidPrettyWrite(f.doc);
     benchmark::DoNotOptimize(rapid);
-    p.anchor += since(t0);
+    p.add(subject, since(t0));
   }
   p.report(st, f.bytes.size());
 }
