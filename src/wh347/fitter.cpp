@@ -89,12 +89,20 @@ void officialFitter::hoursCell(int x2, int y2, int w2, const Value& value) {
   centerCell(x2, y2, w2, fmtHours(value), "daily hours", 5.7, 4.5);
 }
 
+// fixed() through the page's own number writer: the same text, made quicker
+// for the small amounts and hours of the official pages.
 std::string fmtHours(const Value& v) {
   const double h = amount(v);
   if (std::fabs(h) < 0.000001) return "";
-  return fixed(h, std::trunc(h) == h ? 0 : 2);
+  std::string out;
+  appendFixed(out, h, std::trunc(h) == h ? 0 : 2);
+  return out;
 }
 
-std::string money2(const Value& v) { return fixed(amount(v), 2); }
+std::string money2(const Value& v) {
+  std::string out;
+  appendFixed(out, amount(v), 2);
+  return out;
+}
 
 }  // namespace ww
