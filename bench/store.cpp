@@ -213,6 +213,7 @@ void BM_open_peak(benchmark::State& st) {
   st.counters["before_MB"] = before / 1e6;
   st.counters["file_MB"] = static_cast<double>(f.bytes.size()) / 1e6;
   st.counters["ratio"] = peak / static_cast<double>(f.bytes.size());
+  st.counters["opening_ratio"] = (peak - before) / static_cast<double>(f.bytes.size());
 }
 
 void BM_save_one_week(benchmark::State& st) {
