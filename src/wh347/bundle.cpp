@@ -1,6 +1,7 @@
 #include "wh347/bundle.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 
@@ -91,12 +92,26 @@ Result<vectorBundle> readBundle(std::string_view json) {
   return b;
 }
 
+namespace {
+
+// Character classes of content-stream syntax, one lookup each.
+enum : unsigned char { kSpace = 1, kDelim = 2, kStop = 4, kInString = 8 };
+constexpr std::array<unsigned char, 256> kSyntax = [] {
+  std::array<unsigned char, 256> t{};
+  for (unsigned char c : {' ', '\n', '\r', '\t', '\f', '\0'}) t[c] |= kSpace | kDelim;
+  for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) t[c] |= kDelim;
+  for (unsigned char c : {'(', '%', '/'}) t[c] |= kStop;  // where something other than a copy begins
+  for (unsigned char c : {'(', ')', '\\'}) t[c] |= kInString;
+  return t;
+}();
+
+bool is(char c, unsigned char cls) { return kSyntax[static_cast<unsigned char>(c)] & cls; }
+
+}  // namespace
+
 std::string renameFontOperands(std::string_view s) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; };
-  auto isDelim = [&](char c) {
-    return isSpace(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' ||
-           c == '{' || c == '}' || c == '/' || c == '%';
-  };
+  auto isSpace = [](char c) { return is(c, kSpace); };
+  auto isDelim = [](char c) { return is(c, kDelim); };
   std::string out;
   out.reserve(s.size() + s.size() / 8);
   std::size_t i = 0;
@@ -107,10 +122,11 @@ std::string renameFontOperands(std::string_view s) {
       std::size_t j = i + 1;
       int depth = 1;
       while (j < s.size() && depth > 0) {
-        if (s[j] == '\\') j += 2;
+        if (!is(s[j], kInString)) ++j;
+        else if (s[j] == '\\') j += 2;
         else {
           if (s[j] == '(') ++depth;
-          else if (s[j] == ')') --depth;
+          else --depth;
           ++j;
         }
       }
@@ -141,7 +157,7 @@ std::string renameFontOperands(std::string_view s) {
     } else {
       // Up to the next string, comment or name, in one piece.
       std::size_t j = i + 1;
-      while (j < s.size() && s[j] != '(' && s[j] != '%' && s[j] != '/') ++j;
+      while (j < s.size() && !is(s[j], kStop)) ++j;
       out.append(s.substr(i, j - i));
       i = j;
     }

@@ -1,6 +1,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <unordered_map>
 
 #include "core/date.h"
 #include "wh347/fitter.h"
@@ -41,11 +42,14 @@ class RowValues {
 
  private:
   static std::size_t place(std::string_view key) {
-    for (std::size_t i = 0; i < allfields.size(); ++i)
-      if (allfields[i] == key) return i;
-    for (std::size_t i = 0; i < kCalculated.size(); ++i)
-      if (kCalculated[i] == key) return allfields.size() + i;
-    return std::size_t(-1);
+    static const std::unordered_map<std::string_view, std::size_t> places = [] {
+      std::unordered_map<std::string_view, std::size_t> m;
+      for (std::size_t i = 0; i < allfields.size(); ++i) m.emplace(allfields[i], i);
+      for (std::size_t i = 0; i < kCalculated.size(); ++i) m.emplace(kCalculated[i], allfields.size() + i);
+      return m;
+    }();
+    auto it = places.find(key);
+    return it == places.end() ? std::size_t(-1) : it->second;
   }
   const Record& row_;
 };
