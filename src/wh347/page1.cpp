@@ -58,6 +58,7 @@ class RowValues {
 
 officialPage vectP1(const Value& project, const Value& week, const List& rows, std::size_t start, std::size_t n) {
   pdfPage page;
+  page.commands.reserve(16384);  // the page's text, without regrowing
   officialFitter f(page);
   page.raw("q 0 0 0 rg 0 0 0 RG\n");
 

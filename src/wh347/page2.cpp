@@ -27,6 +27,7 @@ benefitPlan planOf(const Value& e) {
 
 officialPage vectP2(const Value& project, const Value& week, const List& rows, std::size_t start, std::size_t n) {
   pdfPage page;
+  page.commands.reserve(4096);  // the page's text, without regrowing
   officialFitter f(page);
   page.raw("q 0 0 0 rg 0 0 0 RG\n");
 
