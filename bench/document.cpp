@@ -1,6 +1,7 @@
 // Building a week's WH-347 document: weeks of 8, 80 and 300 workers (the
-// largest week, 76 official pages). Reports pages per second and the share
-// of the time spent compressing the page streams.
+// largest week, 76 official pages). Reports pages per second and, beside
+// it, zlib alone compressing the same page streams as many times: ratio is
+// makePDF's time over zlib's.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -64,12 +65,20 @@ std::vector<vectorOutputPage> pagesOf(const Fixture& f) {
 void BM_MakePDF(benchmark::State& state) {
   const Fixture f = weekOf(static_cast<int>(state.range(0)));
   const std::vector<vectorOutputPage> pages = pagesOf(f);
+  // The page streams as the assembly compresses them.
+  std::vector<std::string> renamed;
+  for (const auto& p : pages) renamed.push_back(renameFontOperands(p.commands));
   std::size_t bytes = 0;
-  double total = 0;
+  double total = 0, compress = 0;
   for (auto _ : state) {
+    // The document, then zlib alone on the same content: in turn, so that
+    // both meet the same load on a shared machine.
     const double t0 = cpuNow();
     auto pdf = makePDF(f.project, f.week);
-    total += cpuNow() - t0;
+    const double t1 = cpuNow();
+    for (const auto& text : renamed) benchmark::DoNotOptimize(compressedContent(text));
+    total += t1 - t0;
+    compress += cpuNow() - t1;
     if (!pdf) {
       state.SkipWithError(pdf.error().message.c_str());
       return;
@@ -77,19 +86,13 @@ void BM_MakePDF(benchmark::State& state) {
     bytes = pdf->size();
     benchmark::DoNotOptimize(pdf);
   }
-  // The same page streams compressed alone, as many times.
-  std::vector<std::string> renamed;
-  for (const auto& p : pages) renamed.push_back(renameFontOperands(p.commands));
-  const double c0 = cpuNow();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
-    for (const auto& text : renamed) benchmark::DoNotOptimize(compressedContent(text));
-  const double compress = cpuNow() - c0;
-
+  const double n = static_cast<double>(state.iterations());
   state.counters["pages"] = static_cast<double>(pages.size());
-  state.counters["pages_per_s"] =
-      static_cast<double>(pages.size() * state.iterations()) / total;
+  state.counters["pages_per_s"] = static_cast<double>(pages.size()) * n / total;
   state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
-  state.counters["compress_share"] = compress / total;
+  state.counters["ms"] = total / n * 1e3;
+  state.counters["zlib_ms"] = compress / n * 1e3;
+  state.counters["ratio"] = total / compress;
 }
 BENCHMARK(BM_MakePDF)->Arg(8)->Arg(80)->Arg(300)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -1,18 +1,46 @@
 // Opening, cleaning, encoding and saving a large store: 2,600 weeks of 25
-// workers (65,000 entries), the size of a busy contractor's decade.
+// workers (65,000 entries), the size of a busy contractor's decade. Each
+// figure is measured beside its anchor in the same loop and reported as a
+// ratio:
+//   open            newStore            RapidJSON DOM parse of the same text
+//   open_peak       peak memory         the file's size
+//   save_one_week   saveData after one  writing and fsyncing the same bytes
+//                   week changed
+//   save_full       saveData, no cache  RapidJSON pretty-write of the same
+//                                       tree + writing and fsyncing the bytes
+//   encode          encodeJSON          RapidJSON pretty-write
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include "core/json.h"
 #include "core/store.h"
 #include "core/week.h"
 
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace ww;
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 Record makeData() {
   std::mt19937 rng(7);
@@ -71,10 +99,33 @@ Record makeData() {
   return *cleaned;
 }
 
+// Writes bytes to path and flushes them to the disk: the least any save of
+// a whole-file store costs.
+void writeAndSync(const fs::path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) std::abort();
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) std::abort();
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) std::abort();
+  ::close(fd);
+}
+
+std::string rapidPrettyWrite(const rapidjson::Document& doc) {
+  rapidjson::StringBuffer buf;
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buf);
+  w.SetIndent(' ', 2);
+  doc.Accept(w);
+  return std::string(buf.GetString(), buf.GetSize());
+}
+
 struct Fixture {
   fs::path dir;
   Record data;
-  std::size_t bytes = 0;
+  std::string bytes;  // records.json as saved
+  rapidjson::Document doc;
   Fixture() {
     dir = fs::temp_directory_path() / "ww-bench-store";
     fs::remove_all(dir);
@@ -82,7 +133,8 @@ struct Fixture {
     data = makeData();
     Store s{data, dir};
     (void)s.save();
-    bytes = fs::file_size(dir / "records.json");
+    bytes = *readFile(dir / "records.json");
+    doc.Parse(bytes.c_str(), bytes.size());
   }
 };
 
@@ -91,13 +143,141 @@ Fixture& fixture() {
   return f;
 }
 
-void BM_newStore(benchmark::State& st) {
+// Subject and anchor timed in turn, so that both meet the same load. The
+// ratio is of the medians: on a shared disk an fsync now and then stalls
+// for a few hundred milliseconds, whichever of the two it hits; the ratio
+// of the means is given beside it.
+struct Pair {
+  std::vector<double> subjects, anchors;
+  void add(double subject, double anchor) {
+    subjects.push_back(subject);
+    anchors.push_back(anchor);
+  }
+  static double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+  void report(benchmark::State& st, std::size_t bytes) const {
+    const double s = median(subjects), a = median(anchors);
+    double sumS = 0, sumA = 0;
+    for (double x : subjects) sumS += x;
+    for (double x : anchors) sumA += x;
+    st.counters["ms"] = s * 1e3;
+    st.counters["anchor_ms"] = a * 1e3;
+    st.counters["ratio"] = s / a;
+    st.counters["ratio_mean"] = sumS / sumA;
+    st.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+  }
+};
+
+void BM_open(benchmark::State& st) {
   Fixture& f = fixture();
+  Pair p;
   for (auto _ : st) {
+    auto t0 = Clock::now();
     auto s = newStore(f.dir);
     benchmark::DoNotOptimize(s);
+    const double subject = since(t0);
+    st.SetIterationTime(subject);
+    t0 = Clock::now();
+    rapidjson::Document d;
+    d.Parse(f.bytes.c_str(), f.bytes.size());
+    benchmark::DoNotOptimize(d);
+    p.add(subject, since(t0));
   }
-  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.bytes));
+  p.report(st, f.bytes.size());
+}
+
+// Peak memory of a fresh process that opens the store, against the size of
+// records.json. The process is this program again (see main).
+void BM_open_peak(benchmark::State& st) {
+  Fixture& f = fixture();
+  double peak = 0, before = 0;
+  for (auto _ : st) {
+    std::string arg = "--open-peak=" + f.dir.string();
+    std::string out = (f.dir / "peak.txt").string();
+    std::string outArg = "--peak-out=" + out;
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), arg.data(), outArg.data(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) std::abort();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string figures = readFile(out).value_or("0 0");
+    peak = std::stod(figures);
+    before = std::stod(figures.substr(figures.find(' ') + 1));
+  }
+  // The whole process's peak, and what it held before opening (the program
+  // itself).
+  st.counters["peak_MB"] = peak / 1e6;
+  st.counters["before_MB"] = before / 1e6;
+  st.counters["file_MB"] = static_cast<double>(f.bytes.size()) / 1e6;
+  st.counters["ratio"] = peak / static_cast<double>(f.bytes.size());
+  st.counters["opening_ratio"] = (peak - before) / static_cast<double>(f.bytes.size());
+}
+
+void BM_save_one_week(benchmark::State& st) {
+  Fixture& f = fixture();
+  Store s{f.data, f.dir};
+  if (auto r = saveData(s); !r) st.SkipWithError(r.error().message.c_str());  // the save after opening
+  Pair p;
+  std::size_t week = 0;
+  for (auto _ : st) {
+    // What an action does: change a record in place, then save.
+    Record& e = s.Data["weeks"].get_array()[week++ * 37 % 2600].get_object()["entries"].get_array()[0].get_object();
+    e["tax_withheld"] = get(e, "tax_withheld") == "100" ? "101" : "100";
+    auto t0 = Clock::now();
+    auto r = saveData(s);
+    const double subject = since(t0);
+    st.SetIterationTime(subject);
+    if (!r) st.SkipWithError(r.error().message.c_str());
+    // The file as first saved: the same size, one value apart.
+    t0 = Clock::now();
+    writeAndSync(f.dir / "anchor.tmp", f.bytes);
+    p.add(subject, since(t0));
+  }
+  p.report(st, f.bytes.size());
+}
+
+void BM_save_full(benchmark::State& st) {
+  Fixture& f = fixture();
+  Pair p;
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto s = newStore(f.dir);  // nothing cached: the first save after opening
+    if (!s) st.SkipWithError(s.error().message.c_str());
+    st.ResumeTiming();
+    auto t0 = Clock::now();
+    auto r = saveData(*s);
+    const double subject = since(t0);
+    st.SetIterationTime(subject);
+    if (!r) st.SkipWithError(r.error().message.c_str());
+    st.PauseTiming();
+    t0 = Clock::now();
+    std::string rapid = rapidPrettyWrite(f.doc);
+    writeAndSync(f.dir / "anchor.tmp", f.bytes);
+    p.add(subject, since(t0));
+    benchmark::DoNotOptimize(rapid);
+    st.ResumeTiming();
+  }
+  p.report(st, f.bytes.size());
+}
+
+void BM_encode(benchmark::State& st) {
+  Fixture& f = fixture();
+  Pair p;
+  for (auto _ : st) {
+    auto t0 = Clock::now();
+    std::string s = encodeJSON(f.data);
+    benchmark::DoNotOptimize(s);
+    const double subject = since(t0);
+    st.SetIterationTime(subject);
+    t0 = Clock::now();
+    std::string rapid = rapidPrettyWrite(f.doc);
+    benchmark::DoNotOptimize(rapid);
+    p.add(subject, since(t0));
+  }
+  p.report(st, f.bytes.size());
 }
 
 void BM_cleanData(benchmark::State& st) {
@@ -109,34 +289,45 @@ void BM_cleanData(benchmark::State& st) {
     auto c = cleanData(copy);
     benchmark::DoNotOptimize(c);
   }
-  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.bytes));
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.bytes.size()));
 }
 
-void BM_encodeJSON(benchmark::State& st) {
-  Fixture& f = fixture();
-  for (auto _ : st) {
-    std::string s = encodeJSON(f.data);
-    benchmark::DoNotOptimize(s);
+BENCHMARK(BM_open)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_open_peak)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_save_one_week)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_save_full)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_encode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_cleanData)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The child of BM_open_peak: opens the store and writes its peak resident
+// memory in bytes.
+long statusKB(const char* field) {
+  long kb = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, field, n) == 0 && std::sscanf(line + n, ": %ld", &kb) == 1) break;
+    std::fclose(f);
   }
-  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.bytes));
+  return kb;
 }
 
-void BM_saveData(benchmark::State& st) {
-  Fixture& f = fixture();
-  Store s{f.data, f.dir};
-  for (auto _ : st) {
-    auto r = saveData(s);
-    if (!r) st.SkipWithError(r.error().message.c_str());
-  }
-  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.bytes));
-  st.counters["file_MB"] = static_cast<double>(f.bytes) / 1e6;
+int openPeak(const char* dir, const char* out) {
+  const long before = statusKB("VmRSS");
+  auto s = newStore(dir);
+  if (!s) return 1;
+  const long peak = statusKB("VmHWM");
+  return writeFilePrivate(out, std::to_string(peak * 1024.0) + " " + std::to_string(before * 1024.0)) ? 0 : 1;
 }
-
-BENCHMARK(BM_newStore)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_cleanData)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_encodeJSON)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_saveData)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strncmp(argv[1], "--open-peak=", 12) == 0 && std::strncmp(argv[2], "--peak-out=", 11) == 0)
+    return openPeak(argv[1] + 12, argv[2] + 11);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <span>
 #include <system_error>
 #include <vector>
 
 #include "core/json.h"
+#include "core/save_cache.h"
 #include "core/week.h"
 
 #ifdef _WIN32
@@ -16,6 +19,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -74,22 +78,44 @@ Status makeFolder(const fs::path& dir) {
   return {};
 }
 
-// Writes the bytes to `tmp` (owner-only) and flushes them to the disk.
-Status writeFlushed(const fs::path& tmp, std::string_view bytes) {
+// Writes the pieces, one after another, to `tmp` (owner-only) and flushes
+// them to the disk. A save hands over its records' bytes as they are kept
+// rather than joined into one copy of the file first.
+Status writeFlushed(const fs::path& tmp, std::span<const std::string_view> pieces) {
 #ifdef _WIN32
   HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return err("open " + pathText(tmp) + ": " + lastError());
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    DWORD wrote = 0;
-    if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr)) {
-      std::string e = lastError();
-      CloseHandle(h);
-      return err("write " + pathText(tmp) + ": " + e);
+  auto put = [&](std::string_view bytes) -> Status {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+      DWORD wrote = 0;
+      if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr)) return err("write " + pathText(tmp) + ": " + lastError());
+      done += wrote;
     }
-    done += wrote;
+    return {};
+  };
+  // Small pieces are gathered so that the file goes out in large blocks.
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::string block;
+  block.reserve(kBlock);
+  Status wrote;
+  for (std::string_view piece : pieces) {
+    if (block.size() + piece.size() > kBlock) {
+      if (wrote = put(block); !wrote) break;
+      block.clear();
+    }
+    if (piece.size() >= kBlock) {
+      if (wrote = put(piece); !wrote) break;
+    } else {
+      block.append(piece);
+    }
+  }
+  if (wrote) wrote = put(block);
+  if (!wrote) {
+    CloseHandle(h);
+    return wrote;
   }
   if (!FlushFileBuffers(h)) {
     std::string e = lastError();
@@ -101,16 +127,30 @@ Status writeFlushed(const fs::path& tmp, std::string_view bytes) {
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return err("open " + pathText(tmp) + ": " + lastError());
   ::fchmod(fd, 0600);  // an older file of that name may have other rights
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  std::vector<iovec> iov;
+  iov.reserve(pieces.size());
+  for (std::string_view piece : pieces)
+    if (!piece.empty()) iov.push_back({const_cast<char*>(piece.data()), piece.size()});
+  std::size_t next = 0;
+  while (next < iov.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(iov.size() - next, IOV_MAX));
+    ssize_t n = ::writev(fd, iov.data() + next, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       std::string e = lastError();
       ::close(fd);
       return err("write " + pathText(tmp) + ": " + e);
     }
-    done += static_cast<std::size_t>(n);
+    // Past what was written, which may end inside a piece.
+    for (std::size_t left = static_cast<std::size_t>(n); left > 0;) {
+      if (left >= iov[next].iov_len) {
+        left -= iov[next++].iov_len;
+      } else {
+        iov[next].iov_base = static_cast<char*>(iov[next].iov_base) + left;
+        iov[next].iov_len -= left;
+        left = 0;
+      }
+    }
   }
   if (::fsync(fd) != 0) {
     std::string e = lastError();
@@ -141,9 +181,13 @@ Status replaceFile(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::string_view bytes) {
-  if (auto s = writeFlushed(tmp, bytes); !s) return s;
+Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::span<const std::string_view> pieces) {
+  if (auto s = writeFlushed(tmp, pieces); !s) return s;
   return replaceFile(tmp, path);
+}
+
+Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::string_view bytes) {
+  return writeFileAtomic(path, tmp, std::span<const std::string_view>(&bytes, 1));
 }
 
 Status writeFilePrivate(const fs::path& path, std::string_view bytes) {
@@ -164,14 +208,17 @@ struct ReadFailure {
   Error error;
 };
 
-// The file's bytes, up to `limit` of them.
-std::expected<std::string, ReadFailure> readWhole(const fs::path& path,
-                                                  std::size_t limit = std::string::npos) {
+// Reads the file in 64 KB pieces, up to `limit` bytes, handing each to
+// `take`; `sized(n)` is told the file's size first when it is known. `take`
+// returns false to stop early.
+template <class Sized, class Take>
+std::expected<void, ReadFailure> readPieces(const fs::path& path, std::size_t limit, Sized sized,
+                                            Take take) {
   auto fail = [&](std::string_view what, bool missing, std::string reason) {
     return std::unexpected(
         ReadFailure{missing, Error{std::string(what) + " " + pathText(path) + ": " + reason}});
   };
-  std::string out;
+  std::size_t done = 0;
 #ifdef _WIN32
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -181,18 +228,19 @@ std::expected<std::string, ReadFailure> readWhole(const fs::path& path,
   }
   LARGE_INTEGER size;
   if (GetFileSizeEx(h, &size) && size.QuadPart > 0)
-    out.reserve(std::min(static_cast<std::size_t>(size.QuadPart), limit));
+    sized(std::min(static_cast<std::size_t>(size.QuadPart), limit));
   char buf[1 << 16];
-  while (out.size() < limit) {
+  while (done < limit) {
     DWORD n = 0;
-    const auto want = static_cast<DWORD>(std::min(sizeof buf, limit - out.size()));
+    const auto want = static_cast<DWORD>(std::min(sizeof buf, limit - done));
     if (!ReadFile(h, buf, want, &n, nullptr)) {
       std::string e = lastError();
       CloseHandle(h);
       return fail("read", false, e);
     }
     if (n == 0) break;
-    out.append(buf, n);
+    done += n;
+    if (!take(std::string_view(buf, n))) break;
   }
   CloseHandle(h);
 #else
@@ -203,10 +251,10 @@ std::expected<std::string, ReadFailure> readWhole(const fs::path& path,
   }
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-    out.reserve(std::min(static_cast<std::size_t>(st.st_size), limit));
+    sized(std::min(static_cast<std::size_t>(st.st_size), limit));
   char buf[1 << 16];
-  while (out.size() < limit) {
-    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+  while (done < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - done));
     if (n < 0) {
       if (errno == EINTR) continue;
       std::string e = lastError();
@@ -214,11 +262,46 @@ std::expected<std::string, ReadFailure> readWhole(const fs::path& path,
       return fail("read", false, e);
     }
     if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
+    if (!take(std::string_view(buf, static_cast<std::size_t>(n)))) break;
   }
   ::close(fd);
 #endif
+  return {};
+}
+
+// The file's bytes, up to `limit` of them.
+std::expected<std::string, ReadFailure> readWhole(const fs::path& path,
+                                                  std::size_t limit = std::string::npos) {
+  std::string out;
+  auto r = readPieces(
+      path, limit, [&](std::size_t n) { out.reserve(n); },
+      [&](std::string_view piece) {
+        out.append(piece);
+        return true;
+      });
+  if (!r) return std::unexpected(std::move(r.error()));
   return out;
+}
+
+// records.json decoded as it is read, so that its text and the tree it
+// becomes are never in memory together. Nothing: the file does not exist.
+Result<std::optional<Record>> readRecords(const fs::path& path) {
+  JSONObjectReader reader;
+  auto r = readPieces(
+      path, std::string::npos, [](std::size_t) {},
+      [&](std::string_view piece) { return reader.write(piece); });
+  if (!r) {
+    if (r.error().missing) return std::optional<Record>();
+    return std::unexpected(std::move(r.error().error));
+  }
+  if (auto rec = reader.finish()) return std::optional<Record>(std::move(*rec));
+  // Not a JSON object: the whole text gives the exact message.
+  auto bytes = readWhole(path);
+  if (!bytes) return std::unexpected(std::move(bytes.error().error));
+  auto parsed = parseJSONObject(*bytes);
+  if (!parsed) return std::unexpected(parsed.error());
+  return std::optional<Record>(std::move(*parsed));
 }
 
 }  // namespace
@@ -265,18 +348,18 @@ Result<Store> newStore(const fs::path& root) {
   // Only a missing file is a first run. A file that is there but cannot be
   // read (no access, held by another program, a failing disk) stops the
   // start: opening empty would let the next save replace the user's records.
-  auto bytes = readFileIfExists(s.root / "records.json");
-  if (!bytes) return std::unexpected(bytes.error());
-  if (!*bytes) return s;
-  auto parsed = parseJSONObject(**bytes);
+  auto parsed = readRecords(s.root / "records.json");
   if (!parsed) return std::unexpected(parsed.error());
-  for (auto& kv : *parsed) s.Data[kv.key()] = std::move(kv.value());
+  if (!*parsed) return s;
+  for (auto& kv : **parsed) s.Data[kv.key()] = std::move(kv.value());
   return s;
 }
 
 Status Store::save() {
-  std::string bytes = encodeJSON(Data);
-  return writeFileAtomic(root / "records.json", root / "records.tmp", bytes);
+  // Encoding comes first: saveData relies on the data being encoded just as
+  // it hands it over.
+  const std::vector<std::string_view> pieces = saveCache.get().encode(Data);
+  return writeFileAtomic(root / "records.json", root / "records.tmp", pieces);
 }
 
 Result<Record> Store::addSampleOnce(std::string_view sampleBytes) {

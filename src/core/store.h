@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,11 +13,32 @@
 
 namespace ww {
 
+class SaveCache;
+
+// Holds a store's SaveCache (core/save_cache.h), made on first use. A copy of
+// a store starts without one: the cache only spares work.
+class SaveCacheHolder {
+ public:
+  SaveCacheHolder() noexcept;
+  SaveCacheHolder(const SaveCacheHolder&) noexcept;
+  SaveCacheHolder(SaveCacheHolder&&) noexcept;
+  SaveCacheHolder& operator=(const SaveCacheHolder&) noexcept;
+  SaveCacheHolder& operator=(SaveCacheHolder&&) noexcept;
+  ~SaveCacheHolder();
+  SaveCache& get();
+
+ private:
+  std::unique_ptr<SaveCache> cache_;
+};
+
 struct Store {
   // projects, employees, weeks (and any other top-level key read).
   Record Data;
   // Absolute path of the data folder.
   std::filesystem::path root;
+  // What the last save wrote, record by record, so that a save redoes only
+  // the records that changed.
+  SaveCacheHolder saveCache = {};
 
   // Writes Data to records.tmp (0600), flushes it, then replaces
   // records.json. records.json is never half-written.
@@ -36,6 +59,9 @@ Result<Store> newStore(const std::filesystem::path& root);
 // to disk, then renamed over path. Mode 0600 on POSIX.
 Status writeFileAtomic(const std::filesystem::path& path,
                        const std::filesystem::path& tmp, std::string_view bytes);
+// The same with the bytes given as pieces, written one after another.
+Status writeFileAtomic(const std::filesystem::path& path,
+                       const std::filesystem::path& tmp, std::span<const std::string_view> pieces);
 // Creates or replaces path with owner-only permissions (0600).
 Status writeFilePrivate(const std::filesystem::path& path, std::string_view bytes);
 // Whole file as bytes. Errors name the file and the system's reason.

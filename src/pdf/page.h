@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ww {
 
@@ -32,7 +33,12 @@ struct pdfPage {
   // Appends operator text as is (fixed lines such as "q 0 0 0 rg 0 0 0 RG\n").
   void raw(std::string_view ops) { commands += ops; }
 
-  vectorOutputPage finish(int bg) const { return {bg, commands}; }
+  vectorOutputPage finish(int bg) const& { return {bg, commands}; }
+  vectorOutputPage finish(int bg) && { return {bg, std::move(commands)}; }
 };
+
+// fixed(v, decimals) (core/record.h) appended to out, without a string of
+// its own: page content is mostly numbers.
+void appendFixed(std::string& out, double v, int decimals);
 
 }  // namespace ww

@@ -29,7 +29,20 @@ int winAnsiCode(char32_t cp) {
 std::string escapePDF(std::string_view s) {
   std::string out;
   out.reserve(s.size());
+  appendEscapedPDF(out, s);
+  return out;
+}
+
+void appendEscapedPDF(std::string& out, std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    // Plain ASCII that needs no escape, in one piece.
+    std::size_t j = i;
+    while (j < s.size() && s[j] >= 32 && s[j] <= 126 && s[j] != '(' && s[j] != ')' && s[j] != '\\') ++j;
+    if (j > i) {
+      out.append(s.data() + i, j - i);
+      i = j;
+      continue;
+    }
     const utf8::Decoded c = utf8::decode(s, i);
     i += c.len;
     const char32_t cp = c.cp;
@@ -51,7 +64,6 @@ std::string escapePDF(std::string_view s) {
       out += '?';
     }
   }
-  return out;
 }
 
 // Advance widths of Helvetica from its Adobe font metrics, by WinAnsi
@@ -88,7 +100,9 @@ const std::array<double, 224> helveticaWidths = {
     0.611, 0.556, 0.556, 0.556, 0.556, 0.500, 0.556, 0.500,  // oslash ugrave..udieresis yacute thorn ydieresis
 };
 
-double helveticaWidth(std::string_view s, double size) {
+double helveticaWidth(std::string_view s, double size) { return helveticaEm(s) * size; }
+
+double helveticaEm(std::string_view s) {
   double em = 0;
   for (std::size_t i = 0; i < s.size();) {
     const utf8::Decoded c = utf8::decode(s, i);
@@ -96,7 +110,26 @@ double helveticaWidth(std::string_view s, double size) {
     const int code = c.valid ? winAnsiCode(c.cp) : -1;
     em += code >= 32 ? helveticaWidths[static_cast<std::size_t>(code - 32)] : 1.0;
   }
-  return em * size;
+  return em;
+}
+
+TextMeasure measureText(std::string_view s) {
+  TextMeasure m;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 32 && b <= 126) {  // plain ASCII: its own code
+      m.em += helveticaWidths[b - 32];
+      ++i;
+      continue;
+    }
+    const utf8::Decoded c = utf8::decode(s, i);
+    i += c.len;
+    const int code = c.valid ? winAnsiCode(c.cp) : -1;
+    if (!c.valid) m.valid = false;
+    if (code < 0) m.shown = false;
+    m.em += code >= 32 ? helveticaWidths[static_cast<std::size_t>(code - 32)] : 1.0;
+  }
+  return m;
 }
 
 std::string truncate(std::string_view s, int n) {

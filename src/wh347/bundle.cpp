@@ -1,6 +1,7 @@
 #include "wh347/bundle.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <utility>
 
@@ -41,11 +42,21 @@ bool objectNumber(std::string_view key, long& n) {
   return true;
 }
 
-bool pdfSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
-bool pdfDelimiter(char c) {
-  return pdfSpace(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-         c == '}' || c == '/' || c == '%';
-}
+// Character classes of content-stream syntax, one lookup each.
+enum : unsigned char { kSpace = 1, kDelim = 2, kStop = 4, kInString = 8 };
+constexpr std::array<unsigned char, 256> kSyntax = [] {
+  std::array<unsigned char, 256> t{};
+  for (unsigned char c : {' ', '\n', '\r', '\t', '\f', '\0'}) t[c] |= kSpace | kDelim;
+  for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) t[c] |= kDelim;
+  for (unsigned char c : {'(', '%', '/'}) t[c] |= kStop;  // where something other than a copy begins
+  for (unsigned char c : {'(', ')', '\\'}) t[c] |= kInString;
+  return t;
+}();
+
+bool is(char c, unsigned char cls) { return kSyntax[static_cast<unsigned char>(c)] & cls; }
+
+bool pdfSpace(char c) { return is(c, kSpace); }
+bool pdfDelimiter(char c) { return is(c, kDelim); }
 
 // The next regular token from `at` on, after white space ("12", "R",
 // "/Name" with its slash); empty at a delimiter or the end.
@@ -218,10 +229,11 @@ std::string renameFontOperands(std::string_view s) {
       std::size_t j = i + 1;
       int depth = 1;
       while (j < s.size() && depth > 0) {
-        if (s[j] == '\\') j += 2;
+        if (!is(s[j], kInString)) ++j;
+        else if (s[j] == '\\') j += 2;
         else {
           if (s[j] == '(') ++depth;
-          else if (s[j] == ')') --depth;
+          else --depth;
           ++j;
         }
       }
@@ -250,8 +262,11 @@ std::string renameFontOperands(std::string_view s) {
       else out.append(name);
       i = j;
     } else {
-      out += c;
-      ++i;
+      // Up to the next string, comment or name, in one piece.
+      std::size_t j = i + 1;
+      while (j < s.size() && !is(s[j], kStop)) ++j;
+      out.append(s.substr(i, j - i));
+      i = j;
     }
   }
   return out;

@@ -23,7 +23,9 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
 Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
 
 Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON) {
-  auto valid = validateWeek(week.is_object() ? week.get_object() : Record());
+  // Both sides references: `cond ? record : Record()` would copy the week.
+  static const Record noWeek;
+  auto valid = validateWeek(week.is_object() ? week.get_object() : noWeek);
   if (!valid) return std::unexpected(valid.error());
 
   // The review reads the week as stored, not the calculated copy.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/utf8.h"
 #include "pdf/text.h"
 
 namespace ww {
@@ -11,23 +10,12 @@ namespace {
 
 constexpr double kPageHeight = 612;
 
-// The size reached by stepping down from `font` while the value is too
-// wide, never below `minFont`.
-double fitSize(std::string_view value, double usable, double font, double minFont, double step) {
+// The size reached by stepping down from `font` while the value (`em` wide
+// at size 1) is too wide, never below `minFont`.
+double fitSize(double em, double usable, double font, double minFont, double step) {
   double size = font;
-  while (size > minFont && helveticaWidth(value, size) > usable) size -= step;
+  while (size > minFont && em * size > usable) size -= step;
   return size < minFont ? minFont : size;
-}
-
-// Every character is one the overlay font can show (an invalid byte is
-// not).
-bool printable(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const utf8::Decoded c = utf8::decode(s, i);
-    if (!c.valid || winAnsiCode(c.cp) < 0) return false;
-    i += c.len;
-  }
-  return true;
 }
 
 double baseline(int y2) { return kPageHeight - y2 / 2.0; }
@@ -42,18 +30,20 @@ void officialFitter::cell(int x2, int y2, int w2, std::string_view value, std::s
     errors.push_back("Invalid cell width: " + std::string(context));
     return;
   }
-  if (!utf8::valid(v)) {
+  const TextMeasure m = measureText(v);
+  if (!m.valid) {
     errors.push_back("Invalid Unicode text in " + std::string(context));
     return;
   }
-  if (!printable(v)) {
+  if (!m.shown) {
     errors.push_back(std::string(context) + " contains a character not supported by this review PDF font: " +
                      quote(v));
     return;
   }
   const double usable = w2 / 2.0 - 5;
-  const double size = fitSize(v, usable, font, minFont, 0.15);
-  if (helveticaWidth(v, size) > usable) {
+  const double em = m.em;
+  const double size = fitSize(em, usable, font, minFont, 0.15);
+  if (em * size > usable) {
     errors.push_back(std::string(context) + " is too long for its official WH-347 cell: " + quote(v));
     return;
   }
@@ -64,13 +54,15 @@ void officialFitter::numberCell(int x2, int y2, int w2, std::string_view value, 
                                 double font, double minFont) {
   const std::string v = trim(value);
   if (v.empty()) return;
-  if (!printable(v)) {
+  const TextMeasure m = measureText(v);
+  if (!m.shown) {
     errors.push_back("Unsupported character in " + std::string(context));
     return;
   }
   const double usable = w2 / 2.0 - 3.2;
-  const double size = fitSize(v, usable, font, minFont, 0.1);
-  const double width = helveticaWidth(v, size);
+  const double em = m.em;
+  const double size = fitSize(em, usable, font, minFont, 0.1);
+  const double width = em * size;
   if (width > usable) {
     errors.push_back(std::string(context) + " cannot fit official cell: " + quote(v));
     return;
@@ -83,8 +75,9 @@ void officialFitter::centerCell(int x2, int y2, int w2, std::string_view value, 
   const std::string v = trim(value);
   if (v.empty()) return;
   const double usable = w2 / 2.0 - 2;
-  const double size = fitSize(v, usable, font, minFont, 0.1);
-  const double width = helveticaWidth(v, size);
+  const double em = helveticaEm(v);
+  const double size = fitSize(em, usable, font, minFont, 0.1);
+  const double width = em * size;
   if (width > usable) {
     errors.push_back(std::string(context) + " is too long for its cell: " + quote(v));
     return;
@@ -96,12 +89,20 @@ void officialFitter::hoursCell(int x2, int y2, int w2, const Value& value) {
   centerCell(x2, y2, w2, fmtHours(value), "daily hours", 5.7, 4.5);
 }
 
+// fixed() through the page's own number writer: the same text, made quicker
+// for the small amounts and hours of the official pages.
 std::string fmtHours(const Value& v) {
   const double h = amount(v);
   if (std::fabs(h) < 0.000001) return "";
-  return fixed(h, std::trunc(h) == h ? 0 : 2);
+  std::string out;
+  appendFixed(out, h, std::trunc(h) == h ? 0 : 2);
+  return out;
 }
 
-std::string money2(const Value& v) { return fixed(amount(v), 2); }
+std::string money2(const Value& v) {
+  std::string out;
+  appendFixed(out, amount(v), 2);
+  return out;
+}
 
 }  // namespace ww

@@ -1,6 +1,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <unordered_map>
 
 #include "core/date.h"
 #include "wh347/fitter.h"
@@ -20,10 +21,44 @@ const Value& rowAt(const List& rows, std::size_t i) {
   return rows[i].is_object() ? rows[i] : empty;
 }
 
+// The figures calculateEntry adds after the entry's allfields, in its order.
+constexpr std::array<std::string_view, 9> kCalculated = {
+    "st_hours", "ot_hours", "hours", "fringe_cash", "fringe_credit",
+    "gross_project", "gross_all_calc", "total_deductions", "net_pay"};
+
+// The values of a row by key. A calculated row holds allfields and then the
+// calculated figures, so each key is looked for first at that place.
+class RowValues {
+ public:
+  explicit RowValues(const Record& row) : row_(row) {}
+  const Value& operator()(std::string_view key) const {
+    static const Value missing;
+    const std::size_t usual = place(key);
+    if (usual < row_.size() && row_.begin()[usual].key() == key) return row_.begin()[usual].value();
+    const Value* p = row_.if_contains(key);
+    return p ? *p : missing;
+  }
+  std::string text(std::string_view key) const { return S((*this)(key)); }
+
+ private:
+  static std::size_t place(std::string_view key) {
+    static const std::unordered_map<std::string_view, std::size_t> places = [] {
+      std::unordered_map<std::string_view, std::size_t> m;
+      for (std::size_t i = 0; i < allfields.size(); ++i) m.emplace(allfields[i], i);
+      for (std::size_t i = 0; i < kCalculated.size(); ++i) m.emplace(kCalculated[i], allfields.size() + i);
+      return m;
+    }();
+    auto it = places.find(key);
+    return it == places.end() ? std::size_t(-1) : it->second;
+  }
+  const Record& row_;
+};
+
 }  // namespace
 
 officialPage vectP1(const Value& project, const Value& week, const List& rows, std::size_t start, std::size_t n) {
   pdfPage page;
+  page.commands.reserve(16384);  // the page's text, without regrowing
   officialFitter f(page);
   page.raw("q 0 0 0 rg 0 0 0 RG\n");
 
@@ -50,13 +85,14 @@ officialPage vectP1(const Value& project, const Value& week, const List& rows, s
     const Value& e = rowAt(rows, start + i);
     const int v = 56 * static_cast<int>(i);
     const int top = 584 + v, middle = 596 + v, bottom = 610 + v;
+    const RowValues val(e.get_object());
     f.cell(80, middle, 28, std::to_string(start + i + 1), "worker row no.", 6.2, 5.1);
-    f.cell(128, middle, 94, get(e, "last_name"), "worker last name", 6.3, 4.4);
-    f.cell(231, middle, 94, get(e, "first_name"), "worker first name", 6.3, 4.4);
-    f.cell(328, middle, 45, get(e, "middle_initial"), "middle initial", 5.4, 4.5);
-    f.cell(389, middle, 48, get(e, "worker_id"), "worker ID", 6, 4.5);
-    f.cell(446, middle, 50, get(e, "status"), "worker type", 6, 4.5);
-    const std::string cls = get(e, "classification");
+    f.cell(128, middle, 94, val.text("last_name"), "worker last name", 6.3, 4.4);
+    f.cell(231, middle, 94, val.text("first_name"), "worker first name", 6.3, 4.4);
+    f.cell(328, middle, 45, val.text("middle_initial"), "middle initial", 5.4, 4.5);
+    f.cell(389, middle, 48, val.text("worker_id"), "worker ID", 6, 4.5);
+    f.cell(446, middle, 50, val.text("status"), "worker type", 6, 4.5);
+    const std::string cls = val.text("classification");
     const std::size_t space = cls.find(' ');
     if (cls.size() > 12 && space != std::string::npos) {
       f.cell(510, 590 + v, 88, cls.substr(0, space), "classification", 5.4, 4.4);
@@ -64,18 +100,12 @@ officialPage vectP1(const Value& project, const Value& week, const List& rows, s
     } else {
       f.cell(510, middle, 88, cls, "classification", 5.5, 4.4);
     }
-    const Record& rec = e.get_object();
-    auto val = [&](std::string_view key) -> const Value& {
-      static const Value missing;
-      const Value* p = rec.if_contains(key);
-      return p ? *p : missing;
-    };
     for (int d = 1; d <= 7; ++d) {
       f.hoursCell(dayX(d), top, dayW(d), val(dayKey(d, false)));
       f.hoursCell(dayX(d), bottom, dayW(d), val(dayKey(d, true)));
     }
-    f.numberCell(861, top, 52, get(e, "st_hours"), "total straight hours", 6.0, 4.8);
-    f.numberCell(861, bottom, 52, get(e, "ot_hours"), "total overtime hours", 6.0, 4.8);
+    f.numberCell(861, top, 52, val.text("st_hours"), "total straight hours", 6.0, 4.8);
+    f.numberCell(861, bottom, 52, val.text("ot_hours"), "total overtime hours", 6.0, 4.8);
     f.numberCell(942, top, 50, money2(val("st_rate")), "straight wage rate", 5.9, 4.8);
     f.numberCell(942, bottom, 50, money2(val("ot_rate")), "overtime wage rate", 5.9, 4.8);
     f.numberCell(997, middle, 51, money2(val("fringe_credit")), "weekly total plan fringe credits (column 6B)", 5.9, 4.8);
@@ -92,7 +122,7 @@ officialPage vectP1(const Value& project, const Value& week, const List& rows, s
 
   page.text(605, 8, 8, "REVIEW COPY", true);
   page.raw("Q\n");
-  return {page.finish(1), std::move(f.errors)};
+  return {std::move(page).finish(1), std::move(f.errors)};
 }
 
 }  // namespace ww

@@ -27,6 +27,7 @@ benefitPlan planOf(const Value& e) {
 
 officialPage vectP2(const Value& project, const Value& week, const List& rows, std::size_t start, std::size_t n) {
   pdfPage page;
+  page.commands.reserve(4096);  // the page's text, without regrowing
   officialFitter f(page);
   page.raw("q 0 0 0 rg 0 0 0 RG\n");
 
@@ -104,7 +105,7 @@ officialPage vectP2(const Value& project, const Value& week, const List& rows, s
 
   page.text(605, 8, 8, "REVIEW COPY", true);
   page.raw("Q\n");
-  return {page.finish(2), std::move(f.errors)};
+  return {std::move(page).finish(2), std::move(f.errors)};
 }
 
 }  // namespace ww

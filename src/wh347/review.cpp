@@ -10,22 +10,19 @@ namespace {
 
 constexpr int kLinesPerPage = 18;
 
-std::vector<std::string> words(std::string_view s) {
-  std::vector<std::string> out;
-  std::string cur;
+// The runs of characters between white space, as parts of s, into out.
+void words(std::string_view s, std::vector<std::string_view>& out) {
+  out.clear();
+  std::size_t start = 0;
   for (std::size_t i = 0; i < s.size();) {
     const utf8::Decoded c = utf8::decode(s, i);
-    const std::size_t len = c.len;
     if (utf8::isSpace(c.cp)) {
-      if (!cur.empty()) out.push_back(std::move(cur));
-      cur.clear();
-    } else {
-      cur.append(s.substr(i, len));
+      if (i > start) out.push_back(s.substr(start, i - start));
+      start = i + c.len;
     }
-    i += len;
+    i += c.len;
   }
-  if (!cur.empty()) out.push_back(std::move(cur));
-  return out;
+  if (s.size() > start) out.push_back(s.substr(start));
 }
 
 }  // namespace
@@ -33,8 +30,9 @@ std::vector<std::string> words(std::string_view s) {
 std::vector<std::string> auditWrappedLines(const std::vector<std::string>& findings, int limit) {
   const std::size_t max = static_cast<std::size_t>(std::max(limit, 24));
   std::vector<std::string> out;
+  std::vector<std::string_view> ws;
   for (const std::string& finding : findings) {
-    const std::vector<std::string> ws = words(finding);
+    words(finding, ws);
     if (ws.empty()) continue;
     std::string line;
     for (std::string_view word : ws) {
@@ -70,15 +68,22 @@ std::vector<vectorOutputPage> vectorAuditPages(const Value& project, const Value
   const std::vector<std::string> lines = auditWrappedLines(findings, 119);
   const std::size_t count = (lines.size() + kLinesPerPage - 1) / kLinesPerPage;
 
+  // The same on every page.
+  const std::string projectLine = "Project: " + truncate(get(project, "name"), 105);
+  const std::string weekLine = "Week ending: " + get(week, "ending") + "   Payroll #: " + get(week, "payroll_no");
+  const std::string officialLine = "Official WH-347 form pages prepared: " + std::to_string(officialPages);
+
   std::vector<vectorOutputPage> pages;
+  pages.reserve(count);
   for (std::size_t p = 1; p <= count; ++p) {
     pdfPage page;
+    page.commands.reserve(4096);  // a review page's text, without regrowing
     page.heading("WAGEWRIGHT - INTERNAL REVIEW", "All findings, page " + std::to_string(p) + " of " +
                                                      std::to_string(count) +
                                                      " | Not part of WH-347 or a federal certification");
-    page.text(35, 517, 9, "Project: " + truncate(get(project, "name"), 105), true);
-    page.text(35, 500, 9, "Week ending: " + get(week, "ending") + "   Payroll #: " + get(week, "payroll_no"), false);
-    page.text(35, 483, 9, "Official WH-347 form pages prepared: " + std::to_string(officialPages), false);
+    page.text(35, 517, 9, projectLine, true);
+    page.text(35, 500, 9, weekLine, false);
+    page.text(35, 483, 9, officialLine, false);
     page.text(35, 466, 8, "Check source payroll, contract wage determination, apprentices, fringe credits and deductions.",
               false);
     page.text(35, 450, 8, "No certification selections or signatures were applied by this software.", false);
@@ -87,7 +92,7 @@ std::vector<vectorOutputPage> vectorAuditPages(const Value& project, const Value
       if (!lines[i].empty()) page.text(35, y, 8.3, lines[i], false);
     page.text(35, 52, 8, "REVIEW COPY. A contractor must verify and sign the official Statement of Compliance.", true);
     page.watermark();
-    pages.push_back(page.finish(0));
+    pages.push_back(std::move(page).finish(0));
   }
   return pages;
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 
+#include "core/record.h"
 #include "pdf/compress.h"
 #include "pdf/page.h"
 #include "pdf/text.h"
@@ -177,6 +180,31 @@ TEST(CompressedContent, RoundTripsAndStatesItsLength) {
     const std::size_t at = body.find("stream\n") + 7;
     EXPECT_EQ(static_cast<unsigned char>(body[at]), 0x78);
     EXPECT_EQ(static_cast<unsigned char>(body[at + 1]), 0x9C);
+  }
+}
+
+TEST(AppendFixed, WritesWhatFixedWrites) {
+  // Whole, half and quarter points take a short way; ties, values in
+  // between and large ones must come out as fixed gives them.
+  std::string got;
+  for (double v : {0.0, -0.0, 34.0, 0.5, -0.5, 0.25, 0.75, -2.5, 0.125, 0.375, 612.0 - 1107 / 2.0, 1e9, 2e9,
+                   -1e12, 0.1, 6.85, 7 - 0.15 * 3, 250 / 255.0, 1e-300, 123456.875})
+    for (int d = 0; d <= 3; ++d) {
+      got.clear();
+      appendFixed(got, v, d);
+      EXPECT_EQ(got, fixed(v, d)) << v << " with " << d << " decimals";
+    }
+  // Values near the ties of every kind, of either sign.
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 200000; ++i) {
+    const int d = static_cast<int>(rng() % 4);
+    const double step = std::pow(10.0, -d);
+    double v = (static_cast<double>(rng() % 2000000) - 1000000) * step / 2;  // on or near a tie
+    if (i % 3 == 1) v = std::nextafter(v, 1e300);
+    if (i % 3 == 2) v = std::ldexp(static_cast<double>(rng() >> 11), -53) * 1e6 - 5e5;
+    got.clear();
+    appendFixed(got, v, d);
+    ASSERT_EQ(got, fixed(v, d)) << std::hexfloat << v << " with " << d << " decimals";
   }
 }
 

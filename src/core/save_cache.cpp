@@ -1,0 +1,369 @@
+#include "core/save_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "core/json.h"
+#include "core/parallel.h"
+#include "core/store.h"
+
+namespace ww {
+
+namespace {
+
+enum Tag : unsigned char { kNull, kFalse, kTrue, kInt64, kUint64, kDouble, kString, kArray, kObject };
+
+// Entry keys are stored as their place in allfields; other keys as text.
+constexpr std::size_t kKnownKeys = allfields.size();
+
+// allfields in sorted order, with each key's place in allfields.
+struct SortedFields {
+  std::array<std::string_view, kKnownKeys> key;
+  std::array<int, kKnownKeys> place;
+  SortedFields() {
+    std::array<int, kKnownKeys> order;
+    for (std::size_t i = 0; i < kKnownKeys; ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [](int a, int b) { return allfields[a] < allfields[b]; });
+    for (std::size_t i = 0; i < kKnownKeys; ++i) key[i] = allfields[order[i]], place[i] = order[i];
+  }
+};
+
+// Texts compared a machine word at a time: most texts of a store are short,
+// where a call of memcmp costs more than the comparison itself.
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+  if (n > 32) return std::memcmp(a, b, n) == 0;
+  if (n >= 8) {
+    std::uint64_t x, y;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);  // the last eight, overlapping
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    std::uint32_t x, y, u, v;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    std::memcpy(&u, a + n - 4, 4);
+    std::memcpy(&v, b + n - 4, 4);
+    return x == y && u == v;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+void putSize(std::string& out, std::size_t n) {
+  while (n >= 0x80) {
+    out += static_cast<char>((n & 0x7F) | 0x80);
+    n >>= 7;
+  }
+  out += static_cast<char>(n);
+}
+
+[[gnu::always_inline]] inline bool getSize(const char*& p, const char* end, std::size_t& n) {
+  if (p != end && !(static_cast<unsigned char>(*p) & 0x80)) {
+    n = static_cast<unsigned char>(*p++);
+    return true;
+  }
+  n = 0;
+  for (int shift = 0; p != end && shift < 64; shift += 7) {
+    const auto b = static_cast<unsigned char>(*p++);
+    n |= static_cast<std::size_t>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return true;
+  }
+  return false;
+}
+
+template <class T>
+void putBits(std::string& out, Tag tag, T v) {
+  char b[sizeof v];
+  std::memcpy(b, &v, sizeof v);
+  out += static_cast<char>(tag);
+  out.append(b, sizeof v);
+}
+
+template <class T>
+bool sameBits(const char*& p, const char* end, T v) {
+  if (static_cast<std::size_t>(end - p) < sizeof v || std::memcmp(p, &v, sizeof v) != 0) return false;
+  p += sizeof v;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool sameText(const char*& p, const char* end, std::string_view s) {
+  std::size_t n;
+  if (!getSize(p, end, n) || n != s.size() || static_cast<std::size_t>(end - p) < n) return false;
+  if (!sameBytes(p, s.data(), n)) return false;
+  p += n;
+  return true;
+}
+
+bool matches(const Value& v, const char*& p, const char* end) {
+  if (p == end) return false;
+  const auto tag = static_cast<unsigned char>(*p++);
+  switch (v.kind()) {
+    case json::kind::null: return tag == kNull;
+    case json::kind::bool_: return tag == (v.get_bool() ? kTrue : kFalse);
+    case json::kind::int64: return tag == kInt64 && sameBits(p, end, v.get_int64());
+    case json::kind::uint64: return tag == kUint64 && sameBits(p, end, v.get_uint64());
+    case json::kind::double_: return tag == kDouble && sameBits(p, end, v.get_double());
+    case json::kind::string: return tag == kString && sameText(p, end, v.get_string());
+    case json::kind::array: {
+      const List& a = v.get_array();
+      std::size_t n;
+      if (tag != kArray || !getSize(p, end, n) || n != a.size()) return false;
+      for (const Value& e : a)
+        if (!matches(e, p, end)) return false;
+      return true;
+    }
+    case json::kind::object: {
+      const Record& o = v.get_object();
+      std::size_t n;
+      if (tag != kObject || !getSize(p, end, n) || n != o.size()) return false;
+      for (const auto& kv : o) {
+        std::size_t code;
+        if (!getSize(p, end, code)) return false;
+        const std::string_view key = kv.key();
+        if (code < kKnownKeys) {
+          const std::string_view known = allfields[code];
+          if (known.size() != key.size() || !sameBytes(known.data(), key.data(), key.size())) return false;
+        } else {
+          const std::size_t len = code - kKnownKeys;
+          if (len != key.size() || static_cast<std::size_t>(end - p) < len) return false;
+          if (!sameBytes(p, key.data(), len)) return false;
+          p += len;
+        }
+        // Text, the common case, without another call.
+        const Value& value = kv.value();
+        if (value.is_string()) {
+          if (p == end || static_cast<unsigned char>(*p++) != kString || !sameText(p, end, value.get_string()))
+            return false;
+        } else if (!matches(value, p, end)) {
+          return false;
+        }
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// The "id" text of a record, for finding it again after the list moved.
+std::string_view idOf(const Value& record) {
+  if (!record.is_object()) return {};
+  const Value* id = record.get_object().if_contains("id");
+  return id && id->is_string() ? std::string_view(id->get_string()) : std::string_view();
+}
+
+// Records are handed to the threads in batches of this many.
+constexpr std::size_t kBatch = 32;
+
+}  // namespace
+
+int entryKeyIndex(std::string_view key, std::size_t position) {
+  static const SortedFields sorted;
+  if (position < kKnownKeys) {
+    if (allfields[position] == key) return static_cast<int>(position);
+    if (sorted.key[position] == key) return sorted.place[position];
+  }
+  for (std::size_t i = 0; i < kKnownKeys; ++i)
+    if (allfields[i] == key) return static_cast<int>(i);
+  return -1;
+}
+
+void appendImage(std::string& out, const Value& v) {
+  switch (v.kind()) {
+    case json::kind::null: out += static_cast<char>(kNull); return;
+    case json::kind::bool_: out += static_cast<char>(v.get_bool() ? kTrue : kFalse); return;
+    case json::kind::int64: putBits(out, kInt64, v.get_int64()); return;
+    case json::kind::uint64: putBits(out, kUint64, v.get_uint64()); return;
+    case json::kind::double_: putBits(out, kDouble, v.get_double()); return;
+    case json::kind::string: {
+      const json::string& s = v.get_string();
+      out += static_cast<char>(kString);
+      putSize(out, s.size());
+      out.append(s.data(), s.size());
+      return;
+    }
+    case json::kind::array: {
+      const List& a = v.get_array();
+      out += static_cast<char>(kArray);
+      putSize(out, a.size());
+      for (const Value& e : a) appendImage(out, e);
+      return;
+    }
+    case json::kind::object: {
+      const Record& o = v.get_object();
+      out += static_cast<char>(kObject);
+      putSize(out, o.size());
+      std::size_t i = 0;
+      for (const auto& kv : o) {
+        const std::string_view key = kv.key();
+        if (const int known = entryKeyIndex(key, i); known >= 0) {
+          putSize(out, static_cast<std::size_t>(known));
+        } else {
+          putSize(out, kKnownKeys + key.size());
+          out.append(key);
+        }
+        appendImage(out, kv.value());
+        ++i;
+      }
+      return;
+    }
+  }
+}
+
+bool matchesImage(const Value& v, std::string_view image) {
+  const char* p = image.data();
+  const char* end = p + image.size();
+  return matches(v, p, end) && p == end;
+}
+
+SaveCache::SavedPtr SaveCache::make(const Value& record, bool clean, std::string& scratch) {
+  auto s = std::make_shared<Saved>();
+  // Built in scratch and copied, so that what is kept is no larger than it
+  // needs to be.
+  scratch.clear();
+  appendImage(scratch, record);
+  s->image = scratch;
+  scratch.clear();
+  appendJSON(scratch, record, 2);
+  s->bytes = scratch;
+  s->clean = clean;
+  return s;
+}
+
+const SaveCache::SavedPtr* SaveCache::find(const Group& g, std::size_t index, const Value& record,
+                                        bool clean) const {
+  auto usable = [&](const SavedPtr& s) {
+    return s && (!clean || s->clean) && matchesImage(record, s->image);
+  };
+  if (!clean && index < g.cleaned.size() && usable(g.cleaned[index])) return &g.cleaned[index];
+  if (index < g.byPosition.size() && usable(g.byPosition[index])) return &g.byPosition[index];
+  // The record may have moved (a record inserted or removed before it).
+  const std::string_view id = idOf(record);
+  if (!id.empty()) {
+    auto it = g.byID.find(std::string(id));
+    if (it != g.byID.end() && it->second != index && usable(g.byPosition[it->second]))
+      return &g.byPosition[it->second];
+  }
+  return nullptr;
+}
+
+void SaveCache::startCleaning(std::string_view group, const List& list) {
+  cleaning_ = Cleaning();
+  cleaning_.group = group;
+  cleaning_.at.assign(list.size(), nullptr);
+  cleaning_.found.assign(list.size(), nullptr);
+}
+
+bool SaveCache::knownClean(std::size_t index, const Value& record) {
+  auto it = groups_.find(cleaning_.group);
+  if (it == groups_.end() || index >= cleaning_.at.size()) return false;
+  const SavedPtr* s = find(it->second, index, record, true);
+  cleaning_.at[index] = &record;
+  cleaning_.found[index] = s;
+  return s != nullptr;
+}
+
+void SaveCache::rememberClean(const List& list, const std::vector<std::size_t>& indexes) {
+  auto it = groups_.find(cleaning_.group);
+  if (it == groups_.end()) it = groups_.emplace(cleaning_.group, Group()).first;
+  Group& g = it->second;
+  g.cleaned.resize(std::max(g.cleaned.size(), list.size()));
+  forRanges(indexes.size(), kBatch, [&](std::size_t b, std::size_t e) {
+    std::string scratch;
+    for (std::size_t k = b; k < e; ++k) g.cleaned[indexes[k]] = make(list[indexes[k]], true, scratch);
+  });
+}
+
+std::vector<std::string_view> SaveCache::encode(const Record& data) {
+  std::vector<const json::key_value_pair*> top;
+  for (const auto& kv : data) top.push_back(&kv);
+  std::sort(top.begin(), top.end(), [](auto* a, auto* b) {
+    return std::string_view(a->key()) < std::string_view(b->key());
+  });
+
+  // Each non-empty top-level list, element by element: the saved record it
+  // still equals, or a new one.
+  std::map<std::string, Group, std::less<>> next;
+  for (const json::key_value_pair* kv : top) {
+    if (!kv->value().is_array() || kv->value().get_array().empty()) continue;
+    const List& list = kv->value().get_array();
+    auto old = groups_.find(std::string_view(kv->key()));
+    static const Group none;
+    const Group& before = old == groups_.end() ? none : old->second;
+    Group& g = next[std::string(kv->key())];
+    g.byPosition.resize(list.size());
+    const bool trusted = cleaning_.trusted && cleaning_.group == std::string_view(kv->key()) && cleaning_.at.size() == list.size();
+    forRanges(list.size(), kBatch, [&](std::size_t b, std::size_t e) {
+      std::string scratch;
+      for (std::size_t i = b; i < e; ++i) {
+        const SavedPtr* s = trusted && cleaning_.found[i] && cleaning_.at[i] == &list[i]
+                                ? cleaning_.found[i]
+                                : find(before, i, list[i], false);
+        g.byPosition[i] = s ? *s : make(list[i], false, scratch);
+      }
+    });
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string_view id = idOf(list[i]);
+      if (!id.empty()) g.byID.emplace(std::string(id), i);
+    }
+  }
+
+  // The file: the records' bytes as kept, and what goes between them.
+  glue_.clear();
+  std::vector<std::string_view> pieces;
+  std::size_t count = 2 * top.size() + 2;
+  for (const auto& [key, g] : next) count += 2 * g.byPosition.size();
+  pieces.reserve(count);
+  auto glue = [&](std::string text) { pieces.push_back(glue_.emplace_back(std::move(text))); };
+  if (top.empty()) pieces.push_back("{}");
+  bool firstKey = true;
+  for (const json::key_value_pair* kv : top) {
+    std::string text = firstKey ? "{\n  " : ",\n  ";
+    firstKey = false;
+    appendJSON(text, Value(kv->key()), 0);
+    text += ": ";
+    auto g = next.find(std::string_view(kv->key()));
+    if (g == next.end()) {
+      appendJSON(text, kv->value(), 1);
+      glue(std::move(text));
+      continue;
+    }
+    glue(std::move(text));
+    bool first = true;
+    for (const SavedPtr& s : g->second.byPosition) {
+      pieces.push_back(first ? "[\n    " : ",\n    ");
+      first = false;
+      pieces.push_back(s->bytes);
+    }
+    pieces.push_back("\n  ]");
+  }
+  if (!top.empty()) pieces.push_back("\n}");
+  groups_ = std::move(next);
+  cleaning_ = Cleaning();
+  return pieces;
+}
+
+SaveCacheHolder::SaveCacheHolder() noexcept = default;
+SaveCacheHolder::SaveCacheHolder(const SaveCacheHolder&) noexcept {}
+SaveCacheHolder::SaveCacheHolder(SaveCacheHolder&&) noexcept = default;
+SaveCacheHolder& SaveCacheHolder::operator=(const SaveCacheHolder& other) noexcept {
+  if (this != &other) cache_.reset();
+  return *this;
+}
+SaveCacheHolder& SaveCacheHolder::operator=(SaveCacheHolder&&) noexcept = default;
+SaveCacheHolder::~SaveCacheHolder() = default;
+
+SaveCache& SaveCacheHolder::get() {
+  if (!cache_) cache_ = std::make_unique<SaveCache>();
+  return *cache_;
+}
+
+}  // namespace ww
