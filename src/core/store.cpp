@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/fault.h"
 #include "core/json.h"
 #include "core/save_cache.h"
 #include "core/week.h"
@@ -83,8 +84,10 @@ Status makeFolder(const fs::path& dir) {
 // rather than joined into one copy of the file first.
 Status writeFlushed(const fs::path& tmp, std::span<const std::string_view> pieces) {
 #ifdef _WIN32
-  HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = fileStepFails(FileStep::Create)
+                 ? INVALID_HANDLE_VALUE
+                 : CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return err("open " + pathText(tmp) + ": " + lastError());
   auto put = [&](std::string_view bytes) -> Status {
     std::size_t done = 0;
@@ -101,7 +104,9 @@ Status writeFlushed(const fs::path& tmp, std::span<const std::string_view> piece
   std::string block;
   block.reserve(kBlock);
   Status wrote;
+  if (fileStepFails(FileStep::Write)) wrote = err("write " + pathText(tmp) + ": " + lastError());
   for (std::string_view piece : pieces) {
+    if (!wrote) break;  // the write step failed before any byte
     if (block.size() + piece.size() > kBlock) {
       if (wrote = put(block); !wrote) break;
       block.clear();
@@ -117,20 +122,26 @@ Status writeFlushed(const fs::path& tmp, std::span<const std::string_view> piece
     CloseHandle(h);
     return wrote;
   }
-  if (!FlushFileBuffers(h)) {
+  if (fileStepFails(FileStep::Flush) || !FlushFileBuffers(h)) {
     std::string e = lastError();
     CloseHandle(h);
     return err("sync " + pathText(tmp) + ": " + e);
   }
-  CloseHandle(h);
+  const bool closed = CloseHandle(h);
+  if (fileStepFails(FileStep::Close) || !closed) return err("close " + pathText(tmp) + ": " + lastError());
 #else
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int fd = fileStepFails(FileStep::Create) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return err("open " + pathText(tmp) + ": " + lastError());
   ::fchmod(fd, 0600);  // an older file of that name may have other rights
   std::vector<iovec> iov;
   iov.reserve(pieces.size());
   for (std::string_view piece : pieces)
     if (!piece.empty()) iov.push_back({const_cast<char*>(piece.data()), piece.size()});
+  if (fileStepFails(FileStep::Write)) {
+    std::string e = lastError();
+    ::close(fd);
+    return err("write " + pathText(tmp) + ": " + e);
+  }
   std::size_t next = 0;
   while (next < iov.size()) {
     const int count = static_cast<int>(std::min<std::size_t>(iov.size() - next, IOV_MAX));
@@ -152,24 +163,36 @@ Status writeFlushed(const fs::path& tmp, std::span<const std::string_view> piece
       }
     }
   }
-  if (::fsync(fd) != 0) {
+  if (fileStepFails(FileStep::Flush) || ::fsync(fd) != 0) {
     std::string e = lastError();
     ::close(fd);
     return err("sync " + pathText(tmp) + ": " + e);
   }
-  if (::close(fd) != 0) return err("close " + pathText(tmp) + ": " + lastError());
+  const int closed = ::close(fd);
+  if (fileStepFails(FileStep::Close) || closed != 0) return err("close " + pathText(tmp) + ": " + lastError());
 #endif
   return {};
 }
 
+// Renames `from` over `to`, then makes the rename durable. A failure of
+// that last flush is not a failure of the write: the new complete file is
+// already in place and read by everyone, and the old one is gone, so the
+// caller reporting a failure (and putting its previous records back in
+// memory) would only make memory disagree with the file. Whether the rename
+// survives a power cut is then uncertain, but either the old or the new
+// complete file is there.
 Status replaceFile(const fs::path& from, const fs::path& to) {
 #ifdef _WIN32
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  // MOVEFILE_WRITE_THROUGH is the folder flush: the move returns once it is
+  // on the disk.
+  if (fileStepFails(FileStep::Rename) ||
+      !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return err("rename " + pathText(from) + " " + pathText(to) + ": " + lastError());
+  fileStepFails(FileStep::FolderFlush);
 #else
-  if (::rename(from.c_str(), to.c_str()) != 0)
+  if (fileStepFails(FileStep::Rename) || ::rename(from.c_str(), to.c_str()) != 0)
     return err("rename " + pathText(from) + " " + pathText(to) + ": " + lastError());
-  // Make the rename itself durable.
+  if (fileStepFails(FileStep::FolderFlush)) return {};
   int dfd = ::open(to.parent_path().empty() ? "." : to.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
@@ -182,8 +205,15 @@ Status replaceFile(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::span<const std::string_view> pieces) {
-  if (auto s = writeFlushed(tmp, pieces); !s) return s;
-  return replaceFile(tmp, path);
+  Status s = writeFlushed(tmp, pieces);
+  if (s) s = replaceFile(tmp, path);
+  if (!s) {
+    // A temporary file left behind is a stale file for the user to wonder
+    // about; the target still holds its previous content.
+    std::error_code ec;
+    fs::remove(tmp, ec);
+  }
+  return s;
 }
 
 Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::string_view bytes) {
@@ -193,12 +223,7 @@ Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::string_vi
 Status writeFilePrivate(const fs::path& path, std::string_view bytes) {
   fs::path tmp = path;
   tmp += ".tmp";
-  auto s = writeFileAtomic(path, tmp, bytes);
-  if (!s) {
-    std::error_code ec;
-    fs::remove(tmp, ec);
-  }
-  return s;
+  return writeFileAtomic(path, tmp, bytes);
 }
 
 namespace {

@@ -56,13 +56,16 @@ std::filesystem::path defaultDataFolder();
 Result<Store> newStore(const std::filesystem::path& root);
 
 // Writes bytes to path through path + ".tmp"-style temporary `tmp`, flushed
-// to disk, then renamed over path. Mode 0600 on POSIX.
+// to disk, then renamed over path. Mode 0600 on POSIX. On failure `tmp` is
+// removed and path keeps its previous content. The steps, and failing one on
+// purpose in tests, are in core/fault.h.
 Status writeFileAtomic(const std::filesystem::path& path,
                        const std::filesystem::path& tmp, std::string_view bytes);
 // The same with the bytes given as pieces, written one after another.
 Status writeFileAtomic(const std::filesystem::path& path,
                        const std::filesystem::path& tmp, std::span<const std::string_view> pieces);
-// Creates or replaces path with owner-only permissions (0600).
+// Creates or replaces path with owner-only permissions (0600), through
+// path + ".tmp" as writeFileAtomic.
 Status writeFilePrivate(const std::filesystem::path& path, std::string_view bytes);
 // Whole file as bytes. Errors name the file and the system's reason.
 Result<std::string> readFile(const std::filesystem::path& path);

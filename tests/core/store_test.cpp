@@ -143,14 +143,17 @@ TEST(Store, FailedSaveLeavesRecordsIntact) {
   EXPECT_EQ(bad.error().message, "payroll number must be 1 to 99999");
   EXPECT_EQ(slurp(t.path() / "records.json"), before);
 
-  // A rename that cannot replace the target leaves records.tmp behind.
+  // A rename that cannot replace the target removes records.tmp: a stale
+  // temporary file is only something for the user to wonder about.
   s->Data["weeks"].get_array()[0].get_object()["payroll_no"] = "2";
   fs::remove(t.path() / "records.json");
   fs::create_directory(t.path() / "records.json");
   fs::create_directory(t.path() / "records.json" / "blocker");
   auto failed = s->save();
   ASSERT_FALSE(failed);
-  EXPECT_TRUE(fs::exists(t.path() / "records.tmp"));
+  EXPECT_TRUE(failed.error().message.starts_with("rename " + pathText(t.path() / "records.tmp") + " "))
+      << failed.error().message;
+  EXPECT_FALSE(fs::exists(t.path() / "records.tmp"));
   EXPECT_TRUE(fs::is_directory(t.path() / "records.json"));
 }
 
