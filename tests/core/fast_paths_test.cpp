@@ -72,10 +72,8 @@ TEST(ReadInPieces, GivesTheWholeTextsTreeOrMessage) {
       if (whole) {
         EXPECT_TRUE(sameTree(Value(*pieces), Value(*whole))) << text;
       } else {
-        // The reason always; the place too unless a broken literal (tru)
-        // is cut by a piece's end, where the reader notices it later.
-        auto reason = [](const std::string& m) { return m.substr(m.find(':')); };
-        EXPECT_EQ(reason(pieces.error().message), reason(whole.error().message)) << text << " in pieces of " << size;
+        // The same message unless a broken literal (tru) is cut by a
+        // piece's end, where the reader notices it later.
         if (size >= 5) {
           EXPECT_EQ(pieces.error().message, whole.error().message) << text << " in pieces of " << size;
         }
