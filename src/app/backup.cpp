@@ -13,7 +13,7 @@ Outcome backupRecords(const Store& store, const std::filesystem::path& file) {
 Outcome restoreRecords(Store& store, const std::filesystem::path& file) {
   auto bytes = readFile(file);
   if (!bytes) return failedWith(bytes.error());
-  auto decoded = parseJSONObject(*bytes);
+  auto decoded = parseRecords(*bytes);
   if (!decoded) return failedWith(decoded.error());
   // Cleaned before the store is touched: a refused file changes nothing.
   auto cleaned = cleanData(*decoded);

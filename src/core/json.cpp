@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <boost/json/basic_parser_impl.hpp>
@@ -18,12 +19,14 @@ namespace ww {
 
 namespace {
 
+constexpr std::size_t kMaxDepth = 512;
+
 // Builds the value tree through Boost's value stack, which makes every list
 // and record exactly as large as its elements (no spare capacity: the tree
 // of a large store is most of the program's memory). Our own handler so that
 // doubles are read with from_chars from their text (correctly rounded, so
 // numbers round-trip exactly). A repeated key keeps its first place and its
-// last value.
+// last value, unless `strict` refuses it.
 struct TreeHandler {
   static constexpr std::size_t max_object_size = std::size_t(-1);
   static constexpr std::size_t max_array_size = std::size_t(-1);
@@ -32,7 +35,29 @@ struct TreeHandler {
 
   json::value_stack st;
   std::string number;  // number text being assembled
-  bool refused = false;  // a handler call said no (the parser stops)
+  // Why a handler call said no (the parser then stops); empty while none did.
+  std::string problem;
+  // The records format: a record holding a key twice is refused, since
+  // keeping either value would silently drop the other.
+  bool strict = false;
+  // Strict only: the keys of the records still open, innermost last, as
+  // they would be written (bytes that are not UTF-8 as U+FFFD, so two keys
+  // that a save would write alike count as the same).
+  std::string keys;
+  std::vector<std::size_t> keyEnds;    // end of each key in `keys`
+  std::vector<std::size_t> openKeys;   // first key of each open record
+  std::size_t keyStart = std::string::npos;  // start of the key being read
+  // The last key sequence seen without a repeat: the records of a store
+  // mostly repeat one (every entry has the same keys), and a repeat of it
+  // needs one comparison instead of a search.
+  std::string distinctKeys;
+  std::vector<std::size_t> distinctEnds;
+
+  bool refuse(std::string why, boost::system::error_code& ec) {
+    problem = std::move(why);
+    ec = json::error::exception;
+    return false;
+  }
 
   bool on_document_begin(boost::system::error_code&) {
     st.reset();
@@ -44,8 +69,18 @@ struct TreeHandler {
     st.push_array(n);
     return true;
   }
-  bool on_object_begin(boost::system::error_code&) { return true; }
-  bool on_object_end(std::size_t n, boost::system::error_code&) {
+  bool on_object_begin(boost::system::error_code&) {
+    if (strict) openKeys.push_back(keyEnds.size());
+    return true;
+  }
+  bool on_object_end(std::size_t n, boost::system::error_code& ec) {
+    if (strict) {
+      const std::size_t first = openKeys.back();
+      openKeys.pop_back();
+      if (auto twice = repeatedKey(first)) return refuse("the key \"" + *twice + "\" appears twice in one record", ec);
+      keys.resize(first == 0 ? 0 : keyEnds[first - 1]);
+      keyEnds.resize(first);
+    }
     st.push_object(n);
     return true;
   }
@@ -58,10 +93,21 @@ struct TreeHandler {
     return true;
   }
   bool on_key_part(json::string_view s, std::size_t, boost::system::error_code&) {
+    if (strict) {
+      if (keyStart == std::string::npos) keyStart = keys.size();
+      keys.append(s.data(), s.size());
+    }
     st.push_chars(s);
     return true;
   }
   bool on_key(json::string_view s, std::size_t, boost::system::error_code&) {
+    if (strict) {
+      if (keyStart == std::string::npos) keyStart = keys.size();
+      keys.append(s.data(), s.size());
+      asWritten(keyStart);
+      keyEnds.push_back(keys.size());
+      keyStart = std::string::npos;
+    }
     st.push_key(s);
     return true;
   }
@@ -79,7 +125,7 @@ struct TreeHandler {
     st.push_uint64(u);
     return true;
   }
-  bool on_double(double d, json::string_view s, boost::system::error_code&) {
+  bool on_double(double d, json::string_view s, boost::system::error_code& ec) {
     number.append(s.data(), s.size());
     double exact = 0;
     auto r = std::from_chars(number.data(), number.data() + number.size(), exact);
@@ -87,10 +133,11 @@ struct TreeHandler {
       d = exact;
     } else if (r.ec == std::errc::result_out_of_range) {
       // Beyond double range: the parser's own value (0 or infinity). An
-      // infinity cannot be stored, so it is refused like the encoder would.
+      // infinity cannot be stored (the file could not be written back), so
+      // it is refused.
       if (!std::isfinite(d)) {
-        refused = true;
-        return false;
+        std::string shown = number.size() > 24 ? number.substr(0, 24) + "..." : number;
+        return refuse("number out of range: " + shown, ec);
       }
     }
     number.clear();
@@ -107,18 +154,91 @@ struct TreeHandler {
   }
   bool on_comment_part(json::string_view, boost::system::error_code&) { return true; }
   bool on_comment(json::string_view, boost::system::error_code&) { return true; }
+
+ private:
+  // Replaces the bytes of keys[from..] that are not UTF-8 with U+FFFD.
+  void asWritten(std::size_t from) {
+    std::string_view key = std::string_view(keys).substr(from);
+    if (std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
+        utf8::valid(key))
+      return;
+    std::string fixed;
+    for (std::size_t i = 0; i < key.size();) {
+      utf8::Decoded d = utf8::decode(key, i);
+      if (static_cast<unsigned char>(key[i]) < 0x80 || d.valid) {
+        fixed.append(key.substr(i, d.len));
+        i += d.len;
+      } else {
+        fixed += "\xef\xbf\xbd";
+        ++i;
+      }
+    }
+    keys.resize(from);
+    keys += fixed;
+  }
+
+  // A key that appears twice among the keys of the record whose first key
+  // is keyEnds[first], if one does.
+  std::optional<std::string> repeatedKey(std::size_t first) {
+    const std::size_t begin = first == 0 ? 0 : keyEnds[first - 1];
+    const std::size_t count = keyEnds.size() - first;
+    if (count < 2) return std::nullopt;
+    std::string_view all = std::string_view(keys).substr(begin);
+    if (count == distinctEnds.size() && all == distinctKeys &&
+        std::equal(distinctEnds.begin(), distinctEnds.end(), keyEnds.begin() + static_cast<std::ptrdiff_t>(first),
+                   [&](std::size_t a, std::size_t b) { return a == b - begin; }))
+      return std::nullopt;
+    std::vector<std::string_view> sorted;
+    sorted.reserve(count);
+    for (std::size_t i = first, at = begin; i < keyEnds.size(); at = keyEnds[i++])
+      sorted.push_back(std::string_view(keys).substr(at, keyEnds[i] - at));
+    std::sort(sorted.begin(), sorted.end());
+    auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    if (twice != sorted.end()) {
+      std::string_view k = *twice;
+      if (k.size() > 60) k = k.substr(0, utf8::lastStart(k, 61));
+      return std::string(k);
+    }
+    distinctKeys.assign(all);
+    distinctEnds.clear();
+    for (std::size_t i = first; i < keyEnds.size(); ++i) distinctEnds.push_back(keyEnds[i] - begin);
+    return std::nullopt;
+  }
 };
 
 json::parse_options parseOptions() {
   json::parse_options opt;
   opt.allow_invalid_utf8 = true;
-  opt.max_depth = 512;
+  opt.max_depth = kMaxDepth;
   return opt;
 }
 
-Error parseError(std::size_t at, boost::system::error_code ec) {
-  return Error{"invalid JSON at byte " + std::to_string(at) + ": " + ec.message()};
+// The message of a parse that stopped at byte `at`; `there` is the byte at
+// that place, or -1 past the end of the text.
+Error parseError(std::size_t at, boost::system::error_code ec, const TreeHandler& h, int there) {
+  std::string why;
+  if (!h.problem.empty()) {
+    why = h.problem;
+  } else if (ec == json::error::too_deep) {
+    why = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
+  } else if (there == 0) {
+    // What a file left by a crash in the middle of its writing often holds.
+    why = "zero bytes instead of JSON text (a damaged file)";
+  } else if (there >= 0x80 && ec == json::error::syntax) {
+    static const char* hex = "0123456789ABCDEF";
+    why = std::string("byte 0x") + hex[there >> 4] + hex[there & 15] + " outside a string";
+  } else {
+    why = ec.message();
+  }
+  return Error{"invalid JSON at byte " + std::to_string(at) + ": " + why};
 }
+
+int byteAt(std::string_view text, std::size_t at) {
+  return at < text.size() ? static_cast<unsigned char>(text[at]) : -1;
+}
+
+constexpr std::string_view kBOM = "\xef\xbb\xbf";
+const char* const kEmpty = "invalid JSON: the file is empty";
 
 void appendNumber(std::string& out, double v) {
   char buf[64];
@@ -306,25 +426,65 @@ void encode(std::string& out, const Value& v, int depth, KeyOrders& orders) {
 
 }  // namespace
 
-Result<Value> parseJSON(std::string_view text) {
+namespace {
+
+Result<Value> parseText(std::string_view text, bool strict) {
   json::basic_parser<TreeHandler> p(parseOptions());
+  p.handler().strict = strict;
   boost::system::error_code ec;
   std::size_t used = p.write_some(false, text.data(), text.size(), ec);
   if (!ec && used < text.size()) ec = json::error::extra_data;
-  if (ec) return std::unexpected(parseError(used, ec));
+  if (ec) return std::unexpected(parseError(used, ec, p.handler(), byteAt(text, used)));
   return p.handler().st.release();
 }
 
-Result<Record> parseJSONObject(std::string_view text) {
-  auto v = parseJSON(text);
+Result<Record> objectOf(Result<Value> v) {
   if (!v) return std::unexpected(v.error());
   if (!v->is_object()) return err("invalid JSON: expected a JSON object");
   return std::move(v->get_object());
 }
 
+}  // namespace
+
+Result<Value> parseJSON(std::string_view text) { return parseText(text, false); }
+
+Result<Record> parseJSONObject(std::string_view text) { return objectOf(parseText(text, false)); }
+
+Result<Record> parseRecords(std::string_view text) {
+  if (text.empty()) return err(kEmpty);
+  if (!text.starts_with(kBOM)) return objectOf(parseText(text, true));
+  auto v = parseText(text.substr(kBOM.size()), true);
+  if (!v) {
+    // Offsets count the file's bytes, the mark's included.
+    std::string m = v.error().message;
+    constexpr std::string_view at = "invalid JSON at byte ";
+    if (m.starts_with(at)) {
+      std::size_t end = m.find(':', at.size());
+      std::size_t n = std::stoull(m.substr(at.size(), end - at.size())) + kBOM.size();
+      m = std::string(at) + std::to_string(n) + m.substr(end);
+    }
+    return err(std::move(m));
+  }
+  return objectOf(std::move(v));
+}
+
 struct JSONObjectReader::State {
   json::basic_parser<TreeHandler> parser{parseOptions()};
-  bool failed = false;
+  std::size_t consumed = 0;  // bytes of the file the parser has taken
+  std::string head;          // the first bytes, held until a mark can be told
+  bool started = false;      // past the place of a byte-order mark
+  std::optional<Error> error;
+
+  State() { parser.handler().strict = true; }
+
+  bool feed(std::string_view piece, bool more) {
+    boost::system::error_code ec;
+    std::size_t used = parser.write_some(more, piece.data(), piece.size(), ec);
+    if (!ec && used < piece.size()) ec = json::error::extra_data;
+    if (ec) error = parseError(consumed + used, ec, parser.handler(), byteAt(piece, used));
+    consumed += used;
+    return !error;
+  }
 };
 
 JSONObjectReader::JSONObjectReader() : state_(std::make_unique<State>()) {}
@@ -332,21 +492,30 @@ JSONObjectReader::~JSONObjectReader() = default;
 
 bool JSONObjectReader::write(std::string_view piece) {
   State& s = *state_;
-  if (s.failed) return false;
-  boost::system::error_code ec;
-  std::size_t used = s.parser.write_some(true, piece.data(), piece.size(), ec);
-  s.failed = ec || s.parser.handler().refused || used < piece.size();
-  return !s.failed;
+  if (s.error) return false;
+  if (!s.started) {
+    s.head.append(piece);
+    if (s.head.size() < kBOM.size() && kBOM.starts_with(s.head)) return true;
+    s.started = true;
+    if (s.head.starts_with(kBOM)) s.consumed = kBOM.size();
+    std::string head = std::move(s.head);
+    return s.feed(std::string_view(head).substr(s.consumed), true);
+  }
+  return s.feed(piece, true);
 }
 
-std::optional<Record> JSONObjectReader::finish() {
+Result<Record> JSONObjectReader::finish() {
   State& s = *state_;
-  if (s.failed) return std::nullopt;
-  boost::system::error_code ec;
-  s.parser.write_some(false, nullptr, 0, ec);
-  if (ec || s.parser.handler().refused) return std::nullopt;
+  if (!s.error && !s.started) {
+    if (s.head.empty()) return err(kEmpty);
+    s.started = true;
+    std::string head = std::move(s.head);
+    s.feed(head, true);
+  }
+  if (!s.error) s.feed({}, false);
+  if (s.error) return std::unexpected(*s.error);
   Value v = s.parser.handler().st.release();
-  if (!v.is_object()) return std::nullopt;
+  if (!v.is_object()) return err("invalid JSON: expected a JSON object");
   return std::move(v.get_object());
 }
 

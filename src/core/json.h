@@ -12,16 +12,26 @@ namespace ww {
 
 // Parses JSON text. Invalid UTF-8 in strings is kept (written back as
 // \ufffd); duplicate keys: the last one wins. Errors carry the reader's
-// message and the byte offset.
+// message and the byte offset ("invalid JSON at byte N: ..."). Nesting
+// deeper than 512 levels and numbers beyond the range of a double are
+// refused.
 Result<Value> parseJSON(std::string_view text);
 // Parses and requires an object ("expected a JSON object" otherwise).
 Result<Record> parseJSONObject(std::string_view text);
 
-// Parses a JSON object handed over piece by piece (a file as it is read), so
-// that the whole text and the tree it becomes are never in memory together.
-// A valid text gives the tree parseJSONObject gives; an invalid one gives
-// nothing, and the exact message comes from parseJSONObject of the whole
-// text (rare, so reading it again costs nothing that matters).
+// Reads a records.json (or a backup, which is one) as parseJSONObject does,
+// except that a leading UTF-8 byte-order mark is skipped (a file saved by
+// Notepad), a record with a key twice is refused (keeping either value would
+// lose the other; keys compare as a save writes them) and an empty file is
+// named as such. Byte offsets count from the start of the file.
+Result<Record> parseRecords(std::string_view text);
+
+// parseRecords of a text handed over piece by piece (a file as it is read),
+// so that the whole text and the tree it becomes are never in memory
+// together. Gives what parseRecords of the whole text gives, tree or error
+// (only a broken literal such as "tru" or escape such as "\u00x9" that a
+// piece's end cuts may be named by a place a few bytes away, and the byte
+// found there).
 class JSONObjectReader {
  public:
   JSONObjectReader();
@@ -29,10 +39,10 @@ class JSONObjectReader {
   JSONObjectReader(const JSONObjectReader&) = delete;
   JSONObjectReader& operator=(const JSONObjectReader&) = delete;
 
-  // False once the text read so far is known not to be valid JSON.
+  // False once the text read so far is known not to be valid.
   bool write(std::string_view piece);
-  // The object, when the pieces together are one.
-  std::optional<Record> finish();
+  // The object, or why the pieces together are not one.
+  Result<Record> finish();
 
  private:
   struct State;

@@ -311,6 +311,8 @@ std::expected<std::string, ReadFailure> readWhole(const fs::path& path,
 
 // records.json decoded as it is read, so that its text and the tree it
 // becomes are never in memory together. Nothing: the file does not exist.
+// A file that is not a records file is named in the message, whose reader
+// (the start-up box) would otherwise not know which file is meant.
 Result<std::optional<Record>> readRecords(const fs::path& path) {
   JSONObjectReader reader;
   auto r = readPieces(
@@ -320,13 +322,9 @@ Result<std::optional<Record>> readRecords(const fs::path& path) {
     if (r.error().missing) return std::optional<Record>();
     return std::unexpected(std::move(r.error().error));
   }
-  if (auto rec = reader.finish()) return std::optional<Record>(std::move(*rec));
-  // Not a JSON object: the whole text gives the exact message.
-  auto bytes = readWhole(path);
-  if (!bytes) return std::unexpected(std::move(bytes.error().error));
-  auto parsed = parseJSONObject(*bytes);
-  if (!parsed) return std::unexpected(parsed.error());
-  return std::optional<Record>(std::move(*parsed));
+  auto rec = reader.finish();
+  if (!rec) return err(pathText(path) + ": " + rec.error().message);
+  return std::optional<Record>(std::move(*rec));
 }
 
 }  // namespace

@@ -56,6 +56,9 @@ expect_equal "$errout" "payroll number must be 1 to 99999" "invalid week"
 echo "{broken" >"$d/records.json"
 expect_status 1 "$cli" --data "$d" list
 expect_equal "$(cat "$d/records.json")" "{broken" "corrupt file untouched"
+# The message names the file by its full path: the user may not know where
+# the data folder is.
+expect_equal "$errout" "$(cd "$d" && pwd)/records.json: invalid JSON at byte 1: syntax error" "corrupt file message"
 
 # A records.json that is there but cannot be read is not a first run: the
 # command stops, naming the file and the reason, and writes nothing.

@@ -21,7 +21,7 @@ namespace ww {
 namespace {
 
 // The object read through JSONObjectReader in pieces of `size` bytes.
-std::optional<Record> readInPieces(std::string_view text, std::size_t size) {
+Result<Record> readInPieces(std::string_view text, std::size_t size) {
   JSONObjectReader reader;
   for (std::size_t at = 0; at < text.size(); at += size)
     if (!reader.write(text.substr(at, size))) break;
@@ -54,20 +54,29 @@ bool sameTree(const Value& a, const Value& b, bool keyOrder = true) {
   return encodeJSON(a) == encodeJSON(b);
 }
 
-TEST(ReadInPieces, GivesTheWholeTextsTreeOrNothingWhenItFails) {
+TEST(ReadInPieces, GivesTheWholeTextsTreeOrMessage) {
   const std::string doc =
       "{\"weeks\":[{\"id\":\"w\",\"n\":-12,\"u\":18446744073709551615,\"d\":0.30000000000000004,"
       "\"e\":1e-7,\"t\":\"caf\xc3\xa9 \\u2028 \\\"q\\\" \xff\",\"b\":true,\"z\":null,\"a\":[],\"o\":{}}],"
-      "\"x\":1,\"x\":{\"k\":[1,2,[3]]},\"projects\":[] } ";
-  std::vector<std::string> texts = {doc, "{}", "[1]", "1", "{\"a\":1e999}", "{} x", "{\"a\":tru}", ""};
+      "\"x\":1,\"y\":{\"k\":[1,2,[3]]},\"projects\":[] } ";
+  std::vector<std::string> texts = {doc, "{}", "[1]", "1", "{\"a\":1e999}", "{} x", "{\"a\":tru}", "",
+                                    "\xef\xbb\xbf" + doc, "\xef\xbb", "\xef\xbb\xbf", "\xef\xbb\xbf{\"a\":1,\"a\":1}",
+                                    std::string(9, '\0'), "{\"a\":{\"b\":1,\"c\":2,\"b\":3}}", "{\"\xff\":1,\"\xfe\":2}",
+                                    std::string(600, '[') + std::string(600, ']'), "{\"a\":1}\xff"};
   for (std::size_t cut = 1; cut < doc.size(); cut += 3) texts.push_back(doc.substr(0, cut));
   for (const std::string& text : texts) {
-    const auto whole = parseJSONObject(text);
+    const auto whole = parseRecords(text);
     for (std::size_t size : {1u, 2u, 5u, 64u, 100000u}) {
       const auto pieces = readInPieces(text, size);
       ASSERT_EQ(pieces.has_value(), whole.has_value()) << text << " in pieces of " << size;
       if (whole) {
         EXPECT_TRUE(sameTree(Value(*pieces), Value(*whole))) << text;
+      } else {
+        // The same message unless a broken literal (tru) is cut by a
+        // piece's end, where the reader notices it later.
+        if (size >= 5) {
+          EXPECT_EQ(pieces.error().message, whole.error().message) << text << " in pieces of " << size;
+        }
       }
     }
   }
@@ -82,10 +91,10 @@ TEST(ReadInPieces, OpeningAStoreKeepsTheWholeTextsMessages) {
     test::TempDir t;
     ASSERT_TRUE(writeFilePrivate(t.path() / "records.json", bad));
     auto opened = newStore(t.path());
-    auto whole = parseJSONObject(bad);
+    auto whole = parseRecords(bad);
     ASSERT_EQ(opened.has_value(), whole.has_value());
     if (!whole) {
-      EXPECT_EQ(opened.error().message, whole.error().message);
+      EXPECT_EQ(opened.error().message, pathText(t.path() / "records.json") + ": " + whole.error().message);
     } else {
       EXPECT_EQ(encodeJSON(opened->Data["weeks"]), encodeJSON((*whole)["weeks"]));
     }

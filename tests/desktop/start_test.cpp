@@ -79,6 +79,8 @@ TEST_F(StartTest, FatalStartsShowTheErrorAndEndWithStatusOne) {
       // The damaged file is left as it was, and nothing was written.
       if (std::string_view(c.name) == "corrupt") {
         EXPECT_EQ(*readFile(folder / "records.json"), "{\"projects\": [");
+        // The box names the damaged file by its full path first.
+        EXPECT_EQ(h.boxes[0].text, pathText(folder / "records.json") + ": invalid JSON at byte 14: incomplete JSON");
       } else {
         EXPECT_NE(h.boxes[0].text.find(pathText(folder / "records.json") + ": "), std::string::npos);
       }

@@ -1,8 +1,10 @@
 #!/bin/bash
-# Builds the libFuzzer harnesses of the CSV and XLSX readers and of the form
-# bundle reader with clang++ (AddressSanitizer and UBSan) and runs each for
-# a bounded time on a copy of the seed corpus, within 512 MB: the inputs are
-# at most 64 KB, so an input that needs more is a blow-up to fix.
+# Builds the libFuzzer harnesses of the CSV and XLSX readers, of the form
+# bundle reader and of the records file (opening and restore) with clang++
+# (AddressSanitizer and UBSan) and runs each for a bounded time on a copy of
+# the seed corpus, within 512 MB (256 MB for the records harnesses, whose
+# allocations are capped there too): the inputs are at most 64 KB, so an
+# input that needs more is a blow-up to fix.
 # Usage: run.sh [SECONDS_PER_HARNESS] [BUILD_DIR]
 # Exit status 0 when every harness ran clean.
 set -euo pipefail
@@ -25,33 +27,47 @@ xlsx=("$root"/src/xlsx/*.cpp)
 # Only the bundle harness links these (the bundle refers to the embedded
 # files, which that harness stands in for).
 form=("$root/src/wh347/bundle.cpp" "$root/src/wh347/base64.cpp" "$root/src/pdf/compress.cpp")
+# The records harnesses link cleaning, the store and the restore action.
+records=("$root/src/core/week.cpp" "$root/src/core/date.cpp" "$root/src/core/save_cache.cpp"
+         "$root/src/core/store.cpp" "$root/src/app/action.cpp" "$root/src/app/backup.cpp")
 
 # Objects shared by the harnesses, compiled once.
 objs=()
 form_objs=()
-for f in "${core[@]}" "${xlsx[@]}" "${form[@]}"; do
+records_objs=()
+for f in "${core[@]}" "${xlsx[@]}" "${form[@]}" "${records[@]}"; do
   o="$out/$(basename "$(dirname "$f")")_$(basename "${f%.cpp}").o"
   if [[ ! -f "$o" || "$f" -nt "$o" ]]; then
     "$cxx" "${flags[@]/-fsanitize=fuzzer,address,undefined/-fsanitize=fuzzer-no-link,address,undefined}" -c "$f" -o "$o"
   fi
-  case " ${form[*]} " in
-    *" $f "*) form_objs+=("$o") ;;
-    *) objs+=("$o") ;;
-  esac
+  if [[ " ${form[*]} " == *" $f "* ]]; then
+    form_objs+=("$o")
+  elif [[ " ${records[*]} " == *" $f "* ]]; then
+    records_objs+=("$o")
+  else
+    objs+=("$o")
+  fi
 done
 
 status=0
-for h in csv_fuzz:csv xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:bundle; do
+for h in csv_fuzz:csv xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:bundle records_fuzz:records restore_fuzz:records; do
   name=${h%%:*}
   seeds=${h##*:}
   extra=()
-  if [ "$name" = bundle_fuzz ]; then extra=("${form_objs[@]}"); fi
-  "$cxx" "${flags[@]}" "$here/$name.cpp" "${objs[@]}" "${extra[@]}" -lz -o "$out/$name"
+  limits=(-rss_limit_mb=512)
+  case $name in
+    bundle_fuzz) extra=("${form_objs[@]}") ;;
+    records_fuzz | restore_fuzz)
+      extra=("${records_objs[@]}")
+      limits=(-rss_limit_mb=256 -malloc_limit_mb=256)
+      ;;
+  esac
+  "$cxx" "${flags[@]}" "$here/$name.cpp" "${objs[@]}" "${extra[@]}" -lz -pthread -o "$out/$name"
   corpus="$out/corpus_$name"
   mkdir -p "$corpus"
   cp -n "$here/seeds/$seeds"/* "$corpus/"
   echo "== $name (${seconds}s)"
-  if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=512 \
+  if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 "${limits[@]}" \
         -max_len=65536 -print_final_stats=1 "$corpus" 2>"$out/$name.log"); then
     echo "$name FAILED; see $out/$name.log"
     tail -n 40 "$out/$name.log"
