@@ -134,6 +134,14 @@ if [ -f tests/desktop/wine_window_scaled.sh ] && [ -f build/windows/wagewright.e
   record wine-window-scaled $s
   if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
 fi
+if [ -f tests/desktop/wine_two_writers.sh ] && [ -f build/windows/wagewright.exe ]; then
+  stage "the window and the command line on one data folder under Wine"
+  bash tests/desktop/wine_two_writers.sh "$top/build/windows/wagewright.exe" \
+    "$top/build/windows/src/cli/wagewright-cli.exe"
+  s=$?
+  record wine-two-writers $s
+  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+fi
 if [ -f tests/packaging/wine_installer.sh ] && [ -f build/windows/wagewright.exe ]; then
   stage "installer: made twice, the same bytes; installed, run and uninstalled under Wine"
   setup=$(cmake --build build/windows --target installer 2>&1 | sed -n 's/^-- installer: //p')

@@ -25,6 +25,7 @@ Outcome refusedWith(std::string_view message) {
 
 Outcome failedWith(Error error) {
   Outcome o;
+  o.reloaded = error.recordsChanged;
   o.failure = std::move(error);
   return o;
 }
@@ -71,6 +72,14 @@ void restoreGroup(Store& store, GroupSnapshot snapshot) {
 Status saveOrUndo(Store& store, const std::function<void(Store&)>& undo, bool clean) {
   Status saved = clean ? saveData(store) : store.save();
   if (!saved) undo(store);
+  return reloadWhenChanged(store, std::move(saved));
+}
+
+Status reloadWhenChanged(Store& store, Status saved) {
+  if (saved || !saved.error().recordsChanged) return saved;
+  if (auto r = store.reload(); !r)
+    return err("The records were changed by another Wagewright window or command since you "
+               "opened them, and cannot be read now: " + r.error().message);
   return saved;
 }
 

@@ -32,11 +32,15 @@ struct FormField {
 //       `message` an optional confirmation.
 //   not ok: `message` is a plain notice (nothing changed) or `failure` the
 //       error for the failure box (nothing changed either).
+//   reloaded: the save was refused because another process changed
+//       records.json (failure->recordsChanged); the store's data is now the
+//       file's, so indexes held from before point at other records.
 struct Outcome {
   bool ok = false;
   std::string message;
   std::optional<Error> failure;
   int index = -1;
+  bool reloaded = false;
 };
 
 Outcome succeeded(int index, std::string message = {});
@@ -60,7 +64,15 @@ void restoreGroup(Store& store, GroupSnapshot snapshot);
 
 // saveData (clean = true) or the store's plain save. When it fails, `undo`
 // runs on the store (whose data may by then be the cleaned tree: the same
-// groups in the same order) and the error is given.
+// groups in the same order) and the error is given, after
+// reloadWhenChanged.
 Status saveOrUndo(Store& store, const std::function<void(Store&)>& undo, bool clean = true);
+
+// When `saved` is a save refused because records.json was changed by another
+// process, reads the records again so that memory equals the file, and gives
+// the refusal back. When the file cannot be read now, the data stays and
+// the error says so (no longer marked recordsChanged). Any other status is
+// given back as it is.
+Status reloadWhenChanged(Store& store, Status saved);
 
 }  // namespace ww

@@ -1,5 +1,6 @@
 #include "app/backup.h"
 
+#include "core/assets.h"
 #include "core/json.h"
 #include "core/week.h"
 
@@ -26,6 +27,12 @@ Outcome restoreRecords(Store& store, const std::filesystem::path& file) {
   auto undo = [&previous](Store& s) { s.Data = std::move(previous); };
   if (auto s = saveOrUndo(store, undo, false); !s) return failedWith(s.error());
   return succeeded(-1, std::string(kBackupRestored));
+}
+
+Result<Record> mergeSample(Store& store) {
+  Result<Record> merged = store.addSampleOnce(embeddedAsset("sample.json"));
+  if (merged) return merged;
+  return std::unexpected(reloadWhenChanged(store, std::unexpected(merged.error())).error());
 }
 
 }  // namespace ww

@@ -82,7 +82,7 @@ Result<ImportDone> applyImport(Store& store, const ImportPlan& plan, bool replac
       else
         w->erase("entries");
     }
-    return std::unexpected(saved.error());
+    return std::unexpected(reloadWhenChanged(store, std::move(saved)).error());
   }
   ImportDone done;
   done.added = chosen.added;

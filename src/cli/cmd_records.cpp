@@ -1,9 +1,9 @@
 // list, show, sample and summary: the record commands.
 #include <ostream>
 
+#include "app/backup.h"
 #include "app/projects.h"
 #include "cli/cli.h"
-#include "core/assets.h"
 #include "core/json.h"
 #include "core/week.h"
 
@@ -82,7 +82,7 @@ int cmdSample(Context& c) {
   std::size_t before[3], i = 0;
   const char* groups[] = {"projects", "employees", "weeks"};
   for (const char* g : groups) before[i++] = listOf(s->Data, g).size();
-  auto merged = s->addSampleOnce(embeddedAsset("sample.json"));
+  auto merged = mergeSample(*s);
   if (!merged) return refuse(c, merged.error().message);
   std::size_t added[3];
   for (i = 0; i < 3; ++i) added[i] = listOf(*merged, groups[i]).size() - before[i];

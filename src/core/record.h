@@ -24,6 +24,9 @@ using List = json::array;
 // An error is a message a person can read.
 struct Error {
   std::string message;
+  // records.json was changed by another process since this one read or
+  // wrote it (core/records_guard.h): the save was refused, nothing written.
+  bool recordsChanged = false;
 };
 
 template <class T>

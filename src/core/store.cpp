@@ -8,10 +8,13 @@
 #include <set>
 #include <span>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "core/content_hash.h"
 #include "core/fault.h"
 #include "core/json.h"
+#include "core/records_guard.h"
 #include "core/save_cache.h"
 #include "core/week.h"
 
@@ -202,18 +205,27 @@ Status replaceFile(const fs::path& from, const fs::path& to) {
   return {};
 }
 
-}  // namespace
-
-Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::span<const std::string_view> pieces) {
+// The pieces to `tmp`, flushed, then `ready` has its say, then
+// the rename over `path`. On any failure the temporary file is removed: left
+// behind it is a stale file for the user to wonder about, and the target
+// still holds its previous content.
+template <class Ready>
+Status writeThrough(const fs::path& path, const fs::path& tmp, std::span<const std::string_view> pieces,
+                    Ready ready) {
   Status s = writeFlushed(tmp, pieces);
+  if (s) s = ready();
   if (s) s = replaceFile(tmp, path);
   if (!s) {
-    // A temporary file left behind is a stale file for the user to wonder
-    // about; the target still holds its previous content.
     std::error_code ec;
     fs::remove(tmp, ec);
   }
   return s;
+}
+
+}  // namespace
+
+Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::span<const std::string_view> pieces) {
+  return writeThrough(path, tmp, pieces, [] { return Status(); });
 }
 
 Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::string_view bytes) {
@@ -235,10 +247,11 @@ struct ReadFailure {
 
 // Reads the file in 64 KB pieces, up to `limit` bytes, handing each to
 // `take`; `sized(n)` is told the file's size first when it is known. `take`
-// returns false to stop early.
+// returns false to stop early. `stamp`, when given, gets the size and
+// modification time of the file opened, from its own handle.
 template <class Sized, class Take>
 std::expected<void, ReadFailure> readPieces(const fs::path& path, std::size_t limit, Sized sized,
-                                            Take take) {
+                                            Take take, RecordsStamp* stamp = nullptr) {
   auto fail = [&](std::string_view what, bool missing, std::string reason) {
     return std::unexpected(
         ReadFailure{missing, Error{std::string(what) + " " + pathText(path) + ": " + reason}});
@@ -251,6 +264,7 @@ std::expected<void, ReadFailure> readPieces(const fs::path& path, std::size_t li
     DWORD code = GetLastError();
     return fail("open", code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND, lastError());
   }
+  if (stamp) *stamp = stampOfHandle(h);
   LARGE_INTEGER size;
   if (GetFileSizeEx(h, &size) && size.QuadPart > 0)
     sized(std::min(static_cast<std::size_t>(size.QuadPart), limit));
@@ -274,6 +288,7 @@ std::expected<void, ReadFailure> readPieces(const fs::path& path, std::size_t li
     int code = errno;
     return fail("open", code == ENOENT, std::strerror(code));
   }
+  if (stamp) *stamp = stampOfFd(fd);
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
     sized(std::min(static_cast<std::size_t>(st.st_size), limit));
@@ -313,15 +328,25 @@ std::expected<std::string, ReadFailure> readWhole(const fs::path& path,
 // becomes are never in memory together. Nothing: the file does not exist.
 // A file that is not a records file is named in the message, whose reader
 // (the start-up box) would otherwise not know which file is meant.
-Result<std::optional<Record>> readRecords(const fs::path& path) {
+// `stamp` is what was read: the pieces are hashed as they pass, and the size
+// and time come from the same handle, so no save in between can slip by.
+Result<std::optional<Record>> readRecords(const fs::path& path, RecordsStamp& stamp) {
   JSONObjectReader reader;
+  ContentHash hash;
+  stamp = RecordsStamp();
   auto r = readPieces(
       path, std::string::npos, [](std::size_t) {},
-      [&](std::string_view piece) { return reader.write(piece); });
+      [&](std::string_view piece) {
+        hash.update(piece);
+        return reader.write(piece);
+      },
+      &stamp);
   if (!r) {
+    stamp = RecordsStamp();
     if (r.error().missing) return std::optional<Record>();
     return std::unexpected(std::move(r.error().error));
   }
+  stamp.hash = hash.digest();
   auto rec = reader.finish();
   if (!rec) return err(pathText(path) + ": " + rec.error().message);
   return std::optional<Record>(std::move(*rec));
@@ -367,22 +392,65 @@ Result<Store> newStore(const fs::path& root) {
   fs::path abs = fs::absolute(s.root, ec);
   if (!ec) s.root = abs;
   if (auto m = makeFolder(s.root); !m) return std::unexpected(m.error());
-  s.Data = Record{{"projects", List()}, {"employees", List()}, {"weeks", List()}};
+  if (auto r = s.reload(); !r) return std::unexpected(r.error());
+  return s;
+}
+
+Status Store::reload() {
   // Only a missing file is a first run. A file that is there but cannot be
   // read (no access, held by another program, a failing disk) stops the
   // start: opening empty would let the next save replace the user's records.
-  auto parsed = readRecords(s.root / "records.json");
+  RecordsStamp stamp;
+  auto parsed = readRecords(root / "records.json", stamp);
   if (!parsed) return std::unexpected(parsed.error());
-  if (!*parsed) return s;
-  for (auto& kv : **parsed) s.Data[kv.key()] = std::move(kv.value());
-  return s;
+  Record data{{"projects", List()}, {"employees", List()}, {"weeks", List()}};
+  if (*parsed)
+    for (auto& kv : **parsed) data[kv.key()] = std::move(kv.value());
+  Data = std::move(data);
+  saveCache = SaveCacheHolder();
+  seen = stamp;
+  return {};
 }
 
 Status Store::save() {
   // Encoding comes first: saveData relies on the data being encoded just as
   // it hands it over.
   const std::vector<std::string_view> pieces = saveCache.get().encode(Data);
-  return writeFileAtomic(root / "records.json", root / "records.tmp", pieces);
+  const fs::path file = root / "records.json", tmp = root / "records.tmp";
+  auto lock = RecordsLock::take(root);
+  if (!lock) return std::unexpected(lock.error());
+
+  // Whether records.json is still what this store last read or wrote, and
+  // the hash of what is written, are worked out beside the write, which
+  // mostly waits for the disk; the check still decides before the rename.
+  Result<bool> unchanged = true;
+  std::uint64_t written = 0;
+  auto beside = [&] {
+    if (seen) unchanged = stillAsSeen(file, *seen);
+    written = hashPieces(pieces);
+  };
+  std::thread helper;
+  try {
+    helper = std::thread(beside);
+  } catch (const std::system_error&) {
+    beside();  // no thread to be had: the same work, first
+  }
+  auto join = [&] {
+    if (helper.joinable()) helper.join();
+  };
+  Status wrote = writeThrough(file, tmp, pieces, [&]() -> Status {
+    join();
+    if (!unchanged) return std::unexpected(unchanged.error());
+    if (!*unchanged) return std::unexpected(recordsChangedError());
+    return {};
+  });
+  join();  // when the write itself failed
+  if (!wrote) return wrote;
+  // Should the new file's time not be had, the stamp matches nothing: the
+  // next save is refused and shows the file as it is.
+  auto stamp = stampWritten(file, written);
+  seen = stamp ? *stamp : RecordsStamp{true, 0, 0, 0};
+  return {};
 }
 
 Result<Record> Store::addSampleOnce(std::string_view sampleBytes) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/record.h"
+#include "core/records_guard.h"
 
 namespace ww {
 
@@ -39,10 +40,18 @@ struct Store {
   // What the last save wrote, record by record, so that a save redoes only
   // the records that changed.
   SaveCacheHolder saveCache = {};
+  // What records.json was when this store last read or wrote it. Nothing
+  // for a store made in memory, which checks nothing before its first save.
+  std::optional<RecordsStamp> seen = {};
 
   // Writes Data to records.tmp (0600), flushes it, then replaces
-  // records.json. records.json is never half-written.
+  // records.json. records.json is never half-written. Under records.lock,
+  // and refused (recordsChangedError, nothing replaced) when records.json is
+  // no longer what this store last read or wrote.
   Status save();
+  // Reads records.json again, as newStore does, in place of Data. On error
+  // Data stays as it was.
+  Status reload();
   // Merges the sample records (never replacing an id that exists), cleans,
   // saves; restores the previous data when saving fails.
   Result<Record> addSampleOnce(std::string_view sampleBytes);

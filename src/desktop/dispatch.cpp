@@ -1,5 +1,5 @@
 // Command routing: every button click and list selection of the window.
-#include "core/assets.h"
+#include "app/backup.h"
 #include "desktop/screens.h"
 #include "desktop/shell.h"
 
@@ -16,9 +16,9 @@ bool weekSaved(const Record& week) { return !get(Value(week), "id").empty(); }
 
 void loadSample() {
   App& a = app();
-  Result<Record> r = a.appStore->addSampleOnce(embeddedAsset("sample.json"));
+  Result<Record> r = mergeSample(*a.appStore);
   if (!r) {
-    fail(r.error());
+    showFailure(r.error());
     return;
   }
   a.projSelection = a.empSelection = a.weekSelection = -1;

@@ -14,9 +14,29 @@ FormValues readForm(std::span<const FormField> fields) {
 }
 
 bool showOutcome(const Outcome& outcome) {
+  if (outcome.reloaded && outcome.failure) {
+    showReloaded(outcome.failure->message);
+    return false;
+  }
   if (!outcome.message.empty()) popup(outcome.message);
   fail(outcome.failure);
   return outcome.ok;
+}
+
+void showFailure(const Error& error) {
+  if (error.recordsChanged) showReloaded(error.message);
+  else fail(error);
+}
+
+void showReloaded(std::string_view message) {
+  // The indexes and new modes held from before point into records that
+  // another process has replaced.
+  App& a = app();
+  a.projSelection = a.empSelection = a.weekSelection = a.entrySelection = -1;
+  a.projectNew = a.employeeNew = a.weekNew = false;
+  render();
+  // A whole sentence for the user, so without the failure box's prefix.
+  popup(message);
 }
 
 int currentWeekIndex() {

@@ -52,7 +52,7 @@ void importWeek() {
   if (answer != kImportAnswerYes && answer != kImportAnswerNo) return;
   Result<ImportDone> done = applyImport(store, *plan, answer == kImportAnswerYes);
   if (!done) {
-    fail(done.error());
+    showFailure(done.error());
     return;
   }
   a.entrySelection = -1;

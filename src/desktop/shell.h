@@ -267,8 +267,16 @@ extern const std::string_view kFilterJson;
 // The text of each field's box on the current page (keys without a box are
 // left out).
 FormValues readForm(std::span<const FormField> fields);
-// Shows an action's notice or failure; gives whether it succeeded.
+// Shows an action's notice or failure; gives whether it succeeded. A save
+// refused because another process changed records.json goes to
+// showReloaded.
 bool showOutcome(const Outcome& outcome);
+// fail, or showReloaded for an error marked recordsChanged.
+void showFailure(const Error& error);
+// After the records were read again from records.json: every selection and
+// new mode is dropped, the page is built again from the records as they now
+// are, then the message is shown as it is.
+void showReloaded(std::string_view message);
 // The index of the current week for the actions: -1 in new mode.
 int currentWeekIndex();
 

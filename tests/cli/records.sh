@@ -66,7 +66,9 @@ rm "$d/records.json"
 mkdir "$d/records.json"
 expect_status 1 "$cli" --data "$d" sample
 expect_equal "$errout" "read $d/records.json: Is a directory" "records.json a folder"
-expect_equal "$(ls -A "$d")" "records.json" "nothing written beside it"
+# records.lock stays from the earlier saves.
+expect_equal "$(ls -A "$d")" "records.json
+records.lock" "nothing written beside it"
 rmdir "$d/records.json"
 if [ "$(id -u)" -ne 0 ]; then  # root reads a file of any mode
   printf '{"projects": []}' >"$d/records.json"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "core/assets.h"
 #include "core/json.h"
@@ -146,6 +149,7 @@ TEST(Store, FailedSaveLeavesRecordsIntact) {
   // A rename that cannot replace the target removes records.tmp: a stale
   // temporary file is only something for the user to wonder about.
   s->Data["weeks"].get_array()[0].get_object()["payroll_no"] = "2";
+  s->seen.reset();  // the folder is changed under the store on purpose
   fs::remove(t.path() / "records.json");
   fs::create_directory(t.path() / "records.json");
   fs::create_directory(t.path() / "records.json" / "blocker");
@@ -155,6 +159,33 @@ TEST(Store, FailedSaveLeavesRecordsIntact) {
       << failed.error().message;
   EXPECT_FALSE(fs::exists(t.path() / "records.tmp"));
   EXPECT_TRUE(fs::is_directory(t.path() / "records.json"));
+}
+
+// Another process's save holds records.lock: a save waits for it, and
+// gives up with a plain message when it never ends.
+TEST(Store, SavesWaitForAnotherSaveAndGiveUpCleanly) {
+  test::TempDir t;
+  auto s = newStore(t.path());
+  ASSERT_TRUE(s);
+  auto taken = RecordsLock::take(t.path());
+  ASSERT_TRUE(taken) << taken.error().message;
+  std::optional<RecordsLock> other(std::move(*taken));
+
+  auto refused = RecordsLock::take(t.path(), std::chrono::milliseconds(60));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message,
+            "The records are being saved by another Wagewright window or command; try again.");
+  EXPECT_FALSE(refused.error().recordsChanged);
+
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.reset();
+  });
+  auto saved = s->save();
+  release.join();
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_TRUE(fs::exists(t.path() / "records.json"));
+  EXPECT_TRUE(fs::exists(t.path() / "records.lock"));
 }
 
 TEST(Store, SampleMergeAddsOnceAndKeepsUserRecords) {

@@ -2,6 +2,7 @@
 // selection rules, actions, and what records.json holds afterwards.
 #include <filesystem>
 
+#include "app/projects.h"
 #include "core/assets.h"
 #include "core/date.h"
 #include "core/json.h"
@@ -353,6 +354,51 @@ TEST_F(ScreensTest, ARefusedSaveKeepsTheFormAndTheState) {
   takeBoxes();
   EXPECT_EQ(a().weekSelection, 0);
   EXPECT_EQ(listOf(store.Data, "weeks").size(), 1u);
+}
+
+// The command line saved a project while the window was open on a worker:
+// the window's save is refused, the records are read again, every
+// selection and new mode goes, and the message is the box's whole text.
+TEST_F(ScreensTest, ASaveAfterTheCommandLineSavedShowsTheRecordsAgain) {
+  withSample();
+  open();
+  go(ID_WEEKS);
+  ui.pickRow(key("entries"), 1);
+  ui.clickId(ID_EDITWORKER);
+  ASSERT_EQ(a().currentPage, "worker");
+  a().projSelection = 0;
+  a().empSelection = 2;
+  a().projectNew = a().employeeNew = true;
+
+  auto cli = newStore(dir);
+  ASSERT_TRUE(cli);
+  ASSERT_TRUE(ww::saveProject(*cli, -1, {{"name", "From the command line"}}).ok);
+  const std::string theirs = recordsBytes();
+
+  typeInto("day1_st", "9");
+  ui.clickId(ID_SAVEDETAIL);
+  EXPECT_EQ(takeBoxes(),
+            std::vector<std::string>{
+                "The records were changed by another Wagewright window or command since you "
+                "opened them. Your last change was not saved; the current records are now shown."});
+  EXPECT_EQ(recordsBytes(), theirs);
+  EXPECT_EQ(encodeJSON(store.Data), theirs);
+  EXPECT_EQ(a().entrySelection, -1);
+  EXPECT_EQ(a().projSelection, -1);
+  EXPECT_EQ(a().empSelection, -1);
+  EXPECT_FALSE(a().projectNew || a().employeeNew || a().weekNew);
+  // Built again: without a worker the weekly page, its first week chosen.
+  EXPECT_EQ(a().currentPage, "weeks");
+  EXPECT_EQ(a().weekSelection, 0);
+  EXPECT_EQ(current("entries"), -1);
+
+  go(ID_PROJECTS);
+  EXPECT_EQ(rows("projects").back(), "From the command line  []");
+  typeInto("name", "Edited in the window");
+  ui.clickId(ID_SAVEPROJECT);
+  EXPECT_TRUE(takeBoxes().empty());
+  EXPECT_EQ(get(listOf(onDisk(), "projects")[0], "name"), "Edited in the window");
+  EXPECT_EQ(listOf(onDisk(), "projects").size(), 2u);
 }
 
 TEST_F(ScreensTest, WorkerPageSavesTabsQuietlyAndStaysOnAnError) {
