@@ -5,13 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/assets.h"
 #include "wh347/bundle.h"
-
-namespace ww {
-// The harness carries no embedded files; every bundle comes from the input.
-std::string_view embeddedAsset(std::string_view) { return {}; }
-}  // namespace ww
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in(reinterpret_cast<const char*>(data), size);

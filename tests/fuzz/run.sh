@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=${2:-$root/build/fuzz}
 mkdir -p "$out"
+out=$(cd "$out" && pwd)  # the harnesses run from inside it
 cxx=${CXX_FUZZ:-$(command -v clang++-16 || command -v clang++)}
 
 # libstdc++'s <expected> needs conditionally trivial special members
@@ -22,14 +23,16 @@ flags=(-std=c++2b -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-r
        -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$root/src" -I"$root/tests" -DBOOST_JSON_HEADER_ONLY=1 -DBOOST_ALL_NO_LIB=1)
 core=("$root/src/core/record.cpp" "$root/src/core/utf8.cpp" "$root/src/core/entry.cpp"
-      "$root/src/core/tabular.cpp" "$root/src/core/json.cpp" "$root/src/core/boost_json_src.cpp")
+      "$root/src/core/tabular.cpp" "$root/src/core/json.cpp" "$root/src/core/boost_json_src.cpp"
+      "$here/no_assets.cpp")
 xlsx=("$root"/src/xlsx/*.cpp)
 # Only the bundle harness links these (the bundle refers to the embedded
 # files, which that harness stands in for).
 form=("$root/src/wh347/bundle.cpp" "$root/src/wh347/base64.cpp" "$root/src/pdf/compress.cpp")
 # The records harnesses link cleaning, the store and the restore action.
 records=("$root/src/core/week.cpp" "$root/src/core/date.cpp" "$root/src/core/save_cache.cpp"
-         "$root/src/core/store.cpp" "$root/src/app/action.cpp" "$root/src/app/backup.cpp")
+         "$root/src/core/store.cpp" "$root/src/core/fault.cpp" "$root/src/core/content_hash.cpp"
+         "$root/src/core/records_guard.cpp" "$root/src/app/action.cpp" "$root/src/app/backup.cpp")
 
 # Objects shared by the harnesses, compiled once.
 objs=()
@@ -37,7 +40,9 @@ form_objs=()
 records_objs=()
 for f in "${core[@]}" "${xlsx[@]}" "${form[@]}" "${records[@]}"; do
   o="$out/$(basename "$(dirname "$f")")_$(basename "${f%.cpp}").o"
-  if [[ ! -f "$o" || "$f" -nt "$o" ]]; then
+  # Rebuilt when its source or any header changed: a changed type in a
+  # header would otherwise leave objects that disagree about its layout.
+  if [[ ! -f "$o" || "$f" -nt "$o" || -n $(find "$root/src" "$root/tests" -name '*.h' -newer "$o" -print -quit) ]]; then
     "$cxx" "${flags[@]/-fsanitize=fuzzer,address,undefined/-fsanitize=fuzzer-no-link,address,undefined}" -c "$f" -o "$o"
   fi
   if [[ " ${form[*]} " == *" $f "* ]]; then
