@@ -71,3 +71,31 @@ new_prefix() {
   wineserver -w
   start_server
 }
+
+# A Unix path as Wine sees it on its Z: drive.
+winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+
+# launch_program WIN_EXE [WIN_LOCALAPPDATA] [NAME]: starts the program from
+# a batch file ($work/start[-NAME].bat) that sets LOCALAPPDATA when given
+# (for a program started from Unix, Wine fills it from the prefix's
+# registry) and waits for the program. Its exit status lands in
+# $work/status (a finished child stays visible to kill -0 until it is
+# reaped), its output in $work/program[-NAME].log. Sets app_pid. The
+# program's WINEDEBUG is $program_debug when set.
+launch_program() {
+  local bat="$work/start${3:+-$3}.bat" log="$work/program${3:+-$3}.log"
+  {
+    [ -z "${2:-}" ] || printf '@set LOCALAPPDATA=%s\r\n' "$2"
+    printf '@start "" /wait "%s"\r\n@exit %%ERRORLEVEL%%\r\n' "$1"
+  } >"$bat"
+  rm -f "$work/status"
+  (
+    WINEDEBUG=${program_debug:-$WINEDEBUG} wine cmd /c "$(winpath "$bat")" >"$log" 2>&1
+    echo $? >"$work/status"
+  ) &
+  app_pid=$!
+}
+
+# The program's main window, found by its title.
+find_window() { xdotool search --name '^Wagewright \| v' 2>/dev/null | head -n 1; }
+window_open() { [ -n "$(find_window)" ]; }

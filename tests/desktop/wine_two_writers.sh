@@ -28,7 +28,6 @@ source "$(dirname "$0")/wine_lib.bash"
 start_display 1600 1000
 new_prefix
 
-winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 folder="$data/TOVIK/Wagewright"
 records="$folder/records.json"
 ww_cli() { wine "$cli" --data "$(winpath "$folder")" "$@" 2>>"$work/cli.err"; }
@@ -47,16 +46,8 @@ expect_count '"name": "Harbor Pump Station"' 1 "the first project"
 # sets it and starts the program, waiting for its status. The program's
 # message boxes are traced (the msgbox channel names their text) into its
 # log, where the box's text is read back.
-printf '@set LOCALAPPDATA=%s\r\n@start "" /wait "%s"\r\n@exit %%ERRORLEVEL%%\r\n' \
-  "$(winpath "$data")" "$(winpath "$exe")" >"$work/start.bat"
-(
-  WINEDEBUG=-all,+msgbox wine cmd /c "$(winpath "$work/start.bat")" >"$work/program.log" 2>&1
-  echo $? >"$work/status"
-) &
-app_pid=$!
+program_debug=-all,+msgbox launch_program "$(winpath "$exe")" "$(winpath "$data")"
 
-find_window() { xdotool search --name '^Wagewright \| v3\.8$' 2>/dev/null | head -n 1; }
-window_open() { [ -n "$(find_window)" ]; }
 wait_for 60 window_open || fail "the window did not open"
 wid=$(find_window)
 eval "$(xdotool getwindowgeometry --shell "$wid")"

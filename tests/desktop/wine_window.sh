@@ -44,25 +44,11 @@ start_display 1600 1000
 
 new_prefix
 
-# The program reads LOCALAPPDATA. Wine fills that variable from the prefix's
-# registry for a program started from Unix, so a small batch file sets it
-# inside Wine and starts the program from there, waiting for its status.
-winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+# The program's data folder is under the LOCALAPPDATA the batch file sets.
 folder="$data/TOVIK/Wagewright"
 records="$folder/records.json"
-printf '@set LOCALAPPDATA=%s\r\n@start "" /wait "%s"\r\n@exit %%ERRORLEVEL%%\r\n' \
-  "$(winpath "$data")" "$(winpath "$exe")" >"$work/start.bat"
+launch_program "$(winpath "$exe")" "$(winpath "$data")"
 
-# The exit status lands in a file: a finished child stays visible to kill -0
-# until it is reaped.
-(
-  wine cmd /c "$(winpath "$work/start.bat")" >"$work/program.log" 2>&1
-  echo $? >"$work/status"
-) &
-app_pid=$!
-
-find_window() { xdotool search --name '^Wagewright \| v3\.8$' 2>/dev/null | head -n 1; }
-window_open() { [ -n "$(find_window)" ]; }
 wait_for 60 window_open
 wid=$(find_window)
 [ -n "$wid" ] || fail "the window did not open"

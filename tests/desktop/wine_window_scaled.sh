@@ -24,9 +24,6 @@ mkdir -p "$work"
 test_name=wine_window_scaled
 source "$(dirname "$0")/wine_lib.bash"
 
-winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
-find_window() { xdotool search --name '^Wagewright \| v3\.8$' 2>/dev/null | head -n 1; }
-window_open() { [ -n "$(find_window)" ]; }
 
 # white_run FILE STRIP_GEOMETRY FIELD: where the first run of eight white
 # pixels starts along a one-pixel strip of a screenshot (FIELD 1: along a
@@ -126,17 +123,8 @@ run_screen() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
     fail "$screen: cannot set LogPixels"
 
-  # The program reads LOCALAPPDATA; a batch file sets it inside Wine and
-  # starts the program, waiting for its exit status (see wine_window.sh).
   local records="$data/TOVIK/Wagewright/records.json"
-  printf '@set LOCALAPPDATA=%s\r\n@start "" /wait "%s"\r\n@exit %%ERRORLEVEL%%\r\n' \
-    "$(winpath "$data")" "$(winpath "$exe")" >"$work/start-$screen.bat"
-  rm -f "$work/status"
-  (
-    wine cmd /c "$(winpath "$work/start-$screen.bat")" >"$work/program-$screen.log" 2>&1
-    echo $? >"$work/status"
-  ) &
-  local app_pid=$!
+  launch_program "$(winpath "$exe")" "$(winpath "$data")" "$screen"
 
   wait_for 60 window_open || fail "$screen: the window did not open"
   local wid

@@ -76,15 +76,7 @@ echo "wine_installer: installed in $install_win, shortcut and uninstall entry th
 # start does not wait for a program started through a shortcut, so the
 # batch file names the target itself to get the exit status) ---
 [ ! -e "$records" ] || fail "records.json exists before the program ran"
-winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
-printf '@start "" /wait "%s"\r\n@exit %%ERRORLEVEL%%\r\n' "$target" >"$work/start.bat"
-(
-  wine cmd /c "$(winpath "$work/start.bat")" >"$work/program.log" 2>&1
-  echo $? >"$work/status"
-) &
-app_pid=$!
-find_window() { xdotool search --name '^Wagewright \| v' 2>/dev/null | head -n 1; }
-window_open() { [ -n "$(find_window)" ]; }
+launch_program "$target"
 wait_for 60 window_open || fail "the installed program's window did not open"
 wid=$(find_window)
 eval "$(xdotool getwindowgeometry --shell "$wid")"
