@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -28,8 +27,6 @@ Error recordsChangedError() { return Error{std::string(kRecordsChanged), true}; 
 
 namespace {
 
-// Blocks this large keep the check's reading cost near that of hashing.
-constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 constexpr std::chrono::milliseconds kLockPoll{20};
 
 std::string systemReason() {
@@ -142,60 +139,6 @@ RecordsLock::~RecordsLock() {
 #else
   if (fd_ >= 0) ::close(fd_);
 #endif
-}
-
-Result<bool> stillAsSeen(const fs::path& file, const RecordsStamp& seen) {
-  ContentHash hash;
-  auto buffer = std::make_unique_for_overwrite<char[]>(kReadBlock);
-#ifdef _WIN32
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    const DWORD code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return !seen.exists;
-    return std::unexpected(failure("open", file));
-  }
-  RecordsStamp now = stampOfHandle(h);
-  if (!seen.exists || now.size != seen.size || now.modified != seen.modified) {
-    CloseHandle(h);
-    return false;
-  }
-  for (;;) {
-    DWORD n = 0;
-    if (!ReadFile(h, buffer.get(), static_cast<DWORD>(kReadBlock), &n, nullptr)) {
-      Error e = failure("read", file);
-      CloseHandle(h);
-      return std::unexpected(e);
-    }
-    if (n == 0) break;
-    hash.update(std::string_view(buffer.get(), n));
-  }
-  CloseHandle(h);
-#else
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return !seen.exists;
-    return std::unexpected(failure("open", file));
-  }
-  RecordsStamp now = stampOfFd(fd);
-  if (!seen.exists || now.size != seen.size || now.modified != seen.modified) {
-    ::close(fd);
-    return false;
-  }
-  for (;;) {
-    ssize_t n = ::read(fd, buffer.get(), kReadBlock);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Error e = failure("read", file);
-      ::close(fd);
-      return std::unexpected(e);
-    }
-    if (n == 0) break;
-    hash.update(std::string_view(buffer.get(), static_cast<std::size_t>(n)));
-  }
-  ::close(fd);
-#endif
-  return hash.digest() == seen.hash;
 }
 
 Result<RecordsStamp> stampWritten(const fs::path& file, std::uint64_t hash) {

@@ -64,8 +64,9 @@ class RecordsLock {
 };
 
 // True when `file` is still `seen`: the same presence, size and
-// modification time, and then (only then) the same hash of its bytes, read
-// in large blocks. Errors: the file cannot be opened or read.
+// modification time, and then (only then) the same hash of its bytes.
+// Errors: the file cannot be opened or read. Defined in store.cpp, beside
+// the reader it shares with opening.
 Result<bool> stillAsSeen(const std::filesystem::path& file, const RecordsStamp& seen);
 
 // The stamp of `file` as it now is on disk, with the hash of its bytes given

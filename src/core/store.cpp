@@ -258,8 +258,10 @@ std::expected<void, ReadFailure> readPieces(const fs::path& path, std::size_t li
   };
   std::size_t done = 0;
 #ifdef _WIN32
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Delete sharing lets another process's save rename over the file while
+  // it is being read, as it can on POSIX.
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD code = GetLastError();
     return fail("open", code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND, lastError());
@@ -353,6 +355,27 @@ Result<std::optional<Record>> readRecords(const fs::path& path, RecordsStamp& st
 }
 
 }  // namespace
+
+Result<bool> stillAsSeen(const fs::path& file, const RecordsStamp& seen) {
+  RecordsStamp now;
+  ContentHash hash;
+  auto same = [&] { return seen.exists && now.size == seen.size && now.modified == seen.modified; };
+  // The stamp is taken on opening, before the first piece: a file whose size
+  // or time differs is not read at all.
+  auto r = readPieces(
+      file, std::string::npos, [](std::size_t) {},
+      [&](std::string_view piece) {
+        if (!same()) return false;
+        hash.update(piece);
+        return true;
+      },
+      &now);
+  if (!r) {
+    if (r.error().missing) return !seen.exists;
+    return std::unexpected(std::move(r.error().error));
+  }
+  return same() && hash.digest() == seen.hash;
+}
 
 Result<std::string> readFile(const fs::path& path) {
   auto r = readWhole(path);
