@@ -61,14 +61,20 @@ RecordsStamp stampOfHandle(void* handle) {
   return s;
 }
 #else
-RecordsStamp stampOfFd(int fd) {
+namespace {
+RecordsStamp stampOfStat(const struct stat& st) {
   RecordsStamp s;
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return s;
   s.exists = true;
   s.size = static_cast<std::uint64_t>(st.st_size);
   s.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return s;
+}
+}  // namespace
+
+RecordsStamp stampOfFd(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return RecordsStamp();
+  return stampOfStat(st);
 }
 #endif
 
@@ -156,9 +162,7 @@ Result<RecordsStamp> stampWritten(const fs::path& file, std::uint64_t hash) {
 #else
   struct stat st;
   if (::stat(file.c_str(), &st) != 0) return std::unexpected(failure("stat", file));
-  s.size = static_cast<std::uint64_t>(st.st_size);
-  s.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  s.exists = true;
+  s = stampOfStat(st);
 #endif
   s.hash = hash;
   return s;
