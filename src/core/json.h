@@ -29,9 +29,9 @@ Result<Record> parseRecords(std::string_view text);
 // parseRecords of a text handed over piece by piece (a file as it is read),
 // so that the whole text and the tree it becomes are never in memory
 // together. Gives what parseRecords of the whole text gives, tree or error
-// (only a broken literal such as "tru" or escape such as "\u00x9" that a
-// piece's end cuts may be named by a place a few bytes away, and the byte
-// found there).
+// (only a broken literal such as "tru", or an escape such as "\u00x9" or a
+// lone surrogate, that a piece's end cuts may be named by a place up to 12
+// bytes away, with the byte or the reason found there).
 class JSONObjectReader {
  public:
   JSONObjectReader();

@@ -32,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!whole) {
     if (whole.error().message.empty()) std::abort();
     // The same message, except where a piece's end cuts a broken literal
-    // (tru) or escape (\u00x9): the parser then names a place a few bytes
-    // away, and the byte there.
+    // (tru) or escape (\u00x9, a lone surrogate \uDDDD): the parser then
+    // names a place up to a surrogate pair's two escapes (12 bytes) away,
+    // and the byte or the reason there.
     const std::string &a = whole.error().message, &b = pieces.error().message;
     const long wa = offsetOf(a), wb = offsetOf(b);
-    if (a != b && !(wa >= 0 && wb >= 0 && wa != wb && std::labs(wb - wa) < 5)) std::abort();
+    if (a != b && !(wa >= 0 && wb >= 0 && wa != wb && std::labs(wb - wa) <= 12)) std::abort();
     return 0;
   }
   // What a save writes reads back, and from then on the same bytes are
