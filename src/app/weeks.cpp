@@ -28,10 +28,14 @@ Record newWeekRecord() {
   return week;
 }
 
-bool finalShowsYes(const Value& week) {
-  const std::string f = get(week, "final");
+bool markShowsYes(const Value& week, std::string_view key) {
+  const std::string f = get(week, key);
   return f == "true" || lower(f) == "yes";
 }
+
+bool finalShowsYes(const Value& week) { return markShowsYes(week, "final"); }
+
+bool noWorkShowsYes(const Value& week) { return markShowsYes(week, "no_work"); }
 
 int weekFormProject(const Store& store, const Value& week) {
   const List& projects = listOf(store.Data, "projects");

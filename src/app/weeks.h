@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "app/action.h"
 
@@ -28,8 +29,12 @@ std::string employeeChoice(const Value& employee);
 // The week the form shows in new mode: today's local date as the ending and
 // payroll number "1".
 Record newWeekRecord();
-// true for boolean true, the text "true", or "yes" in any letter case.
+// A week's Yes/No mark under `key`: true for boolean true, the text "true",
+// or "yes" in any letter case.
+bool markShowsYes(const Value& week, std::string_view key);
 bool finalShowsYes(const Value& week);
+// The week is marked as one in which no work was performed (`no_work`).
+bool noWorkShowsYes(const Value& week);
 // The project list's row for the week: the LAST project whose id is the
 // week's project_id, else 0 (the first); -1 when there are no projects.
 int weekFormProject(const Store& store, const Value& week);
