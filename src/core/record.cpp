@@ -218,6 +218,28 @@ std::optional<double> parseFloat(std::string_view t) {
   return neg ? -v : v;
 }
 
+// Whether every comma of s separates thousands in its whole part: after
+// an optional sign, one to three digits, then groups of a comma and
+// exactly three digits, and no comma anywhere else. A comma read any
+// other way ("12,5" as 125, a decimal comma) would change the amount
+// tenfold without a word.
+bool thousandsGrouped(std::string_view s) {
+  std::size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  std::size_t digits = 0;
+  bool grouped = false;
+  for (; i < s.size() && (isDigit(s[i]) || s[i] == ','); ++i) {
+    if (s[i] != ',') {
+      ++digits;
+      continue;
+    }
+    if (digits == 0 || digits > 3 || (grouped && digits != 3)) return false;
+    grouped = true;
+    digits = 0;
+  }
+  if (!grouped || digits != 3) return false;
+  return s.find(',', i) == std::string_view::npos;
+}
+
 }  // namespace
 
 Result<double> decText(std::string_view text) {
@@ -234,12 +256,18 @@ Result<double> decText(std::string_view text) {
   std::string_view s = text;
   if (!plain) {
     cleaned.assign(text);
-    std::erase(cleaned, ',');
     std::erase(cleaned, '$');
     cleaned = trim(cleaned);
     s = cleaned;
   }
   if (s.empty()) return 0.0;
+  std::string ungrouped;
+  if (s.find(',') != std::string_view::npos) {
+    if (!thousandsGrouped(s)) return err("invalid amount " + quote(s));
+    ungrouped.assign(s);
+    std::erase(ungrouped, ',');
+    s = ungrouped;
+  }
   auto d = parseFloat(s);
   if (!d) return err("invalid amount " + quote(s));
   return *d;

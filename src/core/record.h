@@ -54,7 +54,10 @@ std::string S(const Value& v);
 // S of the value under key; missing when rec is not a record or lacks it.
 std::string get(const Value& rec, std::string_view key);
 std::string get(const Record& rec, std::string_view key);
-// Text to number: removes "," and "$", trims; empty reads 0.
+// Text to number: removes "$", trims; empty reads 0. A comma is read only
+// as a thousands separator between groups of exactly three digits of the
+// whole part ("1,000.50", "$12,345"): "12,5" or "1,2,3" is not read as 125
+// or 123 but refused like any other text that is not a number.
 // Error "invalid amount %q" (and value 0) for anything unreadable.
 Result<double> dec(const Value& v);
 // dec of text.

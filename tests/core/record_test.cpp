@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <unordered_map>
 
 #include "core/lower_table.h"
@@ -44,7 +45,7 @@ TEST(Dec, ReadsAmountsAsTyped) {
     const char* text;
     double want;
   } cases[] = {
-      {"", 0},           {" $1,234.5 ", 1234.5}, {",", 0},        {"$", 0},
+      {"", 0},           {" $1,234.5 ", 1234.5}, {"$", 0},
       {"$1,200.50", 1200.5}, {" 7 ", 7},          {"1e3", 1000},   {"0x1p3", 8},
       {"-0x1.8p1", -3},  {"+5", 5},               {".5", 0.5},     {"5.", 5},
       {"1e-400", 0},     {"-12.25", -12.25},      {"0.1", 0.1},
@@ -53,6 +54,46 @@ TEST(Dec, ReadsAmountsAsTyped) {
     auto d = dec(Value(c.text));
     ASSERT_TRUE(d) << c.text << ": " << d.error().message;
     EXPECT_EQ(*d, c.want) << c.text;
+  }
+}
+
+// A comma is a thousands separator or the amount is not read: "12,5" (a
+// decimal comma) once read as 125, a tenfold rate on the form.
+TEST(Dec, ReadsCommasOnlyAsThousandsSeparators) {
+  struct Case {
+    const char* text;
+    std::optional<double> want;  // nullopt: "invalid amount" naming the text shown
+    const char* shown = "";
+  } cases[] = {
+      {"1,000.50", 1000.5},
+      {"$12,345", 12345},
+      {" $1,234,567.25 ", 1234567.25},
+      {"-1,000", -1000},
+      {"+999,999.5", 999999.5},
+      {"12,5", std::nullopt, "12,5"},
+      {"1,2,3", std::nullopt, "1,2,3"},
+      {"$12,50", std::nullopt, "12,50"},
+      {"1,0000", std::nullopt, "1,0000"},
+      {"1234,567", std::nullopt, "1234,567"},
+      {"1,000,00", std::nullopt, "1,000,00"},
+      {",100", std::nullopt, ",100"},
+      {"100,", std::nullopt, "100,"},
+      {"1,,000", std::nullopt, "1,,000"},
+      {"1.000,50", std::nullopt, "1.000,50"},
+      {"1,000.5,0", std::nullopt, "1,000.5,0"},
+      {",", std::nullopt, ","},
+  };
+  for (const Case& c : cases) {
+    auto d = dec(Value(c.text));
+    if (c.want) {
+      ASSERT_TRUE(d) << c.text << ": " << d.error().message;
+      EXPECT_EQ(*d, *c.want) << c.text;
+      EXPECT_EQ(amount(Value(c.text)), *c.want) << c.text;
+    } else {
+      ASSERT_FALSE(d) << c.text << " read as " << *d;
+      EXPECT_EQ(d.error().message, "invalid amount \"" + std::string(c.shown) + "\"");
+      EXPECT_EQ(amount(Value(c.text)), 0) << c.text;
+    }
   }
 }
 
