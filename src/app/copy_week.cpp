@@ -5,6 +5,7 @@
 #include "app/weeks.h"
 #include "core/date.h"
 #include "core/json.h"
+#include "core/week.h"
 
 namespace ww {
 
@@ -15,6 +16,9 @@ Outcome copyWeek(Store& store, int week) {
   const auto days = parseDate(ending);
   if (!days)
     return failedWith(Error{"week ending " + quote(ending) + " is not a date written YYYY-MM-DD"});
+  // No four-digit year follows 9999: the copy is refused as one whose
+  // payroll number would pass 99999 is.
+  if (*days + 7 > lastDay()) return failedWith(Error{std::string(kEndingRange)});
 
   // Through JSON text, so the copy shares nothing with its source.
   auto decoded = parseJSONObject(encodeJSON(*source));

@@ -26,7 +26,11 @@ Civil civilFromDays(long z) {
   return {static_cast<long>(yoe) + era * 400 + (m <= 2), m, d};
 }
 
-std::optional<long> parseDate(std::string_view s) {
+long firstDay() { return daysFromCivil(1900, 1, 1); }
+
+long lastDay() { return daysFromCivil(9999, 12, 31); }
+
+std::optional<long> parseCalendarDay(std::string_view s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
   auto num = [&](std::size_t at, std::size_t len, unsigned& out) {
     for (std::size_t k = at; k < at + len; ++k)
@@ -39,6 +43,12 @@ std::optional<long> parseDate(std::string_view s) {
   const long days = daysFromCivil(y, m, d);
   const Civil back = civilFromDays(days);
   if (back.m != m || back.d != d) return std::nullopt;
+  return days;
+}
+
+std::optional<long> parseDate(std::string_view s) {
+  const auto days = parseCalendarDay(s);
+  if (!days || *days < firstDay() || *days > lastDay()) return std::nullopt;
   return days;
 }
 

@@ -15,11 +15,20 @@ struct Civil {
 // Days since 1970-01-01.
 long daysFromCivil(long y, unsigned m, unsigned d);
 Civil civilFromDays(long z);
-// Text written exactly YYYY-MM-DD naming a real day, as days since
-// 1970-01-01; nullopt for anything else (30 February, one-digit months,
-// spaces around it).
+// The days parseDate reads and formatDate writes, as days since 1970-01-01:
+// 1900-01-01 to 9999-12-31. Every date the records hold is a week ending;
+// a year of four digits cannot go past 9999, and none before 1900 is a
+// payroll week.
+long firstDay();
+long lastDay();
+// Text written exactly YYYY-MM-DD naming a real day from firstDay to
+// lastDay, as days since 1970-01-01; nullopt for anything else (30
+// February, one-digit months, spaces around it, year 0000 or 1899).
 std::optional<long> parseDate(std::string_view s);
-// Days since 1970-01-01 written YYYY-MM-DD (years 0 to 9999).
+// A real day written YYYY-MM-DD of any year 0000 to 9999: told apart from
+// parseDate only to say why a date is refused.
+std::optional<long> parseCalendarDay(std::string_view s);
+// Days since 1970-01-01 written YYYY-MM-DD (days from firstDay to lastDay).
 std::string formatDate(long days);
 // Today in the computer's local time zone, as days since 1970-01-01.
 long todayLocal();

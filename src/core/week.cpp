@@ -35,7 +35,9 @@ bool isPayrollNumber(std::string_view s) {
 // The checks validateWeek makes before it calculates the rows, for a week
 // of `rows` entries.
 Status weekHeader(const Record& week, std::size_t rows) {
-  if (!parseDate(get(week, "ending"))) return err("enter week ending as YYYY-MM-DD");
+  const std::string ending = get(week, "ending");
+  if (!parseDate(ending))
+    return err(parseCalendarDay(ending) ? std::string(kEndingRange) : "enter week ending as YYYY-MM-DD");
   if (!isPayrollNumber(get(week, "payroll_no"))) return err("payroll number must be 1 to 99999");
   if (rows > 300) return err("maximum 300 payroll rows");
   return {};

@@ -1,10 +1,16 @@
 // Week validation, cleaning of the whole data tree, and the clean save.
 #pragma once
 
+#include <string_view>
+
 #include "core/record.h"
 #include "core/store.h"
 
 namespace ww {
+
+// Why a week ending of a real day before 1900 or a copy past 9999-12-31 is
+// refused, as "payroll number must be 1 to 99999" is for its number.
+inline constexpr std::string_view kEndingRange = "week ending must be 1900-01-01 to 9999-12-31";
 
 // Checks ending, payroll_no, the row limit and calculates every entry.
 // The result's "entries" holds the calculated entries.

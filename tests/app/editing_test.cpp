@@ -277,6 +277,24 @@ TEST_F(EditingTest, CopyWeekMakesTheNextWeek) {
   EXPECT_EQ(bad.failure->message, R"(week ending "2026-13-01" is not a date written YYYY-MM-DD)");
 }
 
+// The last week ending is 9999-12-31: the copy that would pass it is
+// refused like the one whose payroll number would pass 99999, and nothing
+// is kept. (It once made a week ending 0000-01-07.)
+TEST_F(EditingTest, CopyNextWeekStopsAt9999) {
+  withSample();
+  ASSERT_TRUE(saveWeek(store, 0, weekForm("9999-12-24", "1")).ok);
+  Outcome last = copyWeek(store, 0);
+  ASSERT_TRUE(last.ok) << (last.failure ? last.failure->message : last.message);
+  EXPECT_EQ(get(weeks()[1], "ending"), "9999-12-31");
+
+  const std::string before = recordsFile();
+  Outcome past = copyWeek(store, 1);
+  ASSERT_TRUE(past.failure);
+  EXPECT_EQ(past.failure->message, "week ending must be 1900-01-01 to 9999-12-31");
+  EXPECT_EQ(weeks().size(), 2u);
+  EXPECT_EQ(recordsFile(), before);
+}
+
 // A refused save leaves memory as it was, so the next save of anything works
 // and records.json matches what the window shows.
 TEST_F(EditingTest, RefusedSavesLeaveTheRecordsAsTheyWere) {

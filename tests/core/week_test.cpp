@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/assets.h"
+#include "core/date.h"
 #include "core/json.h"
 #include "core/week.h"
 #include "test_util.h"
@@ -16,6 +17,36 @@ Record entry(const char* day1 = "8") {
 Record week(List entries, const char* ending = "2026-10-23", Value payroll = Value("1")) {
   return Record{{"id", "w"}, {"project_id", "p"}, {"ending", ending}, {"payroll_no", payroll},
                 {"entries", std::move(entries)}};
+}
+
+// Week endings are days of the years 1900 to 9999: year 0000 is no date of
+// a payroll, and no four-digit year follows 9999.
+TEST(ValidateWeek, EndingsRunFrom1900To9999) {
+  struct Case {
+    const char* ending;
+    const char* message;  // nullptr: valid
+  } cases[] = {
+      {"1900-01-01", nullptr},
+      {"9999-12-31", nullptr},
+      {"1899-12-31", "week ending must be 1900-01-01 to 9999-12-31"},
+      {"0000-01-07", "week ending must be 1900-01-01 to 9999-12-31"},
+      {"0001-01-01", "week ending must be 1900-01-01 to 9999-12-31"},
+      {"0000-02-30", "enter week ending as YYYY-MM-DD"},
+  };
+  for (const Case& c : cases) {
+    auto r = validateWeek(week({}, c.ending, Value(1)));
+    if (c.message) {
+      ASSERT_FALSE(r) << c.ending;
+      EXPECT_EQ(r.error().message, c.message);
+      EXPECT_FALSE(parseDate(c.ending)) << c.ending;
+    } else {
+      EXPECT_TRUE(r) << c.ending << ": " << r.error().message;
+      ASSERT_TRUE(parseDate(c.ending)) << c.ending;
+      EXPECT_EQ(formatDate(*parseDate(c.ending)), c.ending);
+    }
+  }
+  EXPECT_EQ(formatDate(firstDay()), "1900-01-01");
+  EXPECT_EQ(formatDate(lastDay()), "9999-12-31");
 }
 
 TEST(ValidateWeek, EndingAndPayrollNumber) {
