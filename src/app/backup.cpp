@@ -12,9 +12,9 @@ Outcome backupRecords(const Store& store, const std::filesystem::path& file) {
 }
 
 Outcome restoreRecords(Store& store, const std::filesystem::path& file) {
-  auto bytes = readFile(file);
-  if (!bytes) return failedWith(bytes.error());
-  auto decoded = parseRecords(*bytes);
+  // Decoded as it is read: a wrong file (a video, a disk image) is refused
+  // at its first bad byte, never first read whole into memory.
+  auto decoded = readRecordsFile(file);
   if (!decoded) return failedWith(decoded.error());
   // Cleaned before the store is touched: a refused file changes nothing.
   auto cleaned = cleanData(*decoded);

@@ -326,32 +326,43 @@ std::expected<std::string, ReadFailure> readWhole(const fs::path& path,
   return out;
 }
 
-// records.json decoded as it is read, so that its text and the tree it
-// becomes are never in memory together. Nothing: the file does not exist.
+// The file decoded as it is read (JSONObjectReader), so that its text and
+// the tree it becomes are never in memory together, and reading stops at
+// the first byte that shows it is no JSON object. Outer error: the file
+// could not be read; inner: it is not a records file, in the reader's
+// words. `hash`, when given, takes the pieces as they pass; `stamp`, the
+// size and time of the file opened.
+std::expected<Result<Record>, ReadFailure> decodeFile(const fs::path& path, ContentHash* hash,
+                                                      RecordsStamp* stamp) {
+  JSONObjectReader reader;
+  auto r = readPieces(
+      path, std::string::npos, [](std::size_t) {},
+      [&](std::string_view piece) {
+        if (hash) hash->update(piece);
+        return reader.write(piece);
+      },
+      stamp);
+  if (!r) return std::unexpected(std::move(r.error()));
+  return reader.finish();
+}
+
+// records.json decoded as it is read. Nothing: the file does not exist.
 // A file that is not a records file is named in the message, whose reader
 // (the start-up box) would otherwise not know which file is meant.
 // `stamp` is what was read: the pieces are hashed as they pass, and the size
 // and time come from the same handle, so no save in between can slip by.
 Result<std::optional<Record>> readRecords(const fs::path& path, RecordsStamp& stamp) {
-  JSONObjectReader reader;
   ContentHash hash;
   stamp = RecordsStamp();
-  auto r = readPieces(
-      path, std::string::npos, [](std::size_t) {},
-      [&](std::string_view piece) {
-        hash.update(piece);
-        return reader.write(piece);
-      },
-      &stamp);
-  if (!r) {
+  auto decoded = decodeFile(path, &hash, &stamp);
+  if (!decoded) {
     stamp = RecordsStamp();
-    if (r.error().missing) return std::optional<Record>();
-    return std::unexpected(std::move(r.error().error));
+    if (decoded.error().missing) return std::optional<Record>();
+    return std::unexpected(std::move(decoded.error().error));
   }
   stamp.hash = hash.digest();
-  auto rec = reader.finish();
-  if (!rec) return err(pathText(path) + ": " + rec.error().message);
-  return std::optional<Record>(std::move(*rec));
+  if (!*decoded) return err(pathText(path) + ": " + decoded->error().message);
+  return std::optional<Record>(std::move(**decoded));
 }
 
 }  // namespace
@@ -375,6 +386,12 @@ Result<bool> stillAsSeen(const fs::path& file, const RecordsStamp& seen) {
     return std::unexpected(std::move(r.error().error));
   }
   return same() && hash.digest() == seen.hash;
+}
+
+Result<Record> readRecordsFile(const fs::path& path) {
+  auto decoded = decodeFile(path, nullptr, nullptr);
+  if (!decoded) return std::unexpected(std::move(decoded.error().error));
+  return std::move(*decoded);
 }
 
 Result<std::string> readFile(const fs::path& path) {

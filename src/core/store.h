@@ -76,6 +76,12 @@ Status writeFileAtomic(const std::filesystem::path& path,
 // Creates or replaces path with owner-only permissions (0600), through
 // path + ".tmp" as writeFileAtomic.
 Status writeFilePrivate(const std::filesystem::path& path, std::string_view bytes);
+// A file in the records.json format (a backup), decoded as it is read as
+// records.json is: a file that is not a JSON object is refused at its
+// first bad byte, and its text is never held whole in memory. The error is
+// the read error (naming the file) or the JSON reader's message, as
+// parseRecords gives it.
+Result<Record> readRecordsFile(const std::filesystem::path& path);
 // Whole file as bytes. Errors name the file and the system's reason.
 Result<std::string> readFile(const std::filesystem::path& path);
 // The file's first `limit` bytes (all of a shorter file): reading stops

@@ -7,6 +7,7 @@
 #include "app/projects.h"
 #include "core/assets.h"
 #include "core/json.h"
+#include "support/memory_bound.h"
 #include "test_util.h"
 
 namespace ww {
@@ -136,6 +137,33 @@ TEST_F(BackupTest, ARefusedFileChangesNothingInMemoryOrOnDisk) {
   EXPECT_FALSE(absent.ok);
   EXPECT_TRUE(absent.failure);
   EXPECT_EQ(store.Data, data);
+}
+
+// A wrong file is refused at its first bad byte, as records.json would be,
+// and never read whole into memory first: a gigabyte that is not JSON once
+// took its size in memory (and ended the program under a memory limit).
+TEST_F(BackupTest, AWrongHugeFileIsRefusedAtItsFirstBadByte) {
+  const std::uintmax_t size = testing::kMemoryBounded ? std::uintmax_t{1} << 30 : std::uintmax_t{8} << 20;
+  const std::string before = records();
+  const Record data = store.Data;
+  struct Case {
+    const char* name;
+    std::string head;  // the file's first bytes; the rest are zero bytes
+  } cases[] = {{"video.json", "x"}, {"open.json", "{\"projects\": [1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path big = file(c.name, c.head);
+    fs::resize_file(big, size);  // sparse where the system allows
+    const std::string want = parseRecords(c.head + std::string(64, '\0')).error().message;
+    EXPECT_EQ(testing::withMemoryBound(64'000'000, [&] {
+                Outcome o = restoreRecords(store, big);
+                return o.failure ? o.failure->message : "restored";
+              }),
+              want);
+    EXPECT_EQ(store.Data, data);
+    EXPECT_EQ(records(), before);
+    fs::remove(big);
+  }
 }
 
 TEST_F(BackupTest, AFailedSavePutsThePreviousRecordsBackInMemory) {
