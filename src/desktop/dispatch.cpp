@@ -1,4 +1,8 @@
 // Command routing: every button click and list selection of the window.
+#include <exception>
+#include <new>
+#include <string>
+
 #include "app/backup.h"
 #include "desktop/screens.h"
 #include "desktop/shell.h"
@@ -207,6 +211,42 @@ void listSelectionChange(int id) {
       break;
     }
     default: break;
+  }
+}
+
+void guardedAction(void (*action)(int), int id) {
+  App& a = app();
+  // What the pages show, put back as a refused action leaves it.
+  struct Screen {
+    std::string page, tab;
+    int proj, emp, week, entry;
+    bool projectNew, employeeNew, weekNew;
+  };
+  const Screen kept{a.currentPage,  a.detailTab,      a.projSelection, a.empSelection, a.weekSelection,
+                    a.entrySelection, a.projectNew, a.employeeNew,   a.weekNew};
+  std::string why;
+  try {
+    action(id);
+    return;
+  } catch (const std::bad_alloc&) {
+    why = "Not enough memory to complete this action.";
+  } catch (const std::exception& e) {
+    why = std::string("This action stopped: ") + e.what();
+  }
+  // Whatever the action had changed in memory is dropped: records.json is
+  // replaced only whole, by a save that ran to its end, so it holds the
+  // records as they were before the action or as it saved them.
+  try {
+    if (a.appStore)
+      if (Status read = a.appStore->reload(); !read) why += "\r\n" + read.error().message;
+    a.currentPage = kept.page;
+    a.detailTab = kept.tab;
+    a.projSelection = kept.proj, a.empSelection = kept.emp, a.weekSelection = kept.week;
+    a.entrySelection = kept.entry;
+    a.projectNew = kept.projectNew, a.employeeNew = kept.employeeNew, a.weekNew = kept.weekNew;
+    fail(Error{why});
+  } catch (const std::exception&) {
+    // Still no memory for the box: the window stays as it is.
   }
 }
 

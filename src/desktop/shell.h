@@ -284,6 +284,12 @@ int currentWeekIndex();
 
 void dispatch(int id);
 void listSelectionChange(int id);
+// Runs action(id), the window's way into dispatch and listSelectionChange.
+// An exception escaping it (std::bad_alloc: records larger than the memory
+// left) ends it as a refused action: the records are read back from
+// records.json, the screen state is put back, and the failure box says
+// "Not enough memory to complete this action." (or what stopped it).
+void guardedAction(void (*action)(int), int id);
 
 // --- weekly-page scrolling ---
 

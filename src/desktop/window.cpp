@@ -129,8 +129,8 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
     case msg::kCommand: {
       unsigned code = (wparam >> 16) & 0xFFFF;
       int id = static_cast<int>(wparam & 0xFFFF);
-      if (code == 1 && isSelectionList(id)) listSelectionChange(id);
-      else if (code == 0) dispatch(id);
+      if (code == 1 && isSelectionList(id)) guardedAction(listSelectionChange, id);
+      else if (code == 0) guardedAction(dispatch, id);
       return 0;
     }
     case msg::kVScroll:

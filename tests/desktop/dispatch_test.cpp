@@ -1,4 +1,9 @@
 // Command routing through the window's message table.
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+#include "core/assets.h"
 #include "core/json.h"
 #include "desktop/fixture.h"
 
@@ -309,6 +314,51 @@ TEST_F(DispatchTest, WheelAndScrollOutsideTheWeeklyPageGoToDefaultProcessing) {
   ui.vscroll(0x1234, 1);
   EXPECT_EQ(ui.defaultProcessed, (std::vector<unsigned>{msg::kMouseWheel, msg::kVScroll}));
   EXPECT_EQ(a().weekScroll, 0);
+}
+
+// An exception escaping an action (std::bad_alloc when the records outgrow
+// the memory left) once left the window's procedure and ended the program.
+// It ends the action as a refused one: the failure box, and the records in
+// memory and in records.json as they were, whatever the action had changed.
+TEST_F(DispatchTest, AnExceptionEndsTheActionAsARefusedOne) {
+  ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+  const std::string file = *readFile(dir / "records.json");
+  const Record data = store.Data;
+  open();
+  struct Case {
+    int command;
+    const char* page;
+    std::function<void()> thrower;
+    std::string box;
+  } cases[] = {
+      {ID_RESTOREBTN, "backup", [] { throw std::bad_alloc(); },
+       "Operation could not be completed:\r\n\r\nNot enough memory to complete this action."},
+      {ID_IMPORTWEEK, "weeks", [] { throw std::length_error("basic_string::_M_create"); },
+       "Operation could not be completed:\r\n\r\nThis action stopped: basic_string::_M_create"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    onPage(c.page);
+    a().weekSelection = 0;
+    ui.duringDialog = [&] {
+      // Half an action: the records in memory already changed.
+      store.Data["projects"] = List();
+      a().weekSelection = 5;
+      a().currentPage = "home";
+      c.thrower();
+    };
+    ui.clickId(c.command);
+    ui.duringDialog = nullptr;
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{c.box});
+    EXPECT_EQ(store.Data, data);
+    EXPECT_EQ(*readFile(dir / "records.json"), file);
+    EXPECT_EQ(a().currentPage, c.page);
+    EXPECT_EQ(a().weekSelection, 0);
+  }
+  // The window goes on: the next action runs as ever.
+  ui.clickId(ID_PROJECTS);
+  EXPECT_EQ(a().currentPage, "projects");
+  EXPECT_TRUE(takeBoxes().empty());
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ int Headless::messageBox(Handle owner, std::string_view text, std::string_view c
 
 std::optional<std::string> Headless::fileDialog(const FileDialog& request) {
   dialogs.push_back(request);
+  if (duringDialog) duringDialog();
   if (dialogAnswers.empty()) return std::nullopt;
   auto a = dialogAnswers.front();
   dialogAnswers.pop_front();

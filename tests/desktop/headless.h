@@ -59,6 +59,9 @@ class Headless final : public WindowSystem {
   // --- script and records ---
   std::deque<int> boxAnswers;  // answers of message boxes; 1 (OK) when empty
   std::deque<std::optional<std::string>> dialogAnswers;  // nullopt: cancel
+  // Runs as a file dialog opens, inside the action that asked for it (a
+  // test's way to make an action fail midway, by an exception).
+  std::function<void()> duringDialog;
   std::vector<Box> boxes;
   std::vector<FileDialog> dialogs;
   std::vector<Started> started;
