@@ -20,7 +20,9 @@ int run(std::vector<std::string> args) {
   std::size_t i = 0;
   while (i < args.size() && args[i].starts_with("-")) {
     if (args[i] == "--data") {
-      if (i + 1 >= args.size()) {
+      // An empty value is no folder: taking it as the default one would let
+      // a script whose variable is empty work on the user's own records.
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         std::cerr << "wagewright-cli: --data needs a folder\n" << help;
         return kUsage;
       }

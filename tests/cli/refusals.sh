@@ -100,6 +100,21 @@ week add, week set or week copy|week remove week-demo
 employee add or employee set|employee
 TABLE
 
+# An empty --data names no folder: a usage error, and the default data
+# folder is never opened in its place (a script whose variable is empty
+# would restore over the user's own records).
+for command in list restore; do
+  words=("$command")
+  [ "$command" = restore ] && words+=("$(hostpath "$data/records.json")")
+  expect_status 2 "$cli" --data "" "${words[@]}"
+  expect_contains "$errout" "wagewright-cli: --data needs a folder" "--data \"\" $command"
+  expect_contains "$errout" "usage: wagewright-cli [--data DIR]" "--data \"\" $command: usage"
+done
+if [ "$wine_cli" -eq 0 ]; then
+  expect_status 2 env HOME="$work/home" LOCALAPPDATA= "$cli" --data "" restore "$data/records.json"
+  expect_status 1 test -e "$work/home/.tovik"
+fi
+
 # The project form's save keeps only its boxes: set changes the named box
 # and leaves the others as stored.
 expect_status 0 "$cli" --data "$d" project set project-demo location="Hall B"
