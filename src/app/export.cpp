@@ -51,6 +51,12 @@ std::filesystem::path withPdfExtension(const std::filesystem::path& path) {
   return pathFromText(text + ".pdf");
 }
 
+std::filesystem::path pdfOutputPath(const std::filesystem::path& chosen, const Value& week) {
+  std::error_code ec;
+  if (chosen.has_filename() && !std::filesystem::is_directory(chosen, ec)) return withPdfExtension(chosen);
+  return chosen / pathFromText("WH347_" + get(week, "ending") + ".pdf");
+}
+
 std::filesystem::path previewPDFPath(const std::filesystem::path& root, const Value& week) {
   return root / pathFromText("WH347_Preview_" + get(week, "ending") + ".pdf");
 }

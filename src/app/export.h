@@ -41,6 +41,11 @@ PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action);
 // The path with ".pdf" appended unless it ends with ".pdf" in any letter
 // case (report.txt -> report.txt.pdf, A.PDF unchanged).
 std::filesystem::path withPdfExtension(const std::filesystem::path& path);
+// Where a chosen output puts the week's document: a path that names a
+// folder (ends in a separator, is empty, or is an existing folder) gets
+// "WH347_" + the week's ending + ".pdf" inside it, never a file named
+// ".pdf"; any other path gets withPdfExtension.
+std::filesystem::path pdfOutputPath(const std::filesystem::path& chosen, const Value& week);
 // "WH347_Preview_" + the week's ending + ".pdf" in the data folder.
 std::filesystem::path previewPDFPath(const std::filesystem::path& root, const Value& week);
 // Creates or replaces the file, readable and writable by the owner only.

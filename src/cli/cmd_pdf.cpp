@@ -7,7 +7,8 @@
 namespace ww::cli {
 
 // pdf WEEK [-o FILE]: the export action without dialogs. The file is
-// WH347_<ending>.pdf in the current folder unless -o names one.
+// WH347_<ending>.pdf in the current folder, or in the folder -o names,
+// unless -o names a file.
 int cmdPdf(Context& c) {
   bool missingValue = false;
   const auto output = takeOption(c, "-o", missingValue);
@@ -19,9 +20,8 @@ int cmdPdf(Context& c) {
   const Value& week = listOf(s->Data, "weeks")[*idx];
   const PreparedPDF doc = preparePDF(*s, week, PdfAction::Export);
   if (!doc.ready()) return refuse(c, doc.message);
-  const std::filesystem::path chosen =
-      output ? pathFromText(*output) : pathFromText("WH347_" + get(week, "ending") + ".pdf");
-  const std::filesystem::path path = withPdfExtension(chosen);
+  // No -o is the current folder, as an -o naming a folder is that folder.
+  const std::filesystem::path path = pdfOutputPath(output ? pathFromText(*output) : std::filesystem::path(), week);
   if (auto w = writePDF(path, doc.bytes); !w) return refuse(c, w.error().message);
   std::error_code ec;
   const std::filesystem::path shown = std::filesystem::absolute(path, ec);

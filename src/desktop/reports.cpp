@@ -66,7 +66,7 @@ void exportPDF() {
   if (!bytes) return;
   Result<std::string> chosen = chooseFile(true, kFilterPdf, "pdf");
   if (!chosen) return;
-  const std::filesystem::path file = withPdfExtension(pathFromText(*chosen));
+  const std::filesystem::path file = pdfOutputPath(pathFromText(*chosen), week);
   if (Status s = writePDF(file, *bytes); !s) {
     fail(s.error());
     return;

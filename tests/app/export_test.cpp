@@ -94,6 +94,22 @@ TEST_F(ExportPDF, FileNamesAndWriting) {
                {"c.Pdf", "c.Pdf"},             {"pdf", "pdf.pdf"},  {"x.pdfx", "x.pdfx.pdf"}};
   for (const auto& n : names) EXPECT_EQ(pathText(withPdfExtension(pathFromText(n.in))), n.out);
 
+  // A chosen path that names a folder gets the default name in it: once a
+  // folder's "DIR/" became a hidden file "DIR/.pdf".
+  const fs::path folder = dir_ / "out";
+  fs::create_directories(folder);
+  const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+  struct {
+    fs::path chosen, file;
+  } outputs[] = {{pathFromText(pathText(folder) + sep), folder / "WH347_2026-10-23.pdf"},
+                 {folder, folder / "WH347_2026-10-23.pdf"},
+                 {pathFromText(pathText(dir_) + "/new/"), dir_ / "new" / "WH347_2026-10-23.pdf"},
+                 {fs::path(), fs::path("WH347_2026-10-23.pdf")},
+                 {folder / "a.txt", folder / "a.txt.pdf"},
+                 {folder / "week", folder / "week.pdf"}};
+  for (const auto& o : outputs)
+    EXPECT_EQ(pdfOutputPath(o.chosen, week()).lexically_normal(), o.file.lexically_normal()) << pathText(o.chosen);
+
   const fs::path preview = previewPDFPath(dir_, week());
   EXPECT_EQ(preview, dir_ / "WH347_Preview_2026-10-23.pdf");
   ASSERT_TRUE(writePDF(preview, "first"));

@@ -37,6 +37,16 @@ expect_status 0 "$cli" --data "$data" pdf week-demo -o "$work/UPPER.PDF"
 expect_status 0 test -f "$work/UPPER.PDF"
 expect_status 1 test -e "$work/UPPER.PDF.pdf"
 
+# An -o that names a folder (a final separator, or a folder that exists)
+# gets the default name inside it, never a hidden file named ".pdf".
+mkdir -p "$work/out1" "$work/out2" "$work/out3"
+for o in "$work/out1/" "$work/out2" "$work/out3/."; do
+  expect_status 0 "$cli" --data "$data" pdf week-demo -o "$o"
+  dir=$(realpath "$o")
+  expect_status 0 qpdf --check "$dir/WH347_2026-10-23.pdf"
+  expect_equal "$(ls -A "$dir")" "WH347_2026-10-23.pdf" "-o $o"
+done
+
 # Usage errors.
 expect_status 2 "$cli" --data "$data" pdf
 expect_status 2 "$cli" --data "$data" pdf week-demo -o

@@ -198,6 +198,9 @@ TEST_F(OutputsTest, SavePdfAsksForAFileAndWritesWhereChosen) {
       {out + "week.pdf", out + "week.pdf"},
       {out + "UPPER.PDF", out + "UPPER.PDF"},
       {out + "report.txt", out + "report.txt.pdf"},
+      // A folder gets the default name in it, never a file named ".pdf".
+      {out, out + "WH347_2026-10-23.pdf"},
+      {pathText(dir / "out"), pathText(dir / "out" / "WH347_2026-10-23.pdf")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
@@ -225,6 +228,7 @@ TEST_F(OutputsTest, SavePdfAsksForAFileAndWritesWhereChosen) {
 #endif
   }
   EXPECT_FALSE(fs::exists(dir / "out" / "UPPER.PDF.pdf"));
+  EXPECT_FALSE(fs::exists(dir / "out" / ".pdf"));
 
   // A write that fails goes to the failure box.
   ui.dialogAnswers = {pathText(dir / "missing" / "x.pdf")};
