@@ -1,10 +1,13 @@
 #include "core/store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <set>
 #include <span>
 #include <system_error>
@@ -82,16 +85,88 @@ Status makeFolder(const fs::path& dir) {
   return {};
 }
 
-// Writes the pieces, one after another, to `tmp` (owner-only) and flushes
-// them to the disk. A save hands over its records' bytes as they are kept
-// rather than joined into one copy of the file first.
-Status writeFlushed(const fs::path& tmp, std::span<const std::string_view> pieces) {
+// A name beside `preferred` that no one else picks: "records.tmp" gives
+// "records.<random>.tmp", "b.pdf.tmp" gives "b.pdf.<random>.tmp".
+fs::path uniqueBeside(const fs::path& preferred) {
+  static std::atomic<std::uint64_t> calls{0};
+  std::uint64_t v = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  v ^= ++calls * 0x9E3779B97F4A7C15ull;
+  try {
+    std::random_device random;
+    v ^= (static_cast<std::uint64_t>(random()) << 32) ^ random();
+  } catch (const std::exception&) {
+    // The clock and the count still differ from call to call.
+  }
+  std::string name = ".";
+  for (int i = 0; i < 10; ++i, v /= 36) name += "0123456789abcdefghijklmnopqrstuvwxyz"[v % 36];
+  fs::path p = preferred;
+  p.replace_extension();
+  p += name + ".tmp";
+  return p;
+}
+
+// How many unique names a write tries before it gives up.
+constexpr int kTempNames = 16;
+
 #ifdef _WIN32
-  HANDLE h = fileStepFails(FileStep::Create)
-                 ? INVALID_HANDLE_VALUE
-                 : CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return err("open " + pathText(tmp) + ": " + lastError());
+// A new file for a write's bytes, never one that exists: `preferred` when
+// nothing has that name, else a unique name beside it. A file or a link of
+// that name (another writer's, one left by a killed save, or one planted
+// in a shared folder to redirect the bytes) is left as it is. A folder of
+// that name is no one's temporary file: the write stops there, as it
+// always did. `made` is the file created.
+HANDLE createTemp(const fs::path& preferred, fs::path& made) {
+  fs::path name = preferred;
+  for (int attempt = 0; attempt <= kTempNames; ++attempt) {
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      made = name;
+      return h;
+    }
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED) break;
+    const DWORD attrs = GetFileAttributesW(name.c_str());
+    const bool folder = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
+                        !(attrs & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (attrs == INVALID_FILE_ATTRIBUTES || (attempt == 0 && folder)) {
+      SetLastError(code);
+      break;
+    }
+    name = uniqueBeside(preferred);
+  }
+  return INVALID_HANDLE_VALUE;
+}
+#else
+// As above: O_EXCL never opens a file that exists, and never follows a link.
+int createTemp(const fs::path& preferred, fs::path& made) {
+  fs::path name = preferred;
+  for (int attempt = 0; attempt <= kTempNames; ++attempt) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      made = name;
+      return fd;
+    }
+    if (errno != EEXIST) break;
+    struct stat st;
+    if (attempt == 0 && ::lstat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      break;
+    }
+    name = uniqueBeside(preferred);
+  }
+  return -1;
+}
+#endif
+
+// Writes the pieces, one after another, to a new temporary file (owner-only;
+// createTemp: `preferred`, or a unique name beside it, then in `made`) and
+// flushes them to the disk. A save hands over its records' bytes as they
+// are kept rather than joined into one copy of the file first.
+Status writeFlushed(const fs::path& preferred, fs::path& made, std::span<const std::string_view> pieces) {
+#ifdef _WIN32
+  HANDLE h = fileStepFails(FileStep::Create) ? INVALID_HANDLE_VALUE : createTemp(preferred, made);
+  if (h == INVALID_HANDLE_VALUE) return err("open " + pathText(preferred) + ": " + lastError());
+  const fs::path& tmp = made;
   auto put = [&](std::string_view bytes) -> Status {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -133,9 +208,10 @@ Status writeFlushed(const fs::path& tmp, std::span<const std::string_view> piece
   const bool closed = CloseHandle(h);
   if (fileStepFails(FileStep::Close) || !closed) return err("close " + pathText(tmp) + ": " + lastError());
 #else
-  int fd = fileStepFails(FileStep::Create) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return err("open " + pathText(tmp) + ": " + lastError());
-  ::fchmod(fd, 0600);  // an older file of that name may have other rights
+  int fd = fileStepFails(FileStep::Create) ? -1 : createTemp(preferred, made);
+  if (fd < 0) return err("open " + pathText(preferred) + ": " + lastError());
+  const fs::path& tmp = made;
+  ::fchmod(fd, 0600);  // exactly owner-only, whatever the umask
   std::vector<iovec> iov;
   iov.reserve(pieces.size());
   for (std::string_view piece : pieces)
@@ -205,19 +281,20 @@ Status replaceFile(const fs::path& from, const fs::path& to) {
   return {};
 }
 
-// The pieces to `tmp`, flushed, then `ready` has its say, then
-// the rename over `path`. On any failure the temporary file is removed: left
+// The pieces to a new temporary file (`tmp`, or a unique name beside it),
+// flushed, then `ready` has its say, then the rename over `path`. On any failure the temporary file is removed: left
 // behind it is a stale file for the user to wonder about, and the target
 // still holds its previous content.
 template <class Ready>
 Status writeThrough(const fs::path& path, const fs::path& tmp, std::span<const std::string_view> pieces,
                     Ready ready) {
-  Status s = writeFlushed(tmp, pieces);
+  fs::path made;  // only a file this write created is ever removed
+  Status s = writeFlushed(tmp, made, pieces);
   if (s) s = ready();
-  if (s) s = replaceFile(tmp, path);
-  if (!s) {
+  if (s) s = replaceFile(made, path);
+  if (!s && !made.empty()) {
     std::error_code ec;
-    fs::remove(tmp, ec);
+    fs::remove(made, ec);
   }
   return s;
 }
@@ -459,6 +536,12 @@ Status Store::save() {
   const fs::path file = root / "records.json", tmp = root / "records.tmp";
   auto lock = RecordsLock::take(root);
   if (!lock) return std::unexpected(lock.error());
+  // Under the lock no other save is writing records.tmp: one that is there
+  // was left by a save that was killed, and goes.
+  {
+    std::error_code ec;
+    fs::remove(tmp, ec);
+  }
 
   // Whether records.json is still what this store last read or wrote, and
   // the hash of what is written, are worked out beside the write, which

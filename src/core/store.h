@@ -44,8 +44,8 @@ struct Store {
   // for a store made in memory, which checks nothing before its first save.
   std::optional<RecordsStamp> seen = {};
 
-  // Writes Data to records.tmp (0600), flushes it, then replaces
-  // records.json. records.json is never half-written. Under records.lock,
+  // Writes Data to records.tmp (0600; one left by a killed save is removed
+  // first), flushes it, then replaces records.json. records.json is never half-written. Under records.lock,
   // and refused (recordsChangedError, nothing replaced) when records.json is
   // no longer what this store last read or wrote.
   Status save();
@@ -64,17 +64,22 @@ std::filesystem::path defaultDataFolder();
 // read is an error, like one that is not a JSON object.
 Result<Store> newStore(const std::filesystem::path& root);
 
-// Writes bytes to path through path + ".tmp"-style temporary `tmp`, flushed
-// to disk, then renamed over path. Mode 0600 on POSIX. On failure `tmp` is
-// removed and path keeps its previous content. The steps, and failing one on
-// purpose in tests, are in core/fault.h.
+// Writes bytes to path through a new temporary file in its folder, flushed
+// to disk, then renamed over path. The temporary file is `tmp` when nothing
+// has that name, else a unique name beside it ("b.pdf.tmp" ->
+// "b.pdf.<random>.tmp"); it is always created anew (O_EXCL, CREATE_NEW),
+// so a file or link already there is never opened, truncated or followed,
+// and two writers of one file never share one. A folder named `tmp` stops
+// the write. Mode 0600 on POSIX. On failure
+// the temporary file is removed and path keeps its previous content. The
+// steps, and failing one on purpose in tests, are in core/fault.h.
 Status writeFileAtomic(const std::filesystem::path& path,
                        const std::filesystem::path& tmp, std::string_view bytes);
 // The same with the bytes given as pieces, written one after another.
 Status writeFileAtomic(const std::filesystem::path& path,
                        const std::filesystem::path& tmp, std::span<const std::string_view> pieces);
 // Creates or replaces path with owner-only permissions (0600), through
-// path + ".tmp" as writeFileAtomic.
+// path + ".tmp" (or a unique name beside it) as writeFileAtomic.
 Status writeFilePrivate(const std::filesystem::path& path, std::string_view bytes);
 // A file in the records.json format (a backup), decoded as it is read as
 // records.json is: a file that is not a JSON object is refused at its
