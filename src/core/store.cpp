@@ -253,6 +253,54 @@ Status writeFlushed(const fs::path& preferred, fs::path& made, std::span<const s
   return {};
 }
 
+#ifdef _WIN32
+// The errors of a file that another program holds open.
+bool heldByAnother(DWORD code) {
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION;
+}
+
+// FILE_RENAME_INFO as Windows 10 reads it for FileRenameInfoEx: flags in
+// place of the one-byte ReplaceIfExists (the same layout).
+struct RenameInfoEx {
+  DWORD flags;
+  HANDLE rootDirectory;
+  DWORD fileNameLength;
+  WCHAR fileName[1];
+};
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+
+// One try at putting `from` in place of `to`, flushed to the disk; 0 or the
+// system's error code. POSIX semantics first (Windows 10 1709 and later on
+// NTFS): the old file's name goes at once even while programs that share
+// delete access still read it. Where the system has no such rename (older
+// Windows, other file systems, Wine), MoveFileExW, whose
+// MOVEFILE_WRITE_THROUGH returns once the move is on the disk.
+DWORD replaceOnce(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  const std::wstring target = fs::absolute(to, ec).wstring();
+  HANDLE h = ec ? INVALID_HANDLE_VALUE
+                : CreateFileW(from.c_str(), DELETE | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    const std::size_t nameBytes = target.size() * sizeof(WCHAR);
+    std::vector<unsigned char> buffer(sizeof(RenameInfoEx) + nameBytes, 0);
+    auto* info = reinterpret_cast<RenameInfoEx*>(buffer.data());
+    info->flags = kReplaceIfExists | kPosixSemantics;
+    info->fileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->fileName, target.data(), nameBytes);
+    const bool renamed =
+        SetFileInformationByHandle(h, kFileRenameInfoEx, info, static_cast<DWORD>(buffer.size())) != 0;
+    // The file's flush carries its new name in the file system's log.
+    if (renamed) FlushFileBuffers(h);
+    CloseHandle(h);
+    if (renamed) return 0;
+  }
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+  return GetLastError();
+}
+#endif
+
 // Renames `from` over `to`, then makes the rename durable. A failure of
 // that last flush is not a failure of the write: the new complete file is
 // already in place and read by everyone, and the old one is gone, so the
@@ -262,11 +310,24 @@ Status writeFlushed(const fs::path& preferred, fs::path& made, std::span<const s
 // complete file is there.
 Status replaceFile(const fs::path& from, const fs::path& to) {
 #ifdef _WIN32
-  // MOVEFILE_WRITE_THROUGH is the folder flush: the move returns once it is
-  // on the disk.
-  if (fileStepFails(FileStep::Rename) ||
-      !MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return err("rename " + pathText(from) + " " + pathText(to) + ": " + lastError());
+  if (fileStepFails(FileStep::Rename)) return err("rename " + pathText(from) + " " + pathText(to) + ": " + lastError());
+  // Another program reading the target without delete sharing (a virus
+  // scanner, a backup or sync program, `type`) makes the replace fail for
+  // as long as it holds the file, mostly a few milliseconds: the replace is
+  // tried again for a while before the write is refused. A save holds
+  // records.lock all the while, so no other save comes in between.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    const DWORD code = replaceOnce(from, to);
+    if (code == 0) break;
+    const DWORD attrs = GetFileAttributesW(to.c_str());
+    const bool folder = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+    if (!heldByAnother(code) || folder || std::chrono::steady_clock::now() >= deadline) {
+      SetLastError(code);
+      return err("rename " + pathText(from) + " " + pathText(to) + ": " + lastError());
+    }
+    Sleep(20);
+  }
   fileStepFails(FileStep::FolderFlush);
 #else
   if (fileStepFails(FileStep::Rename) || ::rename(from.c_str(), to.c_str()) != 0)

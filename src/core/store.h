@@ -70,7 +70,8 @@ Result<Store> newStore(const std::filesystem::path& root);
 // "b.pdf.<random>.tmp"); it is always created anew (O_EXCL, CREATE_NEW),
 // so a file or link already there is never opened, truncated or followed,
 // and two writers of one file never share one. A folder named `tmp` stops
-// the write. Mode 0600 on POSIX. On failure
+// the write. Mode 0600 on POSIX. On Windows a replace refused because
+// another program holds path open is tried again for up to 2 s. On failure
 // the temporary file is removed and path keeps its previous content. The
 // steps, and failing one on purpose in tests, are in core/fault.h.
 Status writeFileAtomic(const std::filesystem::path& path,

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/assets.h"
 #include "core/json.h"
@@ -223,6 +226,53 @@ TEST(Store, NonAsciiFolder) {
   EXPECT_TRUE(fs::exists(root / "records.json"));
   EXPECT_NE(pathText(root).find("José Núñez"), std::string::npos);
 }
+
+#ifdef _WIN32
+// A program reading records.json without delete sharing (a virus scanner, a
+// backup or sync program, `type`) once made the replace fail with "Access
+// is denied." and the user's change was refused. Saves made while such
+// readers come and go all succeed: the replace waits for them.
+TEST(Store, ReadersHoldingRecordsOpenNeverFailASave) {
+  test::TempDir t;
+  auto s = newStore(t.path());
+  ASSERT_TRUE(s) << s.error().message;
+  ASSERT_TRUE(s->save());
+  const fs::path file = t.path() / "records.json";
+  auto holdRecords = [&] {
+    return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  };
+
+  // What such a reader does to a plain replace: refused while it reads.
+  HANDLE reader = holdRecords();
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(writeFilePrivate(t.path() / "other.json", "{}"));
+  EXPECT_FALSE(MoveFileExW((t.path() / "other.json").c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING));
+  CloseHandle(reader);
+
+  // Three readers one after another, each holding the file a few hundred
+  // milliseconds, while saves run.
+  std::atomic<bool> reading{true};
+  std::thread readers([&] {
+    for (int i = 0; i < 3; ++i) {
+      HANDLE h = holdRecords();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    reading = false;
+  });
+  int saves = 0;
+  std::vector<std::string> failures;
+  while (reading || saves < 5) {
+    s->Data["projects"] = List{Value(Record{{"id", "p"}, {"name", "Save " + std::to_string(++saves)}})};
+    if (Status saved = s->save(); !saved) failures.push_back(saved.error().message);
+  }
+  readers.join();
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << saves << " saves failed: " << failures.front();
+  EXPECT_EQ(slurp(file), encodeJSON(Value(s->Data)));
+  EXPECT_FALSE(fs::exists(t.path() / "records.tmp"));
+}
+#endif
 
 }  // namespace
 }  // namespace ww
