@@ -1,11 +1,17 @@
 // Week validation, cleaning of the whole data tree, and the clean save.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "core/record.h"
 #include "core/store.h"
 
 namespace ww {
 
+// A payroll number as week validation reads it: optional sign and digits,
+// 1 to 99999; nullopt for anything else.
+std::optional<long> payrollNumber(std::string_view text);
 // Checks ending, payroll_no, the row limit and calculates every entry.
 // The result's "entries" holds the calculated entries.
 Result<Record> validateWeek(const Record& week);
