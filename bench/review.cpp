@@ -11,7 +11,7 @@
 //                  show it grows with the project's weeks
 #include <benchmark/benchmark.h>
 
-#include <time.h>
+#include "cpu_time.h"
 
 #include "core/findings.h"
 #include "core/json.h"
@@ -22,34 +22,24 @@ namespace {
 
 using namespace ww;
 
-double cpuNow() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::cpuNow;
 
 constexpr int kProjects = 20, kWeeksPerProject = 130, kWorkers = 25;
 
+// A journeyworker of 40 straight-time hours whose review finds nothing.
 Record worker(int i) {
   static const char* classes[] = {"Electrician", "Laborer", "Carpenter", "Plumber", "Operator"};
   Record e;
   for (std::string_view key : allfields) e[key] = "0";
-  e["worker_id"] = std::to_string(1000 + i);
-  e["first_name"] = "Worker";
-  e["last_name"] = "Number" + std::to_string(i);
-  e["classification"] = classes[i % 5];
-  e["status"] = "J";
-  e["st_rate"] = "40.50";
-  e["ot_rate"] = "60.75";
-  e["fringe_credit_rate"] = "4.00";
-  e["fringe_plan_name"] = "Trades Benefit Fund";
-  e["fringe_plan_type"] = "Health";
-  e["fringe_plan_number"] = "P-1";
-  e["fringe_plan_funded"] = "Funded";
-  e["required_basic_rate"] = "40.00";
-  e["required_fringe_rate"] = "4.00";
-  e["tax_withheld"] = "210";
-  e["fica"] = "123.93";
+  const std::pair<const char*, std::string> values[] = {
+      {"worker_id", std::to_string(1000 + i)}, {"first_name", "Worker"},
+      {"last_name", "Number" + std::to_string(i)}, {"classification", classes[i % 5]},
+      {"status", "J"}, {"st_rate", "40.50"}, {"ot_rate", "60.75"}, {"fringe_credit_rate", "4.00"},
+      {"fringe_plan_name", "Trades Benefit Fund"}, {"fringe_plan_type", "Health"},
+      {"fringe_plan_number", "P-1"}, {"fringe_plan_funded", "Funded"},
+      {"required_basic_rate", "40.00"}, {"required_fringe_rate", "4.00"},
+      {"tax_withheld", "210"}, {"fica", "123.93"}};
+  for (const auto& [key, value] : values) e[key] = value;
   for (int d = 1; d <= 5; ++d) e[dayKey(d, false)] = "8";
   return e;
 }
@@ -61,14 +51,16 @@ struct Fixture {
   std::size_t bytes = 0;
   Fixture() {
     List projects, weeks;
-    for (int p = 0; p < kProjects; ++p)
-      projects.push_back(Record{{"id", "project-" + std::to_string(p)},
-                                {"name", "Project " + std::to_string(p)},
-                                {"contractor", "Bench Builders LLC"},
-                                {"contractor_type", "Prime Contractor"},
-                                {"location", "Example County, Illinois"},
-                                {"business_address", "1 Example Way"},
-                                {"wage_determination", "IL20260001 Mod 1"}});
+    // Projects whose review finds nothing, one id and name each.
+    const Record base{{"contractor", "Bench Builders LLC"}, {"contractor_type", "Prime Contractor"},
+                      {"location", "Example County, Illinois"}, {"business_address", "1 Example Way"},
+                      {"wage_determination", "IL20260001 Mod 1"}};
+    for (int p = 0; p < kProjects; ++p) {
+      Record project = base;
+      project["id"] = "project-" + std::to_string(p);
+      project["name"] = "Project " + std::to_string(p);
+      projects.push_back(std::move(project));
+    }
     List crew;
     for (int i = 0; i < kWorkers; ++i) crew.push_back(worker(i));
     const long first = *parseDate("2024-01-05");
