@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 #include "core/date.h"
@@ -107,7 +108,7 @@ SequenceFindings checkSequence(const Value& week, const ProjectWeeks& others) {
   for (std::size_t i = 0; i < others.size(); ++i) links.push_back(linkOf(*others[i], i));
   // By date, unreadable dates last; then by number and stored order.
   std::sort(links.begin(), links.end(), [](const Link& a, const Link& b) {
-    const long far = 1L << 40;
+    const long far = std::numeric_limits<long>::max();
     const auto key = [&](const Link& l) {
       return std::tuple(l.ending.value_or(far), l.number.value_or(0), l.order);
     };
