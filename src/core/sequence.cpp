@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "core/date.h"
 #include "core/week.h"
