@@ -4,7 +4,7 @@
 // makePDF's time over zlib's.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
+#include "cpu_time.h"
 
 #include "core/assets.h"
 #include "core/json.h"
@@ -18,13 +18,7 @@ namespace {
 
 using namespace ww;
 
-// CPU time of this thread in seconds: the machine may be shared, so wall
-// time would count other programs.
-double cpuNow() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::cpuNow;
 
 struct Fixture {
   Value project, week;

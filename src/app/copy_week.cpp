@@ -9,7 +9,13 @@
 
 namespace ww {
 
-Outcome copyWeek(Store& store, int week) {
+namespace {
+
+// The saved week `week` made into the following one: a deep copy with a
+// new id, the ending 7 days later and the next payroll number; `change`
+// then shapes the rest. Appended and saved; undone when the save fails.
+template <class Change>
+Outcome appendNextWeek(Store& store, int week, Change change) {
   const Record* source = savedWeek(store, week);
   if (!source) return refusedWith("Select a payroll week first.");
   const std::string ending = get(*source, "ending");
@@ -28,7 +34,22 @@ Outcome copyWeek(Store& store, int week) {
   copy["ending"] = formatDate(*days + 7);
   const double number = std::trunc(amount(copy["payroll_no"])) + 1;
   copy["payroll_no"] = shortestPlain(number);
-  if (Value* ev = copy.if_contains("entries"); ev && ev->is_array()) {
+  change(copy);
+
+  List& weeks = groupList(store, "weeks");
+  weeks.emplace_back(std::move(copy));
+  const int index = static_cast<int>(weeks.size() - 1);
+  auto saved = saveOrUndo(store, [](Store& s) { groupList(s, "weeks").pop_back(); });
+  if (!saved) return failedWith(saved.error());
+  return succeeded(index);
+}
+
+}  // namespace
+
+Outcome copyWeek(Store& store, int week) {
+  return appendNextWeek(store, week, [](Record& copy) {
+    Value* ev = copy.if_contains("entries");
+    if (!ev || !ev->is_array()) return;
     for (Value& e : ev->get_array()) {
       Record* entry = e.if_object();
       if (!entry) continue;
@@ -39,14 +60,15 @@ Outcome copyWeek(Store& store, int week) {
       for (std::string_view key : {"gross_all", "tax_withheld", "fica", "other_deductions"})
         (*entry)[key] = "0";
     }
-  }
+  });
+}
 
-  List& weeks = groupList(store, "weeks");
-  weeks.emplace_back(std::move(copy));
-  const int index = static_cast<int>(weeks.size() - 1);
-  auto saved = saveOrUndo(store, [](Store& s) { groupList(s, "weeks").pop_back(); });
-  if (!saved) return failedWith(saved.error());
-  return succeeded(index);
+Outcome nextNoWorkWeek(Store& store, int week) {
+  return appendNextWeek(store, week, [](Record& copy) {
+    copy["entries"] = List();
+    copy["no_work"] = true;
+    copy["final"] = false;
+  });
 }
 
 }  // namespace ww

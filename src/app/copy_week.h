@@ -1,4 +1,5 @@
-// Copy Next Week: the following payroll week made from a saved one.
+// Copy Next Week and Next No-Work Week: the following payroll week made
+// from a saved one.
 #pragma once
 
 #include "app/action.h"
@@ -10,5 +11,10 @@ namespace ww {
 // whole part) plus 1, and every worker's fourteen day hours, all-work gross,
 // tax, FICA and other deductions set to "0". Gives the new week's index.
 Outcome copyWeek(Store& store, int week);
+
+// The same following week for an idle one: the same project, certifying
+// official and other keys, no workers, `no_work` true and `final` false.
+// Refused like copyWeek (a week never saved; a payroll number past 99999).
+Outcome nextNoWorkWeek(Store& store, int week);
 
 }  // namespace ww

@@ -16,7 +16,8 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
     return v;
   }
   const Value projectValue(*project);
-  ValidationMessage message = validationMessage(projectValue, week);
+  const ProjectWeeks others = otherWeeksOfProject(listOf(store.Data, "weeks"), week);
+  ValidationMessage message = validationMessage(projectValue, week, others);
   v.ok = message.ok;
   v.weekError = message.weekError;
   v.report = validationReportText(projectValue, week, message.text);
@@ -25,7 +26,7 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
     return std::unexpected(written.error());
   // The counts and first items come from the review even when the week
   // failed validation (the review may then find no errors at all).
-  v.review = checkReadiness(projectValue, week);
+  v.review = checkReadiness(projectValue, week, others);
   v.summary = payrollCheckSummary(v.ok, v.review, pathText(v.reportPath));
   return v;
 }

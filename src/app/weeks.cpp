@@ -28,15 +28,6 @@ Record newWeekRecord() {
   return week;
 }
 
-bool markShowsYes(const Value& week, std::string_view key) {
-  const std::string f = get(week, key);
-  return f == "true" || lower(f) == "yes";
-}
-
-bool finalShowsYes(const Value& week) { return markShowsYes(week, "final"); }
-
-bool noWorkShowsYes(const Value& week) { return markShowsYes(week, "no_work"); }
-
 int weekFormProject(const Store& store, const Value& week) {
   const List& projects = listOf(store.Data, "projects");
   if (projects.empty()) return -1;
@@ -75,6 +66,7 @@ Outcome saveWeek(Store& store, int index, const WeekForm& form) {
     if (const Record* old = weeks[static_cast<std::size_t>(index)].if_object())
       for (const auto& kv : *old)
         if (!week.contains(kv.key())) week[kv.key()] = kv.value();
+  if (form.noWork || week.contains("no_work")) week["no_work"] = form.noWork;
   if (!week.contains("entries")) week["entries"] = List();
   if (auto v = validateWeek(week); !v) return failedWith(v.error());
 

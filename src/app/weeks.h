@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/action.h"
+#include "core/week_marks.h"  // markShowsYes, finalShowsYes, noWorkShowsYes
 
 namespace ww {
 
@@ -29,12 +30,6 @@ std::string employeeChoice(const Value& employee);
 // The week the form shows in new mode: today's local date as the ending and
 // payroll number "1".
 Record newWeekRecord();
-// A week's Yes/No mark under `key`: true for boolean true, the text "true",
-// or "yes" in any letter case.
-bool markShowsYes(const Value& week, std::string_view key);
-bool finalShowsYes(const Value& week);
-// The week is marked as one in which no work was performed (`no_work`).
-bool noWorkShowsYes(const Value& week);
 // The project list's row for the week: the LAST project whose id is the
 // week's project_id, else 0 (the first); -1 when there are no projects.
 int weekFormProject(const Store& store, const Value& week);
@@ -43,13 +38,16 @@ int weekFormProject(const Store& store, const Value& week);
 struct WeekForm {
   FormValues values;   // ending, payroll_no and the four certifying keys
   bool final = false;  // "Yes" chosen
+  bool noWork = false;  // "No work performed": "Yes" chosen
   int project = -1;    // row of the project list; -1 none chosen
 };
 
 // Saves the header as week `index` (below 0 or past the list: a new week
 // with a new id, appended). Keeps the keys the form does not show (id,
-// entries, remarks, ...); a week without entries gets an empty list. The
-// record must pass validateWeek before anything changes.
+// entries, remarks, ...); a week without entries gets an empty list.
+// `no_work` is written (a boolean) when chosen or when the week had it, so
+// a week never marked keeps its records.json bytes. The record must pass
+// validateWeek before anything changes.
 Outcome saveWeek(Store& store, int index, const WeekForm& form);
 
 // The saved week at index, or nullptr (no week, or one never saved).

@@ -67,7 +67,8 @@ std::span<const FormField> weekFormKeys() {
   static const std::vector<FormField> keys = [] {
     std::vector<FormField> k{{"ending", "Week ending (YYYY-MM-DD)"},
                              {"payroll_no", "Payroll #"},
-                             {"final", "Final payroll"}};
+                             {"final", "Final payroll"},
+                             {"no_work", "No work performed"}};
     k.insert(k.end(), weekCertifyingFields.begin(), weekCertifyingFields.end());
     return k;
   }();
@@ -94,6 +95,7 @@ std::string usageText() {
       "  week add PROJECT KEY=VALUE...         new week of the project; prints its id\n"
       "  week set WEEK KEY=VALUE...            change the boxes named and save\n"
       "  week copy WEEK                        Copy Next Week; prints the new week's id\n"
+      "  week nowork WEEK                      Next No-Work Week; prints the new week's id\n"
       "  worker add WEEK EMPLOYEE              Add Worker; prints the new row's number\n"
       "  worker set WEEK ROW KEY=VALUE...      the worker page's save, any of its tabs\n"
       "  worker remove WEEK ROW                Remove Worker\n"
@@ -107,7 +109,7 @@ std::string usageText() {
   appendKeys(text, "project", projectFields);
   appendKeys(text, "employee", employeeFields);
   appendKeys(text, "week", weekFormKeys());
-  text += "    (final: yes or no)\n";
+  text += "    (final, no_work: yes or no)\n";
   appendKeys(text, "worker", allWorkerFields());
   return text;
 }

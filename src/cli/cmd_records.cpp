@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "core/json.h"
 #include "core/week.h"
+#include "core/week_marks.h"
 
 namespace ww::cli {
 
@@ -18,6 +19,10 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 std::string projectName(const Store& s, const Value& week) {
   const Record* p = selectedProject(s, week);
   return p ? get(*p, "name") : std::string();
+}
+
+std::string workerCount(const Value& week) {
+  return listsNoWork(week) ? "no work" : std::to_string(listOf(week, "entries").size());
 }
 
 // The three lists with what a script needs to address their records.
@@ -37,6 +42,7 @@ Record listDocument(const Store& s) {
   for (const Value& w : listOf(s.Data, "weeks")) {
     Record r = pick(w, {"id", "ending", "payroll_no", "project_id"});
     r["workers"] = listOf(w, "entries").size();
+    r["no_work"] = noWorkShowsYes(w);
     weeks.emplace_back(std::move(r));
   }
   return doc;
@@ -59,7 +65,7 @@ int cmdList(Context& c) {
   c.out << "WEEKS\n";
   for (const Value& w : listOf(s->Data, "weeks")) {
     c.out << get(w, "id") << "\t" << get(w, "ending") << "\t" << get(w, "payroll_no") << "\t"
-          << projectName(*s, w) << "\t" << listOf(w, "entries").size() << "\n";
+          << projectName(*s, w) << "\t" << workerCount(w) << "\n";
   }
   return kOk;
 }

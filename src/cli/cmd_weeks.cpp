@@ -25,13 +25,18 @@ std::optional<int> rowIndex(const std::string& word) {
 }
 
 // The header as the page shows `week` (a stored week, or the new-mode
-// defaults), with the boxes typed changed. "final" is the Yes/No list.
+// defaults), with the boxes typed changed. "final" and "no_work" are the
+// Yes/No lists.
 WeekForm weekForm(const Value& week, const FormValues& typed, int project) {
   WeekForm form;
   form.values = overlaid(shownValues(week, weekFormKeys()), typed);
-  form.values.erase("final");
-  auto f = typed.find("final");
-  form.final = f == typed.end() ? finalShowsYes(week) : lower(trim(f->second)) == "yes";
+  auto yes = [&](std::string_view key) {
+    form.values.erase(std::string(key));
+    auto f = typed.find(key);
+    return f == typed.end() ? markShowsYes(week, key) : lower(trim(f->second)) == "yes";
+  };
+  form.final = yes("final");
+  form.noWork = yes("no_work");
   form.project = project;
   return form;
 }
@@ -40,10 +45,12 @@ std::optional<FormValues> weekWords(Context& c, std::span<const std::string> wor
                                     const std::string& line) {
   auto typed = formFromWords(c, words, weekFormKeys(), line);
   if (!typed) return std::nullopt;
-  if (auto f = typed->find("final"); f != typed->end()) {
+  for (std::string_view key : {"final", "no_work"}) {
+    auto f = typed->find(key);
+    if (f == typed->end()) continue;
     const std::string v = lower(trim(f->second));
     if (v != "yes" && v != "no") {
-      c.err << "wagewright-cli: final is yes or no\n";
+      c.err << "wagewright-cli: " << key << " is yes or no\n";
       usage(c, line);
       return std::nullopt;
     }
@@ -82,13 +89,14 @@ int weekSet(Context& c) {
   return outcomeStatus(c, saveWeek(*s, static_cast<int>(*idx), form));
 }
 
-int weekCopy(Context& c) {
-  if (c.args.size() != 2) return usage(c, "week copy WEEK");
+// week copy WEEK and week nowork WEEK: the following week, its id printed.
+int weekNext(Context& c, const std::string& line, Outcome (*action)(Store&, int)) {
+  if (c.args.size() != 2) return usage(c, line);
   auto s = openStore(c);
   if (!s) return kRefused;
   auto idx = findWeek(c, *s, c.args[1]);
   if (!idx) return kRefused;
-  const Outcome o = copyWeek(*s, static_cast<int>(*idx));
+  const Outcome o = action(*s, static_cast<int>(*idx));
   const int status = outcomeStatus(c, o);
   if (status == kOk) c.out << get(weekAt(*s, static_cast<std::size_t>(o.index)), "id") << "\n";
   return status;
@@ -144,9 +152,10 @@ int cmdWeek(Context& c) {
   const std::string sub = c.args.empty() ? std::string() : c.args[0];
   if (sub == "add") return weekAdd(c);
   if (sub == "set") return weekSet(c);
-  if (sub == "copy") return weekCopy(c);
-  c.err << "wagewright-cli: week add, week set or week copy\n";
-  return usage(c, "week (add | set | copy) ...");
+  if (sub == "copy") return weekNext(c, "week copy WEEK", copyWeek);
+  if (sub == "nowork") return weekNext(c, "week nowork WEEK", nextNoWorkWeek);
+  c.err << "wagewright-cli: week add, week set or week copy (week nowork for a week without work)\n";
+  return usage(c, "week (add | set | copy | nowork) ...");
 }
 
 int cmdWorker(Context& c) {

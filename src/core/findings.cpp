@@ -48,7 +48,7 @@ std::string plainFinding(std::string_view finding) {
   return std::string(finding);
 }
 
-ValidationMessage validationMessage(const Value& project, const Value& week) {
+ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others) {
   ValidationMessage m;
   static const Record kEmpty;
   const Record& rec = week.is_object() ? week.get_object() : kEmpty;
@@ -57,7 +57,7 @@ ValidationMessage validationMessage(const Value& project, const Value& week) {
     m.weekError = valid.error().message;
     return m;
   }
-  PayrollReadiness r = checkReadiness(project, week);
+  PayrollReadiness r = checkReadiness(project, week, others);
   if (!r.Errors.empty()) {
     appendLine(m.text, "FIX THESE BEFORE USING THE REPORT:");
     for (const auto& e : r.Errors) appendLine(m.text, "- " + plainFinding(e));

@@ -26,9 +26,9 @@ struct ValidationMessage {
   std::optional<std::string> weekError;
 };
 
-// validateWeek, then checkReadiness. A week that is not a record is
-// validated as an empty record.
-ValidationMessage validationMessage(const Value& project, const Value& week);
+// validateWeek, then checkReadiness (with the project's other weeks). A
+// week that is not a record is validated as an empty record.
+ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others = {});
 
 // Last_Validation_Report.txt: title, project name, week ending, a blank line,
 // the validation text and a final CR LF.

@@ -9,6 +9,7 @@
 
 #include "core/date.h"
 #include "core/entry.h"
+#include "core/week_marks.h"
 
 namespace ww {
 namespace {
@@ -46,7 +47,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kCertifyi
 
 }  // namespace
 
-PayrollReadiness checkReadiness(const Value& project, const Value& week) {
+PayrollReadiness checkReadiness(const Value& project, const Value& week, const ProjectWeeks& others) {
   PayrollReadiness r;
   auto& errors = r.Errors;
   auto& warnings = r.Warnings;
@@ -67,7 +68,14 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week) {
       warnings.push_back("Statement of Compliance is missing " + std::string(label) +
                          "; must be entered before manual certification");
   const List& entries = listOf(week, "entries");
-  if (entries.empty()) errors.push_back("No workers in weekly payroll");
+  // A week marked no work performed is filed without workers, and only so.
+  if (!noWorkShowsYes(week)) {
+    if (entries.empty()) errors.push_back("No workers in weekly payroll");
+  } else if (!entries.empty()) {
+    errors.push_back("The week is marked No work performed but lists " + std::to_string(entries.size()) +
+                     (entries.size() == 1 ? " worker" : " workers") +
+                     "; remove the workers or clear the No work performed mark");
+  }
 
   // C. Rows.
   std::unordered_set<std::string> ids;
@@ -193,6 +201,13 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week) {
       warnings.push_back("Worker " + wk +
                          ": more than 40 project hours across classifications with no overtime "
                          "reported; review applicable CWHSSA rules");
+  }
+
+  // The project's chain of payrolls, after the week's own findings.
+  if (!others.empty()) {
+    SequenceFindings chain = checkSequence(week, others);
+    errors.insert(errors.end(), chain.errors.begin(), chain.errors.end());
+    warnings.insert(warnings.end(), chain.warnings.begin(), chain.warnings.end());
   }
 
   // E. What software cannot check.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/record.h"
+#include "core/sequence.h"
 
 namespace ww {
 
@@ -14,7 +15,10 @@ struct PayrollReadiness {
   std::vector<std::string> Warnings;
 };
 
-// Never fails and never changes its inputs.
-PayrollReadiness checkReadiness(const Value& project, const Value& week);
+// Never fails and never changes its inputs. `others`, the project's other
+// saved weeks (otherWeeksOfProject), add the sequence findings
+// (checkSequence) after the week's own errors and before the three
+// reminders; without them the review is of the week alone.
+PayrollReadiness checkReadiness(const Value& project, const Value& week, const ProjectWeeks& others = {});
 
 }  // namespace ww

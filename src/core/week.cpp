@@ -15,22 +15,24 @@
 
 namespace ww {
 
-namespace {
-
-// Optional sign and digits, 1 to 99999.
-bool isPayrollNumber(std::string_view s) {
+std::optional<long> payrollNumber(std::string_view s) {
   std::size_t i = 0;
   bool neg = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-  if (i == s.size()) return false;
+  if (i == s.size()) return std::nullopt;
   long long v = 0;
   for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
     if (v < 1000000) v = v * 10 + (s[i] - '0');
   }
   if (neg) v = -v;
-  return v >= 1 && v <= 99999;
+  if (v < 1 || v > 99999) return std::nullopt;
+  return static_cast<long>(v);
 }
+
+namespace {
+
+bool isPayrollNumber(std::string_view s) { return payrollNumber(s).has_value(); }
 
 // The checks validateWeek makes before it calculates the rows, for a week
 // of `rows` entries.

@@ -1,6 +1,7 @@
 // Week validation, cleaning of the whole data tree, and the clean save.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/record.h"
@@ -12,6 +13,9 @@ namespace ww {
 // refused, as "payroll number must be 1 to 99999" is for its number.
 inline constexpr std::string_view kEndingRange = "week ending must be 1900-01-01 to 9999-12-31";
 
+// A payroll number as week validation reads it: optional sign and digits,
+// 1 to 99999; nullopt for anything else.
+std::optional<long> payrollNumber(std::string_view text);
 // Checks ending, payroll_no, the row limit and calculates every entry.
 // The result's "entries" holds the calculated entries.
 Result<Record> validateWeek(const Record& week);

@@ -147,6 +147,7 @@ void dispatch(int id) {
       }
       break;
     case ID_COPYWEEK: copyWeek(); break;
+    case ID_NOWORKWEEK: nextNoWorkWeek(); break;
     case ID_EDITWORKER: editWorker(); break;
     case ID_VALIDATE: validateSelected(); break;
     case ID_PREVIEW: previewPDF(); break;

@@ -3,6 +3,7 @@
 #include "app/export.h"
 #include "app/projects.h"
 #include "app/validate.h"
+#include "core/week_marks.h"
 
 #include "desktop/screens.h"
 #include "desktop/shell.h"
@@ -16,7 +17,7 @@ std::string reportRow(const Value& week) {
   if (const Value* e = week.is_object() ? week.as_object().if_contains("entries") : nullptr)
     workers = arr(*e).size();
   return get(week, "ending") + " | Payroll #" + get(week, "payroll_no") + " | " +
-         std::to_string(workers) + " worker(s)";
+         (listsNoWork(week) ? std::string("no work") : std::to_string(workers) + " worker(s)");
 }
 
 // The document of the week, or nothing after saying why not.

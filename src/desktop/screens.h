@@ -24,6 +24,7 @@ void exportPDF();
 void previewPDF();
 void doBackup(bool restore);
 void copyWeek();
+void nextNoWorkWeek();
 void validateSelected();
 // true when the tab's values were saved (or there was nothing to save).
 bool saveWorkerDetails(bool quiet);

@@ -31,6 +31,12 @@ void renderWeeks() {
   addList(final, "No", true);
   addList(final, "Yes", true);
   setSel(final, finalShowsYes(weekValue) ? 1 : 0, true);
+  // An idle week filed to keep the payroll numbers without holes.
+  label("noworkheading", "No work performed", 720, 399, 190, 22);
+  Handle noWork = combo("no_work", 0, 720, 424, 190, 160);
+  addList(noWork, "No", true);
+  addList(noWork, "Yes", true);
+  setSel(noWork, noWorkShowsYes(weekValue) ? 1 : 0, true);
 
   label("projectheading", "Project", 930, 315, 270, 22);
   Handle projects = combo("project", ID_PROJCOMBO, 930, 340, 310, 200);
@@ -39,6 +45,7 @@ void renderWeeks() {
 
   button(ID_NEWWEEK, "New Week", 270, 470, 145, 40, true);
   button(ID_COPYWEEK, "Copy Next Week", 428, 470, 190, 40, true);
+  button(ID_NOWORKWEEK, "Next No-Work Week", 428, 518, 190, 38, true);
   button(ID_SAVEWEEK, "Save Week", 720, 470, 155, 40, true);
 
   richLabel("officialheading", "2. CERTIFYING OFFICIAL  \u2014 saved with this payroll week", 270,
@@ -86,6 +93,7 @@ void saveWeek() {
   form.values = readForm(weekCertifyingFields);
   for (std::string_view key : {"ending", "payroll_no"}) form.values[std::string(key)] = getField(key);
   form.final = sel(ctlOf("final_payroll"), "combo") == 1;
+  form.noWork = sel(ctlOf("no_work"), "combo") == 1;
   form.project = sel(ctlOf("project"), "combo");
   Outcome o = ww::saveWeek(*a.appStore, currentWeekIndex(), form);
   if (!showOutcome(o)) return;
@@ -114,14 +122,23 @@ void saveHours() {
   if (saveWorkerDetails(false)) render();
 }
 
-void copyWeek() {
+namespace {
+
+// Copy Next Week and Next No-Work Week: the new week is shown.
+void showNextWeek(Outcome (*action)(Store&, int)) {
   App& a = app();
-  Outcome o = ww::copyWeek(*a.appStore, currentWeekIndex());
+  Outcome o = action(*a.appStore, currentWeekIndex());
   if (!showOutcome(o)) return;
   a.weekSelection = o.index;
   a.weekNew = false;
   a.entrySelection = -1;
   render();
 }
+
+}  // namespace
+
+void copyWeek() { showNextWeek(ww::copyWeek); }
+
+void nextNoWorkWeek() { showNextWeek(ww::nextNoWorkWeek); }
 
 }  // namespace ww::desktop

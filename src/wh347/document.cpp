@@ -2,6 +2,7 @@
 
 #include "core/readiness.h"
 #include "core/week.h"
+#include "core/week_marks.h"
 #include "wh347/bundle.h"
 #include "wh347/pages.h"
 
@@ -22,31 +23,40 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
 
 Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
 
-Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON) {
+Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
+                            const ProjectWeeks& others) {
   // Both sides references: `cond ? record : Record()` would copy the week.
   static const Record noWeek;
   auto valid = validateWeek(week.is_object() ? week.get_object() : noWeek);
   if (!valid) return std::unexpected(valid.error());
 
   // The review reads the week as stored, not the calculated copy.
-  const PayrollReadiness review = checkReadiness(project, week);
+  const PayrollReadiness review = checkReadiness(project, week, others);
   if (!review.Errors.empty()) return err("payroll validation: " + joined(review.Errors, "; "));
 
   static const Value none;
   const Value* entries = valid->if_contains("entries");
   const List& rows = arr(entries ? *entries : none);
-  if (rows.empty()) return err("cannot prepare WH-347 without worker records");
+  const bool noWork = rows.empty() && noWorkShowsYes(week);
+  if (rows.empty() && !noWork) return err("cannot prepare WH-347 without worker records");
 
   std::vector<vectorOutputPage> pages;
   std::vector<std::string> fitErrors;
+  auto take = [&](officialPage drawn) {
+    pages.push_back(std::move(drawn.page));
+    fitErrors.insert(fitErrors.end(), std::make_move_iterator(drawn.errors.begin()),
+                     std::make_move_iterator(drawn.errors.end()));
+  };
+  if (noWork) {
+    // One pair of official pages: the marked page 1, and page 2 as for any
+    // week, for the official to sign.
+    take(noWorkP1(project, week));
+    take(vectP2(project, week, rows, 0, 0));
+  }
   for (std::size_t start = 0; start < rows.size(); start += 8) {
     const std::size_t n = std::min<std::size_t>(8, rows.size() - start);
-    officialPage pair[2] = {vectP1(project, week, rows, start, n), vectP2(project, week, rows, start, n)};
-    for (officialPage& drawn : pair) {
-      pages.push_back(std::move(drawn.page));
-      fitErrors.insert(fitErrors.end(), std::make_move_iterator(drawn.errors.begin()),
-                       std::make_move_iterator(drawn.errors.end()));
-    }
+    take(vectP1(project, week, rows, start, n));
+    take(vectP2(project, week, rows, start, n));
   }
   if (!fitErrors.empty()) {
     std::sort(fitErrors.begin(), fitErrors.end());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/record.h"
+#include "core/sequence.h"
 #include "pdf/page.h"
 
 namespace ww {
@@ -38,10 +39,17 @@ std::vector<vectorOutputPage> vectorAuditPages(const Value& project, const Value
                                                const std::vector<std::string>& errors,
                                                const std::vector<std::string>& warnings);
 
-// The whole document of a week: validation and readiness review, official
-// pages for each group of eight workers, review pages, assembly over the
-// form bundle. No bytes on any error.
+// Official page 1 of a week marked no work performed: the header and the
+// day dates as for any week, the worker area empty and crossed by the NO
+// WORK PERFORMED mark and its sentence.
+officialPage noWorkP1(const Value& project, const Value& week);
+
+// The whole document of a week: validation and readiness review (with the
+// project's other weeks), official pages for each group of eight workers
+// (for a no-work week without workers, the no-work page 1 and page 2),
+// review pages, assembly over the form bundle. No bytes on any error.
 Result<std::string> makePDF(const Value& project, const Value& week);
-Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON);
+Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
+                            const ProjectWeeks& others = {});
 
 }  // namespace ww

@@ -12,7 +12,9 @@
 # the overwrite prompt (qpdf --check, and the same bytes as the command
 # line's pdf of that week), and a workbook is imported through the real open
 # dialog with Yes; a backup is made, a project added, the backup restored
-# (the project is gone); "Open Data Folder" starts the explorer on the data
+# (the project is gone); a week marked "No work performed" is saved, Next
+# No-Work Week follows it and its validation asks for no workers; "Open
+# Data Folder" starts the explorer on the data
 # folder, whose path has a space. Closes the window and checks the exit
 # status is 0. records.json is checked after every step.
 #
@@ -377,6 +379,35 @@ shoot restored
 answer Wagewright "Restore Backup File"
 wait_records '"name": "Added After The Backup"' 0 "Restore Backup File"
 cmp -s "$backup" "$records" || fail "records.json after the restore is not the backup"
+
+# A week without work: a new week of the first project marked "No work
+# performed" in its drop-down (opened by a click, moved with the arrow key)
+# and saved without workers; then Next No-Work Week. Validate of that week
+# does not ask for workers.
+click 107 429
+click 342 490
+type_into 800 269 "2027-01-01"
+type_into 990 269 "9"
+click 815 439
+xdotool key Down Return
+sleep 0.4
+shoot weekly_no_work_marked
+click 797 490
+wait_records '"no_work": true' 1 "Save Week marked No work performed"
+wait_records '"ending": "2027-01-01"' 1 "Save Week marked No work performed"
+click 523 537
+wait_records '"no_work": true' 2 "Next No-Work Week"
+wait_records '"ending": "2027-01-08"' 1 "Next No-Work Week"
+shoot weekly_next_no_work
+page_down
+click 1179 687
+wait_window Wagewright "Validate Payroll of a no-work week"
+shoot validate_no_work
+answer Wagewright "Validate Payroll of a no-work week"
+starts_with "$report" $'Wagewright v3.1 - Payroll Validation\r\nProject: Harbor Pump Station\r\nWeek ending: 2027-01-08\r\n' ||
+  fail "Last_Validation_Report.txt is not the no-work week's checklist"
+! grep -q "No workers" "$report" || fail "the no-work week's checklist asks for workers"
+click 107 586  # back to the backup page
 
 # Open Data Folder: the explorer starts on the data folder, space and all,
 # and shows it (its window is titled with the folder's name).
