@@ -440,6 +440,21 @@ void Win32WindowSystem::addString(Handle h, std::string_view text, bool combo) {
                reinterpret_cast<LPARAM>(t.c_str()));
 }
 
+void Win32WindowSystem::addStrings(Handle h, std::span<const std::string> rows, bool combo) {
+  // A list box redraws itself and its scroll bar after every row it gets;
+  // under Wine a few thousand rows took a quarter of a minute that way. With
+  // redrawing off and the storage taken at once, it is drawn once, at the end.
+  HWND list = hw(h);
+  std::size_t units = 0;
+  for (const std::string& row : rows) units += row.size() + 1;  // UTF-16 never needs more units than UTF-8 bytes
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list, combo ? CB_INITSTORAGE : LB_INITSTORAGE, rows.size(),
+               static_cast<LPARAM>(units * sizeof(wchar_t)));
+  for (const std::string& row : rows) addString(h, row, combo);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
 void Win32WindowSystem::setCurSel(Handle h, int index, bool combo) {
   SendMessageW(hw(h), combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
