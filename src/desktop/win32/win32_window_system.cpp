@@ -145,13 +145,15 @@ dpi::Size frameAt(HWND h, UINT dpi) {
 
 // Takes the scale for a monitor and gives the main window's rectangle at it:
 // at `topLeft` when given, else centred, and kept inside the work area.
-RECT fitToMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topLeft) {
+// The frame is the system's estimate unless the one it really drew is given.
+RECT fitToMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topLeft,
+                  std::optional<dpi::Size> realFrame = std::nullopt) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   GetMonitorInfoW(monitor, &info);
   const RECT& work = info.rcWork;
   dpi::Size area{work.right - work.left, work.bottom - work.top};
-  dpi::Size frame = frameAt(layer.main, monitorDpi);
+  dpi::Size frame = realFrame ? *realFrame : frameAt(layer.main, monitorDpi);
   layer.dpi = monitorDpi;
   layer.scale = dpi::Scale(dpi::scaleFor(static_cast<int>(monitorDpi), area, layer.designClient, frame));
   int w = layer.scale.toPixels(layer.designClient.w) + frame.w;
@@ -161,6 +163,35 @@ RECT fitToMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topLef
   x = std::max<int>(work.left, std::min<int>(x, work.right - w));
   y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
   return {x, y, x + w, y + h};
+}
+
+void placeWindow(const RECT& r) {
+  SetWindowPos(layer.main, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Places the main window on a monitor at its scale, then makes sure the
+// design fits the client area the system really gave. The frame the scale
+// was chosen with is an estimate (AdjustWindowRectEx); the one the system
+// draws can be larger (a frame Wine draws itself, a theme's), and a client
+// area a few pixels short of the design cuts the bottom of every page. The
+// window is then placed again with the frame it really has, and should the
+// system still give less, the scale is lowered until the design fits what
+// it gives.
+void placeOnMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topLeft) {
+  placeWindow(fitToMonitor(monitor, monitorDpi, topLeft));
+  for (int attempt = 0;; ++attempt) {
+    RECT c{}, w{};
+    if (!GetClientRect(layer.main, &c) || !GetWindowRect(layer.main, &w)) return;
+    const dpi::Size client{c.right - c.left, c.bottom - c.top};
+    if (dpi::fits(layer.scale, layer.designClient, client)) return;
+    if (attempt == 2) {
+      layer.scale = dpi::Scale(dpi::fittingScale(layer.scale.factor(), layer.designClient, client));
+      return;
+    }
+    const dpi::Size frame{(w.right - w.left) - client.w, (w.bottom - w.top) - client.h};
+    placeWindow(fitToMonitor(monitor, monitorDpi, topLeft, frame));
+  }
 }
 
 void placeControl(HWND h, Rect d, bool repaint) {
@@ -217,8 +248,10 @@ void showWindowIcon(HWND window, HICON source, bool large) {
 // The window moved to a monitor of another DPI: everything the system holds
 // in pixels is made again at the new scale, then drawn again.
 void followDpi(UINT newDpi, const RECT& suggested) {
-  HMONITOR monitor = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
-  RECT r = fitToMonitor(monitor, newDpi, POINT{suggested.left, suggested.top});
+  // The window first, so that the scale is the one its real client area
+  // takes; then everything at that scale.
+  placeOnMonitor(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), newDpi,
+                 POINT{suggested.left, suggested.top});
   for (LogicalFont& f : layer.fonts) {
     HFONT old = f.real;
     f.real = makeFont(f);
@@ -236,8 +269,6 @@ void followDpi(UINT newDpi, const RECT& suggested) {
     WindowIcon slot = layer.icons[large];
     if (slot.window) showWindowIcon(slot.window, slot.source, large == 1);
   }
-  SetWindowPos(layer.main, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
   RedrawWindow(layer.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
@@ -353,10 +384,7 @@ Handle Win32WindowSystem::createWindow(unsigned exStyle, std::string_view classN
   layer.main = window;
   dpi::Size frame = frameAt(window, dpi::kDesignDpi);
   layer.designClient = {w - frame.w, h - frame.h};
-  RECT r = fitToMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), dpiOf(window),
-                        std::nullopt);
-  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  placeOnMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), dpiOf(window), std::nullopt);
   return handleOf(window);
 }
 
