@@ -64,6 +64,14 @@ x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctype
                            ctypes.POINTER(ctypes.c_uint)]
 x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
 
+# Windows come and go while the probe looks at them: an error about one
+# that is gone is no reason to end.
+ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+IGNORE_ERRORS = ErrorHandler(lambda display, event: 0)
+x11.XSetErrorHandler.argtypes = [ErrorHandler]
+x11.XSetErrorHandler.restype = ctypes.c_void_p
+x11.XSetErrorHandler(IGNORE_ERRORS)
+
 ZPIXMAP = 2
 ALL_PLANES = 0xFFFFFFFF
 
