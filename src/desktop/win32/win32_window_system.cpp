@@ -397,12 +397,47 @@ void Win32WindowSystem::destroyWindow(Handle h) {
 
 void Win32WindowSystem::postQuit(int code) { PostQuitMessage(code); }
 
+namespace {
+
+bool isClass(HWND h, const wchar_t* name) {
+  wchar_t cls[32];
+  return GetClassNameW(h, cls, 32) > 0 && lstrcmpiW(cls, name) == 0;
+}
+
+// Whether a list box can still scroll its rows the way the wheel turns
+// (delta > 0: up).
+bool listCanScroll(HWND list, int delta) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  if (!(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) || !GetScrollInfo(list, SB_VERT, &si)) return false;
+  if (delta > 0) return si.nPos > si.nMin;
+  const int lastTop = si.nMax - std::max<int>(static_cast<int>(si.nPage) - 1, 0);
+  return si.nPage > 0 && si.nPos < lastTop;
+}
+
+// Whether a wheel message aimed at one of the main window's controls is
+// that control's to use: an open drop-down's, or a list's that can still
+// scroll its rows. Any other (an edit box takes the wheel and does nothing
+// with it; a closed drop-down would change its choice, which the next save
+// would keep unseen) goes to the main window, which scrolls the page.
+bool controlKeepsWheel(HWND control, int delta) {
+  if (isClass(control, L"ComboBox")) return SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  if (isClass(control, L"ListBox")) return listCanScroll(control, delta);
+  return false;
+}
+
+}  // namespace
+
 int Win32WindowSystem::runMessageLoop(Handle mainWindow) {
   MSG m{};
   for (;;) {
     BOOL got = GetMessageW(&m, nullptr, 0, 0);
     if (got == 0) return 0;
     if (got == -1) return -1;
+    if (m.message == WM_MOUSEWHEEL && m.hwnd != hw(mainWindow) && IsChild(hw(mainWindow), m.hwnd) &&
+        !controlKeepsWheel(m.hwnd, GET_WHEEL_DELTA_WPARAM(m.wParam)))
+      m.hwnd = hw(mainWindow);
     // Tab and arrow navigation between the tab-stop controls.
     if (IsDialogMessageW(hw(mainWindow), &m)) continue;
     TranslateMessage(&m);
