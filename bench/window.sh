@@ -126,7 +126,8 @@ journey() {
   click 1284 840
   click 400 $((871 - 400 + 10))
   click 1284 840
-  measure "open a worker (Edit Selected Worker)" 981 593 --expect "390,798,$blue"
+  # The worker page has no blue where "Save WH-347 Report as PDF" was.
+  measure "open a worker (Edit Selected Worker)" 981 593 --expect "1055,781,$white"
   measure "save a worker's details" 390 798 --box
   close_box
   measure "back to Weekly Payroll" 645 798 --expect "730,480,$blue"
