@@ -9,6 +9,8 @@
 //   save_full       saveData, no cache  RapidJSON pretty-write of the same
 //                                       tree + writing and fsyncing the bytes
 //   encode          encodeJSON          RapidJSON pretty-write
+// `bench_store --write-records=DIR` writes the store as DIR/records.json
+// instead (for bench/window.sh).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -321,9 +323,29 @@ int openPeak(const char* dir, const char* out) {
   return writeFilePrivate(out, std::to_string(peak * 1024.0) + " " + std::to_string(before * 1024.0)) ? 0 : 1;
 }
 
+// The store above written into a data folder for the window's benchmark
+// (bench/window.sh), with its third week grown to 300 workers: the weekly
+// job on a large week as well as on years of ordinary ones.
+int writeRecords(const char* dir) {
+  Record data = makeData();
+  List& entries = data["weeks"].get_array()[2].get_object()["entries"].get_array();
+  const List crew = entries;
+  for (int copy = 1; entries.size() < 300; ++copy)
+    for (const Value& worker : crew) {
+      if (entries.size() == 300) break;
+      Record more = worker.get_object();
+      more["worker_id"] = std::to_string(1000 + entries.size());
+      more["last_name"] = get(more, "last_name") + " " + std::to_string(copy);
+      entries.push_back(std::move(more));
+    }
+  Store s{std::move(data), dir};
+  return s.save() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], "--write-records=", 16) == 0) return writeRecords(argv[1] + 16);
   if (argc == 3 && std::strncmp(argv[1], "--open-peak=", 12) == 0 && std::strncmp(argv[2], "--peak-out=", 11) == 0)
     return openPeak(argv[1] + 12, argv[2] + 11);
   benchmark::Initialize(&argc, argv);

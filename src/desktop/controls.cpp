@@ -106,6 +106,15 @@ void addList(Handle h, std::string_view s, bool combo) {
   app().ui->addString(h, passable(s), combo);
 }
 
+void addRows(Handle h, const List& items, const std::function<std::string(const Value&)>& row,
+             bool combo) {
+  if (h == 0) return;
+  std::vector<std::string> rows;
+  rows.reserve(items.size());
+  for (const Value& item : items) rows.emplace_back(passable(row(item)));
+  app().ui->addStrings(h, rows, combo);
+}
+
 void setSel(Handle h, int idx, bool combo) {
   if (h == 0 || idx < 0) return;
   app().ui->setCurSel(h, idx, combo);

@@ -12,7 +12,7 @@ void renderEmployees() {
   richLabel("emplistheading", "SAVED EMPLOYEES  (click to open)", 260, 179, 350, 20, "section");
   Handle lb = list("employees", ID_EMPLIST, 260, 205, 320, 454);
   const List& employees = allEmployees();
-  for (const Value& e : employees) addList(lb, employeeRow(e), false);
+  addRows(lb, employees, employeeRow, false);
   if (!a.employeeNew && a.empSelection < 0 && !employees.empty()) a.empSelection = 0;
   setSel(lb, a.empSelection, false);
 

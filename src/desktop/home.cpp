@@ -46,7 +46,7 @@ void renderHome() {
   const List& projects = allProjects();
   if (!projects.empty()) {
     Handle h = list("home_projects", ID_HOMEPROJECTLIST, 258, 711, 710, 78);
-    for (const Value& p : projects) addList(h, homeProjectRow(p), false);
+    addRows(h, projects, homeProjectRow, false);
   } else {
     richLabel("emptyprojects", "No saved projects yet. Select New Project or Fill Test Data.", 261,
               713, 696, 35, "hint");

@@ -12,7 +12,7 @@ void renderProjects() {
   richLabel("projlistheading", "SAVED PROJECTS (select to open)", 260, 198, 340, 23, "section");
   Handle lb = list("projects", ID_PROJLIST, 260, 226, 316, 424);
   const List& projects = allProjects();
-  for (const Value& p : projects) addList(lb, projectRow(p), false);
+  addRows(lb, projects, projectRow, false);
   if (!a.projectNew && a.projSelection < 0 && !projects.empty()) a.projSelection = 0;
   setSel(lb, a.projSelection, false);
 

@@ -39,7 +39,7 @@ void renderReports() {
   richLabel("reportlistheading", "AVAILABLE PAYROLL WEEKS", 260, 179, 310, 20, "section");
   Handle weekList = list("weeks", ID_WEEKLIST, 260, 198, 620, 490);
   const List& weeks = allWeeks();
-  for (const Value& w : weeks) addList(weekList, reportRow(w), false);
+  addRows(weekList, weeks, reportRow, false);
   // Unlike the weekly page, new mode does not stop the first week being
   // chosen here; new mode itself stays.
   if (a.weekSelection < 0 && !weeks.empty()) a.weekSelection = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -229,6 +230,9 @@ Handle combo(std::string_view key, int id, int x, int y, int w, int h);
 Handle ctlOf(std::string_view key);
 std::string getField(std::string_view key);
 void addList(Handle h, std::string_view s, bool combo);
+// One row for each item, made by `row`, added to the list at once.
+void addRows(Handle h, const List& items, const std::function<std::string(const Value&)>& row,
+             bool combo);
 void setSel(Handle h, int idx, bool combo);
 int sel(Handle h, std::string_view listtype);
 Handle button(int id, std::string_view text, int x, int y, int w, int h, bool dyn);

@@ -17,7 +17,7 @@ void renderWeeks() {
             "section");
   Handle weekList = list("weeks", ID_WEEKLIST, 270, 231, 420, 220);
   const List& weeks = allWeeks();
-  for (const Value& w : weeks) addList(weekList, weekRow(*a.appStore, w), false);
+  addRows(weekList, weeks, [&](const Value& w) { return weekRow(*a.appStore, w); }, false);
   if (!a.weekNew && a.weekSelection < 0 && !weeks.empty()) a.weekSelection = 0;
   setSel(weekList, a.weekSelection, false);
 
@@ -40,7 +40,7 @@ void renderWeeks() {
 
   label("projectheading", "Project", 930, 315, 270, 22);
   Handle projects = combo("project", ID_PROJCOMBO, 930, 340, 310, 200);
-  for (const Value& p : allProjects()) addList(projects, get(p, "name"), true);
+  addRows(projects, allProjects(), [](const Value& p) { return get(p, "name"); }, true);
   setSel(projects, weekFormProject(*a.appStore, weekValue), true);
 
   button(ID_NEWWEEK, "New Week", 270, 470, 145, 40, true);
@@ -62,7 +62,7 @@ void renderWeeks() {
   label("workersheading", "3. WORKERS IN SELECTED PAYROLL WEEK", 270, 817, 720, 27);
   Handle workers = list("entries", ID_ENTRYLIST, 270, 871, 565, 300);
   const List& entries = listOf(week, "entries");
-  for (const Value& e : entries) addList(workers, workerRow(e), false);
+  addRows(workers, entries, workerRow, false);
   if (a.entrySelection >= 0 && static_cast<std::size_t>(a.entrySelection) >= entries.size())
     a.entrySelection = -1;
   setSel(workers, a.entrySelection, false);
@@ -70,7 +70,7 @@ void renderWeeks() {
   richLabel("workeractionheading", "WORKER MANAGEMENT", 862, 831, 345, 22, "section");
   label("empheading", "Add saved employee", 862, 865, 320, 22);
   Handle employees = combo("newemp", ID_EMPCOMBO, 862, 893, 245, 200);
-  for (const Value& e : allEmployees()) addList(employees, employeeChoice(e), true);
+  addRows(employees, allEmployees(), employeeChoice, true);
   if (!allEmployees().empty()) setSel(employees, 0, true);
 
   button(ID_ADDEMP, "Add Worker", 1120, 890, 126, 38, true);

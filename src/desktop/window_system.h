@@ -103,6 +103,11 @@ class WindowSystem {
 
   // List and combo boxes.
   virtual void addString(Handle h, std::string_view text, bool combo) = 0;
+  // A list's rows all at once, added after the ones it has. A system that
+  // redraws a list after each row it gets overrides this to draw it once.
+  virtual void addStrings(Handle h, std::span<const std::string> rows, bool combo) {
+    for (const std::string& row : rows) addString(h, row, combo);
+  }
   virtual void setCurSel(Handle h, int index, bool combo) = 0;
   // The system's answer: -1 for no selection.
   virtual std::intptr_t getCurSel(Handle h, bool combo) = 0;

@@ -44,6 +44,33 @@ TEST(ScaleRule, MonitorDpiUnlessTheWindowWouldNotFit) {
   }
 }
 
+// When the system's frame is larger than the estimate the scale was chosen
+// with, the client area it gives is short of the design: the scale is
+// lowered until the design fits what it gives.
+TEST(ScaleRule, LoweredUntilTheDesignFitsTheRealClientArea) {
+  const struct {
+    const char* what;
+    double scale;
+    Size client;
+    double expected;
+  } cases[] = {
+      {"fits already", 1.0, {1324, 901}, 1.0},
+      {"a larger client keeps the scale", 0.81, {1100, 760}, 0.81},
+      {"22 pixels short at the bottom", 0.81, {1081, 720}, 720.0 / 901},
+      {"7 pixels short at the right", 0.81, {1065, 760}, 1065.0 / 1324},
+      {"a client smaller than half the design", 1.0, {600, 400}, kSmallestScale},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double s = fittingScale(c.scale, kClient, c.client);
+    EXPECT_NEAR(s, c.expected, 1e-3);
+    EXPECT_LE(s, c.scale);
+    if (s > kSmallestScale) {
+      EXPECT_TRUE(fits(Scale(s), kClient, c.client));
+    }
+  }
+}
+
 const double kScales[] = {0.5, 0.75, 1087.0 / 1340, 1.0, 1.25, (1080.0 - 56) / 901, 1.5, 1.75, 2.0};
 
 TEST(ScaleConversion, AtTheDesignScaleNothingChanges) {

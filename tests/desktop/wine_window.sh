@@ -3,9 +3,11 @@
 # fresh Wine prefix and a fresh data folder, driven as a person would, by
 # clicks and typing at the design positions. It checks the dashboard is
 # drawn; creates a project, two employees and a week; adds both workers;
-# enters hours on the worker page, switches tab (a quiet save) and goes
-# back; copies the week; types 25 hours for one day and sees the error box;
-# fills in the sample records. Then the pages that leave the window: the
+# scrolls the weekly page with the mouse wheel over an edit box, a closed
+# drop-down (its choice stays) and the worker list; enters hours on the
+# worker page, switches tab (a quiet save) and goes back; copies the week;
+# types 25 hours for one day and sees the error box; fills in the sample
+# records. Then the pages that leave the window: the
 # Import page leads to the weekly page; the sample week is chosen on the
 # Reports page, validated (the report file is checked), saved as PDF through
 # the real save dialog twice, the second time over the first file through
@@ -170,6 +172,47 @@ xdotool key Down Return
 sleep 0.4
 click 1183 509
 wait_records '"last_name": "Okafor"' 2 "second Add Worker"
+
+# The mouse wheel scrolls the page wherever the pointer is on it (one notch
+# is 60 pixels): over an edit box, over a closed drop-down, whose choice
+# stays as it was, and over the worker list, whose two rows leave it
+# nothing to scroll of its own.
+wheel() {  # wheel X Y up|down: one notch with the pointer at the design point
+  xdotool mousemove $((ox + $1)) $((oy + $2)) click "$([ "$3" = up ] && echo 4 || echo 5)"
+  sleep 0.4
+}
+shows_at() {  # shows_at NAME X Y R,G,B: a new screenshot shows the colour at the design point
+  import -window root "$work/$1.png" && [ "$(pixel "$work/$1.png" "$2" "$3")" = "$4" ]
+}
+# expect_scrolled NAME X Y WHAT: the primary button's blue comes to the
+# design point, for up to 20 seconds.
+expect_scrolled() {
+  wait_for 20 shows_at "$1" "$2" "$3" 27,102,211 ||
+    fail "the page did not scroll with the wheel over $4 (see $work/$1.png)"
+}
+crop() {  # crop FILE OUT X Y W H: a design rectangle of a screenshot
+  convert "$1" -crop "$5x$6+$((ox + $3))+$((oy + $4))" +repage "$2"
+}
+# Save Week (720, 470) 155 x 40 at offset 0. Over the official's name box:
+# it moves up 60.
+wheel 400 660 down
+expect_scrolled wheel_edit 797 430 "the official's name box"
+# Over the closed Final payroll drop-down (720, 340 - 60): the page moves
+# another 60, and the drop-down still shows "No".
+crop "$work/wheel_edit.png" "$work/final_before.png" 724 284 180 22
+wheel 800 295 down
+expect_scrolled wheel_combo 797 370 "the closed Final payroll drop-down"
+crop "$work/wheel_combo.png" "$work/final_after.png" 724 224 180 22
+changed=$(compare -metric AE "$work/final_before.png" "$work/final_after.png" null: 2>&1)
+[ "$changed" = 0 ] || fail "the wheel changed the closed Final payroll drop-down ($changed pixels, see $work/wheel_combo.png)"
+# Over the worker list at the page's end (offset 495): up 60, which brings
+# "Save WH-347 Report as PDF" (862, 1160) 386 x 42 to 725.
+page_down
+wheel 400 600 up
+expect_scrolled wheel_list 1200 745 "the worker list"
+# Back to the top, over the page's background.
+for _ in 1 2 3 4 5 6 7 8; do wheel 224 300 up; done
+expect_scrolled wheel_top 730 480 "the page's background"
 
 # The first worker on the worker page: hours, then the pay tab.
 page_down

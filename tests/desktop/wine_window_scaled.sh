@@ -4,7 +4,8 @@
 # a 1920 x 1080 one with Wine's DPI set to 144. On each it checks that the
 # whole window, frame included, lies inside the screen and is centred; that
 # the client area has the size the scale rule gives (the DPI over 96, or
-# less so that the window fits); that the dashboard is drawn at the scaled
+# less so that the window fits) and holds the whole design, its far corner
+# drawn; that the dashboard is drawn at the scaled
 # positions; that "Fill Test Data", clicked at its scaled position, saves
 # the sample records; that the Employees and Weekly Payroll pages open; and
 # that the program ends with status 0 on Alt+F4.
@@ -154,6 +155,14 @@ run_screen() {
   echo "$screen: frame ${frame_w}x$frame_h, client ${cw}x$ch, scale $scale"
   [ $((cw - ew)) -le 1 ] && [ $((ew - cw)) -le 1 ] && [ $((ch - eh)) -le 1 ] && [ $((eh - ch)) -le 1 ] ||
     fail "$screen: client ${cw}x$ch, expected ${ew}x$eh at scale $scale (design ${design_w}x$design_h)"
+  # The whole design lies inside that client area: the pages are laid out
+  # in the client area of a 1340 x 940 window at 96 DPI on Windows,
+  # 1324 x 901, whatever frame this system draws.
+  local need_w need_h
+  need_w=$(px 1324)
+  need_h=$(px 901)
+  [ "$need_w" -le "$cw" ] && [ "$need_h" -le "$ch" ] ||
+    fail "$screen: the design at scale $scale is ${need_w}x$need_h, more than the client area ${cw}x$ch"
   awk -v s="$scale" -v d="$dpi" 'BEGIN { exit !(s < d / 96) }' ||
     fail "$screen: scale $scale; this screen is meant to be one where the design does not fit at $dpi DPI"
 
@@ -181,6 +190,9 @@ run_screen() {
   expect_shot employees 650 700 27,102,211 "Save Employee button"
   click 107 429
   expect_shot weekly 730 480 27,102,211 "Save Week button"
+  # The design's far corner is drawn, as the page's background, inside the
+  # client area: nothing of the page is cut at the right or the bottom.
+  expect_shot weekly 1323 900 236,245,255 "the design's bottom-right corner"
 
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
   xdotool key --clearmodifiers alt+F4

@@ -91,4 +91,21 @@ class Scale {
   double s_ = 1.0;
 };
 
+// Whether the design's client area at this scale lies inside a client area
+// of this size.
+inline bool fits(const Scale& s, Size designClient, Size client) {
+  return s.toPixels(designClient.w) <= client.w && s.toPixels(designClient.h) <= client.h;
+}
+
+// The largest scale up to `factor` at which the design fits a client area of
+// this size, and never below the smallest readable one.
+inline double fittingScale(double factor, Size designClient, Size client) {
+  double s = factor;
+  if (designClient.w > 0) s = std::min(s, client.w / static_cast<double>(designClient.w));
+  if (designClient.h > 0) s = std::min(s, client.h / static_cast<double>(designClient.h));
+  // Rounding can still take an edge a pixel over.
+  while (s > kSmallestScale && !fits(Scale(s), designClient, client)) s -= 1e-4;
+  return std::max(s, kSmallestScale);
+}
+
 }  // namespace ww::desktop::dpi

@@ -145,13 +145,15 @@ dpi::Size frameAt(HWND h, UINT dpi) {
 
 // Takes the scale for a monitor and gives the main window's rectangle at it:
 // at `topLeft` when given, else centred, and kept inside the work area.
-RECT fitToMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topLeft) {
+// The frame is the system's estimate unless the one it really drew is given.
+RECT fitToMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topLeft,
+                  std::optional<dpi::Size> realFrame = std::nullopt) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   GetMonitorInfoW(monitor, &info);
   const RECT& work = info.rcWork;
   dpi::Size area{work.right - work.left, work.bottom - work.top};
-  dpi::Size frame = frameAt(layer.main, monitorDpi);
+  dpi::Size frame = realFrame ? *realFrame : frameAt(layer.main, monitorDpi);
   layer.dpi = monitorDpi;
   layer.scale = dpi::Scale(dpi::scaleFor(static_cast<int>(monitorDpi), area, layer.designClient, frame));
   int w = layer.scale.toPixels(layer.designClient.w) + frame.w;
@@ -161,6 +163,35 @@ RECT fitToMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topLef
   x = std::max<int>(work.left, std::min<int>(x, work.right - w));
   y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
   return {x, y, x + w, y + h};
+}
+
+void placeWindow(const RECT& r) {
+  SetWindowPos(layer.main, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Places the main window on a monitor at its scale, then makes sure the
+// design fits the client area the system really gave. The frame the scale
+// was chosen with is an estimate (AdjustWindowRectEx); the one the system
+// draws can be larger (a frame Wine draws itself, a theme's), and a client
+// area a few pixels short of the design cuts the bottom of every page. The
+// window is then placed again with the frame it really has, and should the
+// system still give less, the scale is lowered until the design fits what
+// it gives.
+void placeOnMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topLeft) {
+  placeWindow(fitToMonitor(monitor, monitorDpi, topLeft));
+  for (int attempt = 0;; ++attempt) {
+    RECT c{}, w{};
+    if (!GetClientRect(layer.main, &c) || !GetWindowRect(layer.main, &w)) return;
+    const dpi::Size client{c.right - c.left, c.bottom - c.top};
+    if (dpi::fits(layer.scale, layer.designClient, client)) return;
+    if (attempt == 2) {
+      layer.scale = dpi::Scale(dpi::fittingScale(layer.scale.factor(), layer.designClient, client));
+      return;
+    }
+    const dpi::Size frame{(w.right - w.left) - client.w, (w.bottom - w.top) - client.h};
+    placeWindow(fitToMonitor(monitor, monitorDpi, topLeft, frame));
+  }
 }
 
 void placeControl(HWND h, Rect d, bool repaint) {
@@ -217,8 +248,10 @@ void showWindowIcon(HWND window, HICON source, bool large) {
 // The window moved to a monitor of another DPI: everything the system holds
 // in pixels is made again at the new scale, then drawn again.
 void followDpi(UINT newDpi, const RECT& suggested) {
-  HMONITOR monitor = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
-  RECT r = fitToMonitor(monitor, newDpi, POINT{suggested.left, suggested.top});
+  // The window first, so that the scale is the one its real client area
+  // takes; then everything at that scale.
+  placeOnMonitor(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), newDpi,
+                 POINT{suggested.left, suggested.top});
   for (LogicalFont& f : layer.fonts) {
     HFONT old = f.real;
     f.real = makeFont(f);
@@ -236,8 +269,6 @@ void followDpi(UINT newDpi, const RECT& suggested) {
     WindowIcon slot = layer.icons[large];
     if (slot.window) showWindowIcon(slot.window, slot.source, large == 1);
   }
-  SetWindowPos(layer.main, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
   RedrawWindow(layer.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
@@ -353,10 +384,7 @@ Handle Win32WindowSystem::createWindow(unsigned exStyle, std::string_view classN
   layer.main = window;
   dpi::Size frame = frameAt(window, dpi::kDesignDpi);
   layer.designClient = {w - frame.w, h - frame.h};
-  RECT r = fitToMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), dpiOf(window),
-                        std::nullopt);
-  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  placeOnMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), dpiOf(window), std::nullopt);
   return handleOf(window);
 }
 
@@ -369,12 +397,47 @@ void Win32WindowSystem::destroyWindow(Handle h) {
 
 void Win32WindowSystem::postQuit(int code) { PostQuitMessage(code); }
 
+namespace {
+
+bool isClass(HWND h, const wchar_t* name) {
+  wchar_t cls[32];
+  return GetClassNameW(h, cls, 32) > 0 && lstrcmpiW(cls, name) == 0;
+}
+
+// Whether a list box can still scroll its rows the way the wheel turns
+// (delta > 0: up).
+bool listCanScroll(HWND list, int delta) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  if (!(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) || !GetScrollInfo(list, SB_VERT, &si)) return false;
+  if (delta > 0) return si.nPos > si.nMin;
+  const int lastTop = si.nMax - std::max<int>(static_cast<int>(si.nPage) - 1, 0);
+  return si.nPage > 0 && si.nPos < lastTop;
+}
+
+// Whether a wheel message aimed at one of the main window's controls is
+// that control's to use: an open drop-down's, or a list's that can still
+// scroll its rows. Any other (an edit box takes the wheel and does nothing
+// with it; a closed drop-down would change its choice, which the next save
+// would keep unseen) goes to the main window, which scrolls the page.
+bool controlKeepsWheel(HWND control, int delta) {
+  if (isClass(control, L"ComboBox")) return SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  if (isClass(control, L"ListBox")) return listCanScroll(control, delta);
+  return false;
+}
+
+}  // namespace
+
 int Win32WindowSystem::runMessageLoop(Handle mainWindow) {
   MSG m{};
   for (;;) {
     BOOL got = GetMessageW(&m, nullptr, 0, 0);
     if (got == 0) return 0;
     if (got == -1) return -1;
+    if (m.message == WM_MOUSEWHEEL && m.hwnd != hw(mainWindow) && IsChild(hw(mainWindow), m.hwnd) &&
+        !controlKeepsWheel(m.hwnd, GET_WHEEL_DELTA_WPARAM(m.wParam)))
+      m.hwnd = hw(mainWindow);
     // Tab and arrow navigation between the tab-stop controls.
     if (IsDialogMessageW(hw(mainWindow), &m)) continue;
     TranslateMessage(&m);
@@ -438,6 +501,21 @@ void Win32WindowSystem::addString(Handle h, std::string_view text, bool combo) {
   std::wstring t = wide(text);
   SendMessageW(hw(h), combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
                reinterpret_cast<LPARAM>(t.c_str()));
+}
+
+void Win32WindowSystem::addStrings(Handle h, std::span<const std::string> rows, bool combo) {
+  // A list box redraws itself and its scroll bar after every row it gets;
+  // under Wine a few thousand rows took a quarter of a minute that way. With
+  // redrawing off and the storage taken at once, it is drawn once, at the end.
+  HWND list = hw(h);
+  std::size_t units = 0;
+  for (const std::string& row : rows) units += row.size() + 1;  // UTF-16 never needs more units than UTF-8 bytes
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list, combo ? CB_INITSTORAGE : LB_INITSTORAGE, rows.size(),
+               static_cast<LPARAM>(units * sizeof(wchar_t)));
+  for (const std::string& row : rows) addString(h, row, combo);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
 }
 
 void Win32WindowSystem::setCurSel(Handle h, int index, bool combo) {

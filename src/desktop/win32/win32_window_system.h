@@ -36,6 +36,7 @@ class Win32WindowSystem final : public WindowSystem {
   void setImage(Handle staticControl, Handle bitmap) override;
 
   void addString(Handle h, std::string_view text, bool combo) override;
+  void addStrings(Handle h, std::span<const std::string> rows, bool combo) override;
   void setCurSel(Handle h, int index, bool combo) override;
   std::intptr_t getCurSel(Handle h, bool combo) override;
 
