@@ -9,6 +9,7 @@
 
 #include "core/date.h"
 #include "core/entry.h"
+#include "core/wage_rates.h"
 
 namespace ww {
 namespace {
@@ -194,6 +195,9 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week) {
                          ": more than 40 project hours across classifications with no overtime "
                          "reported; review applicable CWHSSA rules");
   }
+
+  // The project's wage determination rate table, when it has one.
+  for (std::string& w : rateTableFindings(project, week)) warnings.push_back(std::move(w));
 
   // E. What software cannot check.
   warnings.push_back(
