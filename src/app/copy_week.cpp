@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/rates.h"
 #include "app/weeks.h"
 #include "core/date.h"
 #include "core/json.h"
@@ -37,6 +38,8 @@ Outcome copyWeek(Store& store, int week) {
     }
   }
 
+  if (Value* ev = copy.if_contains("entries"); ev && ev->is_array())
+    fillFromWeekProject(store, listOf(store.Data, "weeks")[static_cast<std::size_t>(week)], ev->get_array());
   List& weeks = groupList(store, "weeks");
   weeks.emplace_back(std::move(copy));
   const int index = static_cast<int>(weeks.size() - 1);
