@@ -232,9 +232,17 @@ std::optional<RateLine> rateLine(std::string_view line) {
   std::string_view name = line.substr(0, dollar);
   while (!name.empty() && (name.back() == '.' || isBlank(name.back()))) name.remove_suffix(1);
   r.name = std::string(trimmed(name));
-  // Tokens after the "$".
+  // Tokens after the "$"; a formula fringe may have blanks around its "+".
+  std::string after(line.substr(dollar + 1));
+  for (std::size_t plus = after.find('+'); plus != std::string::npos; plus = after.find('+', plus)) {
+    std::size_t b = plus, e = plus + 1;
+    while (b > 0 && isBlank(after[b - 1])) --b;
+    while (e < after.size() && isBlank(after[e])) ++e;
+    after.replace(b, e - b, "+");
+    plus = b + 1;
+  }
   std::vector<std::string_view> tokens;
-  std::string_view rest = line.substr(dollar + 1);
+  std::string_view rest = after;
   while (!(rest = ltrim(rest)).empty()) {
     std::size_t e = 0;
     while (e < rest.size() && !isBlank(rest[e])) ++e;
@@ -262,13 +270,20 @@ std::optional<RateLine> rateLine(std::string_view line) {
     }
   }
   if (r.fringeText.empty()) r.fringe = "0.00";
-  // Footnote letters after the fringe ("a", "a,b", "(a)").
+  // After the fringe: "**" (also printed there) and footnote letters
+  // ("a", "a,b", "(a)"); any other word makes the line no rate row.
   for (; t < tokens.size(); ++t) {
     std::string_view m = tokens[t];
-    if (m.size() > 8 || !std::ranges::all_of(m, [](char c) {
-          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ',' || c == '(' || c == ')';
-        }))
-      return std::nullopt;
+    if (m == "**") {
+      r.belowMinimum = true;
+      continue;
+    }
+    if (m.starts_with('(') && m.ends_with(')') && m.size() > 2) m = m.substr(1, m.size() - 2);
+    for (std::size_t k = 0; k < m.size(); ++k) {
+      const bool letter = (m[k] >= 'a' && m[k] <= 'z') || (m[k] >= 'A' && m[k] <= 'Z');
+      if (k % 2 == 0 ? !letter : m[k] != ',') return std::nullopt;
+    }
+    if (m.empty() || m.ends_with(',')) return std::nullopt;
   }
   return r;
 }

@@ -158,10 +158,12 @@ TEST(WdText, FragmentRules) {
        wd(block("#ELEC0001-001 06/01/2024",
                 "ELECTRICIAN......................$ 41.20         3%+14.54\n"
                 "LINEMAN..........................$ 50.00       4.35+4.5% a\n"
-                "TECHNICIAN.......................$ 30.00   6.5%  b,c\n")),
+                "TECHNICIAN.......................$ 30.00   6.5%  b,c\n"
+                "TRACER...........................$ 20.00   1.00 + 10%  (a) **\n")),
        {"#ELEC0001-001 06/01/2024 | ELECTRICIAN | 41.20 | 15.776",
         "#ELEC0001-001 06/01/2024 | LINEMAN | 50.00 | 6.60",
-        "#ELEC0001-001 06/01/2024 | TECHNICIAN | 30.00 | 1.95"},
+        "#ELEC0001-001 06/01/2024 | TECHNICIAN | 30.00 | 1.95",
+        "#ELEC0001-001 06/01/2024 | TRACER | 20.00 | 3.00 **"},
        {}},
       {"a footnote block is kept on every row of its block only",
        wd(block(" MILL0002-001 04/01/2024",
@@ -178,6 +180,7 @@ TEST(WdText, FragmentRules) {
        wd(block(" CARP0001-001 06/01/2024",
                 "CARPENTER........................$ 34.94            14.93\n"
                 "DIVER............................$ per day        100.00\n"
+                "b. Travel allowance of $18.00 per day\n"
                 "PILEDRIVER.......................$ 35.00            14.93\n"
                 "CARPENTER CLASSIFICATIONS: includes form work\n") +
           "Stray text between blocks\n\nWELDERS - Receive rate prescribed for craft performing\n"
@@ -185,9 +188,10 @@ TEST(WdText, FragmentRules) {
        {"CARP0001-001 06/01/2024 | CARPENTER | 34.94 | 14.93 FN",
         "CARP0001-001 06/01/2024 | PILEDRIVER | 35.00 | 14.93 FN"},
        {"line 24: DIVER............................$ per day        100.00",
-        "line 26: text after the last rate of CARP0001-001, kept as its footnote: CARPENTER CLASSIFICATIONS: "
+        "line 25: b. Travel allowance of $18.00 per day",
+        "line 27: text after the last rate of CARP0001-001, kept as its footnote: CARPENTER CLASSIFICATIONS: "
         "includes form work",
-        "line 28: Stray text between blocks"}},
+        "line 29: Stray text between blocks"}},
       {"no end rule: the boilerplate after the blocks still ends the rate section",
        wd(block(" IRON0075-012 08/01/2024", "IRONWORKER.......................$ 33.00            18.91\n"), false),
        {"IRON0075-012 08/01/2024 | IRONWORKER | 33.00 | 18.91"},
