@@ -56,6 +56,11 @@ enum : int {
   ID_BACKWEEK = 234,
   ID_WEEKCONTACT = 235,
   ID_SAVECONTACT = 236,
+  ID_RATES = 237,
+  ID_SAVERATE = 238,
+  ID_NEWRATE = 239,
+  ID_REMOVERATE = 240,
+  ID_IMPORTRATES = 241,
   ID_PROJLIST = 300,
   ID_EMPLIST = 301,
   ID_WEEKLIST = 302,
@@ -63,6 +68,7 @@ enum : int {
   ID_PROJCOMBO = 304,
   ID_EMPCOMBO = 305,
   ID_HOMEPROJECTLIST = 306,
+  ID_RATELIST = 307,
   ID_TOOL_NEW = 410,
   ID_TOOL_IMPORT = 411,
   ID_TOOL_SAVE = 412,
@@ -163,6 +169,8 @@ struct App {
   // Selections and new modes.
   int projSelection = -1, empSelection = -1, weekSelection = -1, entrySelection = -1;
   bool projectNew = false, employeeNew = false, weekNew = false;
+  // Row of the Wage Rates page's list; -1 none (the form adds a row).
+  int rateSelection = -1;
 
   // Weekly page.
   int weekScroll = 0;
@@ -261,6 +269,7 @@ Result<std::string> chooseFile(bool save, std::string_view filter, std::string_v
 extern const std::string_view kFilterImport;
 extern const std::string_view kFilterPdf;
 extern const std::string_view kFilterJson;
+extern const std::string_view kFilterRates;
 
 // --- forms ---
 
