@@ -220,10 +220,11 @@ std::string ratesHeading(const Value& project) {
 }
 
 std::string rateListRow(const Value& row) {
-  std::string s = get(row, "classification") + "  |  basic $" + get(row, "basic") + "  fringe $" + get(row, "fringe");
+  std::string s = get(row, "classification") + "  |  $" + get(row, "basic") + " + $" + get(row, "fringe");
   if (!get(row, "below_minimum").empty()) s += " **";
   if (!trim(get(row, "footnote")).empty()) s += "  [footnote]";
-  return row.is_object() ? s + "  |  " + rateSource(row.get_object()) : s;
+  const std::string id = trim(get(row, "rate_id"));
+  return s + "  |  " + (id.empty() ? "by hand" : id);
 }
 
 const Value* weekProjectValue(const Store& store, const Value& week) {

@@ -80,7 +80,8 @@ Result<int> rateRowByClassification(const Store& store, int project, std::string
 // The table's header for the page: "WD AZ20240039, modification 7 (09/06/2024)",
 // "Rates entered by hand" or "No wage rates yet".
 std::string ratesHeading(const Value& project);
-// "CLASSIFICATION  |  basic $X  fringe $Y  |  source" for the page's list.
+// "CLASSIFICATION  |  $BASIC + $FRINGE [**] [[footnote]]  |  RATE_ID" (or
+// "by hand") for the page's list.
 std::string rateListRow(const Value& row);
 
 // The project of a week (the first with its project_id), or nullptr.

@@ -13,7 +13,7 @@ namespace ww::desktop {
 namespace {
 
 constexpr std::array<FormField, 3> rateFields = {{
-    {"rate_classification", "Classification (as on the wage determination) *"},
+    {"rate_classification", "Classification *"},
     {"rate_basic", "Basic hourly rate"},
     {"rate_fringe", "Fringe hourly rate"},
 }};
@@ -78,7 +78,7 @@ void renderRates() {
   label("ratesnote",
         "Import the WD text saved from SAM.gov (.txt), or a CSV / Excel sheet with the columns "
         "classification, basic, fringe.",
-        260, 800, 920, 40);
+        260, 796, 920, 24);
 }
 
 void saveRate() {

@@ -62,7 +62,7 @@ TEST_F(RatesPageTest, ImportFromTheProjectsPageWithAPreview) {
   EXPECT_NE(boxes[0].find("changed: IRONWORKER (IRON0075-012): basic 32.00 -> 33.00"), std::string::npos);
   EXPECT_EQ(ui.at(ctlOf("rateproject")).text, "Tower  |  WD AZ20240039, modification 7 (09/06/2024), 19 rows");
   ASSERT_EQ(rows("rates").size(), 19u);
-  EXPECT_EQ(rows("rates")[13], "LABORER:  Pipelayer  |  basic $16.77  fringe $1.05 **  |  SUAZ2019-002 06/12/2023");
+  EXPECT_EQ(rows("rates")[13], "LABORER:  Pipelayer  |  $16.77 + $1.05 **  |  SUAZ2019-002");
 }
 
 TEST_F(RatesPageTest, RowsByHandAndTheWorkerPageNote) {
@@ -75,7 +75,7 @@ TEST_F(RatesPageTest, RowsByHandAndTheWorkerPageNote) {
   dispatch(ID_TOOL_SAVE);  // the header's Save saves the row
   EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Wage rate saved."});
   EXPECT_EQ(a().rateSelection, 0);
-  EXPECT_EQ(rows("rates"), std::vector<std::string>{"ELECTRICIAN  |  basic $36.56  fringe $15.16  |  entered by hand"});
+  EXPECT_EQ(rows("rates"), std::vector<std::string>{"ELECTRICIAN  |  $36.56 + $15.16  |  by hand"});
 
   ui.clickId(ID_NEWRATE);
   EXPECT_EQ(ui.at(ctlOf("rate_classification")).text, "");

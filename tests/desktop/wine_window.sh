@@ -306,6 +306,12 @@ sleep 0.4
 click 1183 509
 wait_records '"last_name": "Ode"' 2 "Add Worker (electrician)"
 wait_records '"required_basic_rate": "36.56"' 1 "the required basic rate filled from the wage rates"
+# The new row is selected: its Benefits tab names the rates' source.
+page_down
+click 981 593
+click 807 243
+shoot worker_rates_note
+click 645 798
 page_down
 click 1179 687
 wait_window Wagewright "Validate Payroll (wage rates)"
