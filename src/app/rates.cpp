@@ -52,11 +52,8 @@ Outcome replaceTable(Store& store, int project, std::optional<Value> table, int 
 }
 
 Status checkAmounts(std::string_view basic, std::string_view fringe) {
-  for (auto [name, value] : {std::pair{"basic", basic}, std::pair{"fringe", fringe}}) {
-    auto n = decText(trim(value));
-    if (!n) return err(std::string(name) + ": " + n.error().message);
-    if (*n < 0 || *n > 10000000000.0) return err(std::string(name) + ": amount out of range " + quote(value));
-  }
+  for (auto [name, value] : {std::pair{"basic", basic}, std::pair{"fringe", fringe}})
+    if (auto n = rateAmount(name, value); !n) return std::unexpected(n.error());
   return {};
 }
 

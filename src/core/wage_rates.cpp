@@ -12,14 +12,6 @@ namespace {
 
 std::string text(const Record& r, std::string_view key) { return trim(get(r, key)); }
 
-// The amount as entries read it, or an error naming the column.
-Result<double> rateAmount(std::string_view column, std::string_view value) {
-  auto n = decText(trim(value));
-  if (!n) return err(std::string(column) + ": " + n.error().message);
-  if (*n < 0 || *n > 10000000000.0) return err(std::string(column) + ": amount out of range " + quote(value));
-  return *n;
-}
-
 std::string rowLabel(const Record& row) {
   std::string id = text(row, "rate_id");
   return id.empty() ? text(row, "classification") : text(row, "classification") + " (" + id + ")";
@@ -43,6 +35,13 @@ bool emptyOrZero(const Record& entry, std::string_view key) {
 }
 
 }  // namespace
+
+Result<double> rateAmount(std::string_view column, std::string_view value) {
+  auto n = decText(trim(value));
+  if (!n) return err(std::string(column) + ": " + n.error().message);
+  if (*n < 0 || *n > 10000000000.0) return err(std::string(column) + ": amount out of range " + quote(value));
+  return *n;
+}
 
 std::string classificationKey(std::string_view classification) {
   std::string low = lower(classification);

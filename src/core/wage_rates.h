@@ -37,6 +37,10 @@ inline constexpr std::string_view kRateRowKeys[] = {"classification", "basic",  
 // classification is looked up: lower case, blank runs as one blank, trimmed.
 std::string classificationKey(std::string_view classification);
 
+// A rate as entries read amounts (0 to 1e10, "$" and "," allowed), or
+// "%s: invalid amount %q" / "%s: amount out of range %q" naming the column.
+Result<double> rateAmount(std::string_view column, std::string_view value);
+
 // The project's table (nullptr when it has none) and its rows.
 const Record* rateTable(const Value& project);
 const List& rateRows(const Value& project);
