@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/rates.h"
 #include "app/weeks.h"
 #include "core/date.h"
 #include "core/json.h"
@@ -47,7 +48,7 @@ Outcome appendNextWeek(Store& store, int week, Change change) {
 }  // namespace
 
 Outcome copyWeek(Store& store, int week) {
-  return appendNextWeek(store, week, [](Record& copy) {
+  return appendNextWeek(store, week, [&store, week](Record& copy) {
     Value* ev = copy.if_contains("entries");
     if (!ev || !ev->is_array()) return;
     for (Value& e : ev->get_array()) {
@@ -60,6 +61,8 @@ Outcome copyWeek(Store& store, int week) {
       for (std::string_view key : {"gross_all", "tax_withheld", "fica", "other_deductions"})
         (*entry)[key] = "0";
     }
+    fillFromWeekProject(store, listOf(store.Data, "weeks")[static_cast<std::size_t>(week)],
+                        ev->get_array());
   });
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/rates.h"
 #include "app/weeks.h"
 #include "core/week.h"
 
@@ -41,7 +42,9 @@ Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std:
   if (!target) return std::unexpected(target.error());
   auto incoming = readWorksheet(fileName, bytes);
   if (!incoming) return std::unexpected(incoming.error());
-  const List& existing = listOf(listOf(store.Data, "weeks")[*target], "entries");
+  const Value& week = listOf(store.Data, "weeks")[*target];
+  fillFromWeekProject(store, week, *incoming);
+  const List& existing = listOf(week, "entries");
   auto replacing = mergeImportedRows(existing, *incoming, true);
   if (!replacing) return std::unexpected(replacing.error());
   auto keeping = mergeImportedRows(existing, *incoming, false);

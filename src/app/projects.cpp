@@ -1,5 +1,7 @@
 #include "app/projects.h"
 
+#include "core/wage_rates.h"
+
 namespace ww {
 
 std::string projectRow(const Value& project) {
@@ -25,8 +27,12 @@ Outcome saveProject(Store& store, int index, const FormValues& values) {
     projects.emplace_back(std::move(project));
     index = static_cast<int>(projects.size() - 1);
   } else {
-    // Only the form's fields and the id survive an edit.
-    project["id"] = get(projects[static_cast<std::size_t>(index)], "id");
+    // Only the form's fields and the id survive an edit, and the wage
+    // rate table, which has its own page.
+    const Value& stored = projects[static_cast<std::size_t>(index)];
+    project["id"] = get(stored, "id");
+    if (const Value* rates = stored.is_object() ? stored.get_object().if_contains(kRatesKey) : nullptr)
+      project[kRatesKey] = *rates;
     projects[static_cast<std::size_t>(index)] = std::move(project);
   }
   auto saved = saveOrUndo(store, [&](Store& s) { restoreGroup(s, std::move(before)); });

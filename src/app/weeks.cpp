@@ -1,6 +1,7 @@
 #include "app/weeks.h"
 
 #include "app/projects.h"
+#include "app/rates.h"
 #include "core/date.h"
 #include "core/week.h"
 
@@ -111,6 +112,7 @@ Outcome addEmployeeRow(Store& store, int week, int employee) {
     entry[dayKey(d, false)] = "0";
     entry[dayKey(d, true)] = "0";
   }
+  fillFromWeekProject(store, listOf(store.Data, "weeks")[static_cast<std::size_t>(week)], entry);
   std::optional<Value> previous;
   if (const Value* v = w->if_contains("entries")) previous = *v;
   List& entries = entriesOf(*w);

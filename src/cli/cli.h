@@ -82,5 +82,6 @@ int cmdWeek(Context& c);
 int cmdWorker(Context& c);
 int cmdBackup(Context& c);
 int cmdRestore(Context& c);
+int cmdRates(Context& c);
 
 }  // namespace ww::cli

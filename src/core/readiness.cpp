@@ -9,6 +9,7 @@
 
 #include "core/date.h"
 #include "core/entry.h"
+#include "core/wage_rates.h"
 #include "core/week_marks.h"
 
 namespace ww {
@@ -209,6 +210,8 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week, const P
     errors.insert(errors.end(), chain.errors.begin(), chain.errors.end());
     warnings.insert(warnings.end(), chain.warnings.begin(), chain.warnings.end());
   }
+  // The project's wage determination rate table, when it has one.
+  for (std::string& w : rateTableFindings(project, week)) warnings.push_back(std::move(w));
 
   // E. What software cannot check.
   warnings.push_back(

@@ -9,6 +9,7 @@
 
 #include "core/date.h"
 #include "core/entry.h"
+#include "core/wage_rates.h"
 #include "core/parallel.h"
 #include "core/save_cache.h"
 #include "core/utf8.h"
@@ -195,6 +196,8 @@ Result<Record> clean(Record& data, bool take, SaveCache* cache) {
     if (!p.is_object()) return err("expected object");
     std::string name = get(p, "name"), id = get(p, "id");
     if (name.empty() || id.empty()) return err("project name and ID required");
+    if (const Value* rates = p.get_object().if_contains(kRatesKey))
+      if (auto ok = checkRateTable(*rates); !ok) return err("project " + quote(name) + ": " + ok.error().message);
     ids.insert(id);
   }
   for (const Value& e : employees) {

@@ -204,6 +204,7 @@ void render() {
   else if (p == "reports") renderReports();
   else if (p == "import") renderImport();
   else if (p == "backup") renderBackup();
+  else if (p == "rates") renderRates();
   for (Handle h : a.permanent) a.ui->invalidate(h);
   a.ui->invalidate(a.hWindow);
 }

@@ -8,6 +8,8 @@ using namespace std::string_view_literals;
 const std::string_view kFilterImport = "Excel or CSV files\0*.xlsx;*.csv\0All files\0*.*\0\0"sv;
 const std::string_view kFilterPdf = "PDF files\0*.pdf\0\0"sv;
 const std::string_view kFilterJson = "JSON backup\0*.json\0\0"sv;
+const std::string_view kFilterRates =
+    "Wage determination, Excel or CSV files\0*.txt;*.csv;*.xlsx\0All files\0*.*\0\0"sv;
 
 namespace {
 std::string_view passable(std::string_view s) {

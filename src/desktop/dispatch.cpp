@@ -72,6 +72,7 @@ void toolSave() {
   else if (p == "weeks") dispatch(ID_SAVEWEEK);
   else if (p == "worker") dispatch(ID_SAVEDETAIL);
   else if (p == "contact") dispatch(ID_SAVECONTACT);
+  else if (p == "rates") dispatch(ID_SAVERATE);
   else popup("Select Projects, Employees, or Weekly Payroll to save a record.");
 }
 
@@ -167,6 +168,14 @@ void dispatch(int id) {
       popup("Details saved.");
       go("weeks");
       break;
+    case ID_RATES: openRates(); break;
+    case ID_SAVERATE: saveRate(); break;
+    case ID_NEWRATE:
+      a.rateSelection = -1;
+      render();
+      break;
+    case ID_REMOVERATE: removeRate(); break;
+    case ID_IMPORTRATES: importRates(); break;
     case ID_TOOL_NEW: toolNew(); break;
     case ID_TOOL_IMPORT: toolImport(); break;
     case ID_TOOL_SAVE: toolSave(); break;
@@ -197,6 +206,10 @@ void listSelectionChange(int id) {
       a.weekSelection = sel(ctlOf("weeks"), "list");
       a.weekNew = false;
       a.entrySelection = -1;
+      render();
+      break;
+    case ID_RATELIST:
+      a.rateSelection = sel(ctlOf("rates"), "list");
       render();
       break;
     case ID_ENTRYLIST:

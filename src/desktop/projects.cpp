@@ -28,6 +28,7 @@ void renderProjects() {
     field(f.key, f.label, get(shown, f.key), places[i].x, places[i].y, places[i].w);
   }
   button(ID_NEWPROJECT, "New Project", 260, 671, 170, 37, true);
+  button(ID_RATES, "Wage Rates", 446, 671, 130, 37, true);
   button(ID_SAVEPROJECT, "Save Project", 614, 690, 175, 40, true);
 }
 

@@ -12,6 +12,7 @@ void renderWeekContact();
 void renderReports();
 void renderImport();
 void renderBackup();
+void renderRates();
 
 void saveProject();
 void saveEmployee();
@@ -29,5 +30,10 @@ void validateSelected();
 // true when the tab's values were saved (or there was nothing to save).
 bool saveWorkerDetails(bool quiet);
 bool saveWeekContact();
+// The Wage Rates page of the project selected on the Projects page.
+void openRates();
+void saveRate();
+void removeRate();
+void importRates();
 
 }  // namespace ww::desktop

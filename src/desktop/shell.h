@@ -58,6 +58,11 @@ enum : int {
   ID_WEEKCONTACT = 235,
   ID_SAVECONTACT = 236,
   ID_NOWORKWEEK = 237,
+  ID_RATES = 238,
+  ID_SAVERATE = 239,
+  ID_NEWRATE = 240,
+  ID_REMOVERATE = 241,
+  ID_IMPORTRATES = 242,
   ID_PROJLIST = 300,
   ID_EMPLIST = 301,
   ID_WEEKLIST = 302,
@@ -65,6 +70,7 @@ enum : int {
   ID_PROJCOMBO = 304,
   ID_EMPCOMBO = 305,
   ID_HOMEPROJECTLIST = 306,
+  ID_RATELIST = 307,
   ID_TOOL_NEW = 410,
   ID_TOOL_IMPORT = 411,
   ID_TOOL_SAVE = 412,
@@ -165,6 +171,8 @@ struct App {
   // Selections and new modes.
   int projSelection = -1, empSelection = -1, weekSelection = -1, entrySelection = -1;
   bool projectNew = false, employeeNew = false, weekNew = false;
+  // Row of the Wage Rates page's list; -1 none (the form adds a row).
+  int rateSelection = -1;
 
   // Weekly page.
   int weekScroll = 0;
@@ -266,6 +274,7 @@ Result<std::string> chooseFile(bool save, std::string_view filter, std::string_v
 extern const std::string_view kFilterImport;
 extern const std::string_view kFilterPdf;
 extern const std::string_view kFilterJson;
+extern const std::string_view kFilterRates;
 
 // --- forms ---
 

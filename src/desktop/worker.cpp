@@ -1,5 +1,6 @@
 // The worker detail page and the certifying official's page, both opened
 // from the weekly page.
+#include "app/rates.h"
 #include "app/weeks.h"
 #include "app/worker.h"
 
@@ -40,11 +41,16 @@ void renderWorkerDetails() {
           "Deductions apply to ALL work. Enter actual all-work gross if this worker also works "
           "elsewhere.",
           280, 752, 850, 20);
-  else
+  else {
+    // Where the two required-rate boxes' figures come from, when the
+    // week's project has wage rates.
+    if (std::string note = requiredRatesNote(*a.appStore, Value(week), Value(entry)); !note.empty())
+      label("ratesnote", note, 280, 620, 885, 22);
     label("fringenote",
           "Enter prevailing basic/fringe rates from contract WD. Verify cash fringe pay and "
           "registered apprentice status independently.",
           280, 752, 850, 20);
+  }
 }
 
 bool saveWorkerDetails(bool quiet) {

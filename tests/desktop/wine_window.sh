@@ -7,7 +7,10 @@
 # drop-down (its choice stays) and the worker list; enters hours on the
 # worker page, switches tab (a quiet save) and goes back; copies the week;
 # types 25 hours for one day and sees the error box; fills in the sample
-# records. Then the pages that leave the window: the
+# records; imports a wage determination text on the first project's Wage
+# Rates page (Yes on its preview), adds a worker whose classification is on
+# it and validates: that row's rates were filled and compared. Then the
+# pages that leave the window: the
 # Import page leads to the weekly page; the sample week is chosen on the
 # Reports page, validated (the report file is checked), saved as PDF through
 # the real save dialog twice, the second time over the first file through
@@ -313,13 +316,70 @@ d = json.load(open(sys.argv[1], encoding="utf-8"))
 print(sum(len(w.get("entries") or []) for w in d["weeks"] if w.get("ending") == sys.argv[2]))' "$records" "$1"
 }
 
+# Wage Rates of the first project (chosen by itself), from the Projects
+# page: the WD text through the open dialog, Yes on the preview of its rows.
+click 107 272
+click 511 689
+shoot rates_empty
+click 405 770
+choose_file "Choose File" "$src/tests/fixtures/wd/AZ20240039-mod7.txt" "Import Wage Determination"
+wait_window "Review Wage Rates Import" "the wage rates preview"
+shoot rates_preview
+answer "Review Wage Rates Import" "the wage rates preview"
+wait_window Wagewright "the wage rates import's completion"
+answer Wagewright "the wage rates import's completion"
+wait_records '"rate_id": "IRON0075-012"' 1 "Import Wage Determination"
+wait_records '"rate_id": "SUAZ2019-002"' 10 "Import Wage Determination"
+shoot rates_imported
+
+# An electrician, added to the first week (chosen by itself): the rates
+# come from the table, and Validate compares them (no "rates not entered"
+# for the row). The new employee is the last in the drop-down.
+click 107 317
+click 345 689
+type_into 700 228 "Cy"
+type_into 980 228 "Ode"
+type_into 980 312 "Electrician"
+type_into 980 396 "40"
+click 735 704
+wait_records '"last_name": "Ode"' 1 "Save Employee (electrician)"
+click 107 429
+page_down
+click 980 505
+xdotool key End Return
+sleep 0.4
+click 1183 509
+wait_records '"last_name": "Ode"' 2 "Add Worker (electrician)"
+wait_records '"required_basic_rate": "36.56"' 1 "the required basic rate filled from the wage rates"
+# The new row is selected: its Benefits tab names the rates' source.
+page_down
+click 981 593
+click 807 243
+shoot worker_rates_note
+click 645 798
+page_down
+click 1179 687
+wait_window Wagewright "Validate Payroll (wage rates)"
+shoot rates_validate_box
+answer Wagewright "Validate Payroll (wage rates)"
+report="$folder/Last_Validation_Report.txt"
+grep -q 'Row 3 (Cy Ode)' "$report" || fail "the validation report does not name the electrician's row"
+! grep -q 'Row 3 (Cy Ode): applicable basic/fringe prevailing rates not entered' "$report" ||
+  fail "the electrician's rates were not compared"
+grep -q 'Row 2 (Ben Okafor): classification "Laborer" is not on the project' "$report" ||
+  fail "the review does not say the laborer is not on the wage determination"
+click 107 166  # back to the dashboard
+
 # The Import page: the dashboard's "Import Excel / CSV" shortcut, then its
 # button to the weekly page.
 click 1070 616
 shoot import_page
 click 370 380
-shoot import_to_weekly
-expect_pixel "$work/import_to_weekly.png" 170 418 212,232,254 "active Weekly Payroll button"
+# The page is built and painted in its own time on a loaded machine: shot
+# again until the button shows as active.
+weekly_active() { shoot import_to_weekly && [ "$(pixel "$work/import_to_weekly.png" 170 418)" = 212,232,254 ]; }
+wait_for 20 weekly_active ||
+  expect_pixel "$work/import_to_weekly.png" 170 418 212,232,254 "active Weekly Payroll button"
 
 # Reports: the first week is chosen by itself; the sample week, the third,
 # is chosen by a click on its row. The row height is read from the

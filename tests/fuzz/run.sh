@@ -1,5 +1,6 @@
 #!/bin/bash
-# Builds the libFuzzer harnesses of the CSV and XLSX readers, of the form
+# Builds the libFuzzer harnesses of the CSV and XLSX readers, of the wage
+# determination text reader, of the form
 # bundle reader and of the records file (opening and restore) with clang++
 # (AddressSanitizer and UBSan) and runs each for a bounded time on a copy of
 # the seed corpus, within 512 MB (256 MB for the records harnesses, whose
@@ -23,7 +24,7 @@ flags=(-std=c++2b -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-r
        -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$root/src" -I"$root/tests" -DBOOST_JSON_HEADER_ONLY=1 -DBOOST_ALL_NO_LIB=1)
 core=("$root/src/core/record.cpp" "$root/src/core/utf8.cpp" "$root/src/core/entry.cpp"
-      "$root/src/core/tabular.cpp" "$root/src/core/json.cpp" "$root/src/core/boost_json_src.cpp"
+      "$root/src/core/tabular.cpp" "$root/src/core/wd_text.cpp" "$root/src/core/json.cpp" "$root/src/core/boost_json_src.cpp"
       "$here/no_assets.cpp")
 xlsx=("$root"/src/xlsx/*.cpp)
 # Only the bundle harness links these (the bundle refers to the embedded
@@ -55,7 +56,7 @@ for f in "${core[@]}" "${xlsx[@]}" "${form[@]}" "${records[@]}"; do
 done
 
 status=0
-for h in csv_fuzz:csv xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:bundle records_fuzz:records restore_fuzz:records; do
+for h in csv_fuzz:csv wd_fuzz:wd xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:bundle records_fuzz:records restore_fuzz:records; do
   name=${h%%:*}
   seeds=${h##*:}
   extra=()

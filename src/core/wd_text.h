@@ -1,0 +1,69 @@
+// The text of a Davis-Bacon general wage determination (WD) as published
+// on SAM.gov, read into its header and its classification rate rows.
+//
+// What is read: the header (decision number and date, superseded number,
+// state, construction type, counties, scope), the modification table (the
+// last row is the WD's modification), and every rate row of every rate
+// block between the modification table and the first "====" rule.
+// Wrapped names are joined with one blank; a rate-less heading followed by
+// indented sub-rows heads each of them ("POWER EQUIPMENT OPERATOR:
+// Bulldozer"); "**" is kept as a flag; a block's FOOTNOTE text (and any
+// other text left after its last row) is kept on every row of the block.
+// Lines inside the rate section that fit no rule are listed in `unread`,
+// never dropped silently. The boilerplate before the table and after the
+// "====" rule is ignored.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/record.h"
+
+namespace ww {
+
+struct WdRow {
+  std::string classification;  // display name, as printed (wrapped lines joined)
+  std::string basic;           // hourly basic rate, digits and "." (commas removed)
+  // Hourly fringe as an exact decimal. A formula fringe ("3%+14.54") is
+  // worked out on the basic rate (3% of it plus 14.54), without rounding.
+  std::string fringe;
+  std::string fringeText;      // the fringe as printed ("" when none was printed)
+  std::string rateId;          // the block's identifier ("ELEC0640-002")
+  std::string rateDate;        // the block's date as printed
+  std::string mark;            // the identifier line's mark ("*" or "")
+  bool belowMinimum = false;   // "**" after the basic rate
+  std::string footnote;        // the block's footnote text ("" when none)
+  int line = 0;                // 1-based line of the rate (after unquoting)
+};
+
+struct WdText {
+  std::string decision;        // "AZ20240039"
+  std::string date;            // the header's publication date
+  std::string superseded;
+  std::string state;
+  std::string constructionType;
+  std::string counties;
+  std::string scope;
+  std::string modification;    // last row of the modification table ("" when none)
+  std::string modificationDate;
+  std::vector<WdRow> rows;
+  std::vector<std::string> notes;   // text between blocks, e.g. the welders note
+  std::vector<std::string> unread;  // "line %d: %s" for every line that fit no rule
+};
+
+// Longest footnote kept (in characters); longer ones are cut and end "...".
+constexpr std::size_t kMaxFootnoteChars = 4000;
+// Largest WD text read.
+constexpr std::size_t kMaxWdBytes = 4'000'000;
+
+// True when the bytes look like a WD text (a "General Decision Number:"
+// line near the top), as opposed to a CSV worksheet.
+bool looksLikeWdText(std::string_view bytes);
+
+// Reads a WD text. Never fails on a byte: text that is not UTF-8 is read as
+// Windows-1252. Errors: "wage determination text exceeds safe size",
+// "no wage determination rate rows found".
+Result<WdText> parseWdText(std::string_view bytes);
+
+}  // namespace ww
