@@ -8,6 +8,10 @@
 
 namespace ww {
 
+void dropKeysNewWeekNeverInherits(Record& week) {
+  for (std::string_view key : kKeysNewWeekNeverInherits) week.erase(key);
+}
+
 Outcome copyWeek(Store& store, int week) {
   const Record* source = savedWeek(store, week);
   if (!source) return refusedWith("Select a payroll week first.");
@@ -20,6 +24,7 @@ Outcome copyWeek(Store& store, int week) {
   auto decoded = parseJSONObject(encodeJSON(*source));
   if (!decoded) return failedWith(decoded.error());
   Record copy = std::move(*decoded);
+  dropKeysNewWeekNeverInherits(copy);
   copy["id"] = nowID("week");
   copy["ending"] = formatDate(*days + 7);
   const double number = std::trunc(amount(copy["payroll_no"])) + 1;

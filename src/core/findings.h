@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/readiness.h"
 #include "core/record.h"
@@ -29,6 +30,12 @@ struct ValidationMessage {
 // validateWeek, then checkReadiness. A week that is not a record is
 // validated as an empty record.
 ValidationMessage validationMessage(const Value& project, const Value& week);
+// The same with `notes` among the review's warnings, after the week's own
+// findings and before the "MANUAL:" reminders.
+ValidationMessage validationMessage(const Value& project, const Value& week,
+                                    const std::vector<std::string>& notes);
+// Puts `notes` into the warnings before the first "MANUAL:" reminder.
+void addBeforeReminders(PayrollReadiness& review, const std::vector<std::string>& notes);
 
 // Last_Validation_Report.txt: title, project name, week ending, a blank line,
 // the validation text and a final CR LF.

@@ -40,8 +40,11 @@ std::vector<vectorOutputPage> vectorAuditPages(const Value& project, const Value
 
 // The whole document of a week: validation and readiness review, official
 // pages for each group of eight workers, review pages, assembly over the
-// form bundle. No bytes on any error.
+// form bundle. No bytes on any error. A non-empty `amendedLine` is written
+// in the top margin of the first official page, outside the form's cells,
+// and under the heading of the first review page.
 Result<std::string> makePDF(const Value& project, const Value& week);
-Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON);
+Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
+                            std::string_view amendedLine = {});
 
 }  // namespace ww
