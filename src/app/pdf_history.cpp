@@ -165,11 +165,10 @@ Outcome savePDFWithRecord(Store& store, int week, const std::filesystem::path& f
     }
   });
   if (!saved) {
-    Outcome o = failedWith(Error{"The PDF was saved:\r\n" + pathText(file) +
-                                 "\r\n\r\nbut it could not be recorded in the week's PDF history: " +
-                                 saved.error().message});
-    o.failure->recordsChanged = saved.error().recordsChanged;
-    return o;
+    return failedWith(Error{"The PDF was saved:\r\n" + pathText(file) +
+                                "\r\n\r\nbut it could not be recorded in the week's PDF history: " +
+                                saved.error().message,
+                            saved.error().recordsChanged});
   }
   return succeeded(week, pdfSavedMessage(file));
 }
