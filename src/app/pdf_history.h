@@ -59,7 +59,9 @@ void addPdfStateKeys(Record& out, const PdfStatus& status);
 std::string changedSinceSavedWarning(const PdfStatus& status);
 // "AMENDED PAYROLL: replaces payroll N saved as PDF on D".
 std::string amendedPayrollLine(const PdfStatus& status);
-// The Yes/No/Cancel question asked before saving a changed week.
+// The Yes/No/Cancel question asked before saving a changed week, and its
+// caption.
+inline constexpr std::string_view kAmendedQuestionCaption = "Amended Payroll";
 std::string amendedQuestion(const PdfStatus& status);
 // One line per record, newest first: date, file name, amended or not,
 // workers, gross.
