@@ -5,7 +5,6 @@
 #include <regex>
 
 #include "app/pdf_history.h"
-#include "core/assets.h"
 #include "core/fault.h"
 #include "desktop/fixture.h"
 
@@ -14,17 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PdfHistoryWindow : public ShellTest {
+class PdfHistoryWindow : public SampleShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
-    open();
-  }
-  void onPage(const char* p) {
-    a().currentPage = p;
-    render();
-  }
   Record& sampleWeek() { return store.Data["weeks"].as_array()[0].as_object(); }
   std::string reportRow() { return ui.at(ctlOf("weeks")).rows.at(0); }
   // Saves the week's PDF from the Reports page as `name`, answering the
