@@ -58,9 +58,10 @@ void renderReports() {
   setSel(weekList, a.weekSelection, false);
   const std::vector<std::string> history = pdfHistoryLines(Value(selectedReportWeek()));
   if (!history.empty()) {
-    richLabel("pdfhistoryheading", "PDF HISTORY OF THE SELECTED WEEK (NEWEST FIRST)", 260, 704, 620, 20,
+    // Inside the page's panel (it ends at 778); the list scrolls.
+    richLabel("pdfhistoryheading", "PDF HISTORY OF THE SELECTED WEEK (NEWEST FIRST)", 260, 698, 620, 20,
               "section");
-    Handle saved = list("pdfhistory", 0, 260, 724, 944, 130);
+    Handle saved = list("pdfhistory", 0, 260, 718, 944, 52);
     for (const std::string& line : history) addList(saved, line, false);
   }
   button(ID_PDF, "Save Selected Report as PDF", 920, 226, 260, 42, true);
