@@ -10,6 +10,10 @@
 
 namespace ww {
 
+void dropKeysNewWeekNeverInherits(Record& week) {
+  for (std::string_view key : kKeysNewWeekNeverInherits) week.erase(key);
+}
+
 namespace {
 
 // The saved week `week` made into the following one: a deep copy with a
@@ -31,6 +35,7 @@ Outcome appendNextWeek(Store& store, int week, Change change) {
   auto decoded = parseJSONObject(encodeJSON(*source));
   if (!decoded) return failedWith(decoded.error());
   Record copy = std::move(*decoded);
+  dropKeysNewWeekNeverInherits(copy);
   copy["id"] = nowID("week");
   copy["ending"] = formatDate(*days + 7);
   const double number = std::trunc(amount(copy["payroll_no"])) + 1;

@@ -28,7 +28,7 @@ Result<std::string> formBundle(const std::filesystem::path& root) {
   return std::move(*bytes);
 }
 
-PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action) {
+PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action, std::string_view amendedLine) {
   const bool preview = action == PdfAction::Preview;
   if (get(week, "id").empty())
     return {{}, preview ? "Select a payroll week first." : "Select and save a payroll week first.", false};
@@ -41,7 +41,7 @@ PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action) 
     return {{}, (preview ? "Cannot preview: " : "Correct these entries before saving PDF:\r\n") + check.text, false};
   auto bundle = formBundle(store.root);
   if (!bundle) return {{}, bundle.error().message, true};
-  auto pdf = makePDF(project, week, *bundle, others);
+  auto pdf = makePDF(project, week, *bundle, others, amendedLine);
   if (!pdf) return {{}, pdf.error().message, true};
   return {std::move(*pdf), {}, false};
 }

@@ -36,7 +36,10 @@ Result<std::string> formBundle(const std::filesystem::path& root);
 //   validation text not ok: "Correct these entries before saving PDF:" CR LF
 //     and the text (preview: "Cannot preview: " and the text);
 //   a build error: its text, with `failure` set.
-PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action);
+// A non-empty `amendedLine` goes on page 1's top margin and the first
+// review page (an amended payroll).
+PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action,
+                       std::string_view amendedLine = {});
 
 // The path with ".pdf" appended unless it ends with ".pdf" in any letter
 // case (report.txt -> report.txt.pdf, A.PDF unchanged).

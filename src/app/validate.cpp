@@ -1,5 +1,6 @@
 #include "app/validate.h"
 
+#include "app/pdf_history.h"
 #include "core/findings.h"
 
 namespace ww {
@@ -17,16 +18,29 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
   }
   const Value projectValue(*project);
   const ProjectWeeks others = otherWeeksOfProject(listOf(store.Data, "weeks"), week);
-  ValidationMessage message = validationMessage(projectValue, week, others);
+  const PdfStatus pdf = pdfStatus(store, week);
+  std::vector<std::string> notes;
+  if (pdf.state == PdfState::Changed) notes.push_back(changedSinceSavedWarning(pdf));
+  ValidationMessage message = validationMessage(projectValue, week, others, notes);
   v.ok = message.ok;
   v.weekError = message.weekError;
   v.report = validationReportText(projectValue, week, message.text);
+  if (pdf.state != PdfState::NotSaved) {
+    // After the title, project and week ending lines.
+    std::size_t at = 0;
+    for (int line = 0; line < 3 && at != std::string::npos; ++line) {
+      at = v.report.find("\r\n", at);
+      if (at != std::string::npos) at += 2;
+    }
+    if (at != std::string::npos) v.report.insert(at, "PDF: " + pdfStateText(pdf) + "\r\n");
+  }
   v.reportPath = store.root / std::string(kValidationReportName);
   if (auto written = writeFilePrivate(v.reportPath, v.report); !written)
     return std::unexpected(written.error());
   // The counts and first items come from the review even when the week
   // failed validation (the review may then find no errors at all).
   v.review = checkReadiness(projectValue, week, others);
+  addBeforeReminders(v.review, notes);
   v.summary = payrollCheckSummary(v.ok, v.review, pathText(v.reportPath));
   return v;
 }

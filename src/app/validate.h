@@ -33,6 +33,10 @@ struct PayrollValidation {
   std::optional<std::string> weekError;
 };
 
+// A week saved as PDF and changed since gets changedSinceSavedWarning
+// among the review's warnings, before the "MANUAL:" reminders; a week with
+// PDF records gets a "PDF: " line with its state under the report's title
+// lines. A week without records reads exactly as before.
 // Runs the action for `week` (a stored week; an empty id means none is
 // selected) and `project` (its project, or nullptr when none was found).
 // The report file is created or replaced (never appended), owner-only.

@@ -1,6 +1,7 @@
 // check WEEK [--json]: the "Validate Payroll" action from the command line.
 #include <ostream>
 
+#include "app/pdf_history.h"
 #include "app/validate.h"
 #include "app/projects.h"
 #include "cli/cli.h"
@@ -40,6 +41,7 @@ int cmdCheck(Context& c) {
     doc["errors"] = textList(result->review.Errors);
     doc["warnings"] = textList(result->review.Warnings);
     if (result->weekError) doc["validation_error"] = *result->weekError;
+    addPdfStateKeys(doc, pdfStatus(*store, week));
     c.out << encodeJSON(doc) << '\n';
   } else {
     // The report file keeps CR LF; a terminal gets plain line ends.

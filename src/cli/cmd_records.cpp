@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "app/backup.h"
+#include "app/pdf_history.h"
 #include "app/projects.h"
 #include "cli/cli.h"
 #include "core/json.h"
@@ -43,6 +44,7 @@ Record listDocument(const Store& s) {
     Record r = pick(w, {"id", "ending", "payroll_no", "project_id"});
     r["workers"] = listOf(w, "entries").size();
     r["no_work"] = noWorkShowsYes(w);
+    addPdfStateKeys(r, pdfStatus(s, w));
     weeks.emplace_back(std::move(r));
   }
   return doc;
@@ -70,14 +72,23 @@ int cmdList(Context& c) {
   return kOk;
 }
 
-// show WEEK: the week as records.json holds it.
+// show WEEK: the week as records.json holds it (its PDF history among
+// it), with the PDF state keys when it has a history.
 int cmdShow(Context& c) {
   if (c.args.size() != 1) return usage(c, "show WEEK");
   auto s = openStore(c);
   if (!s) return kRefused;
   auto idx = findWeek(c, *s, c.args[0]);
   if (!idx) return kRefused;
-  c.out << encodeJSON(listOf(s->Data, "weeks")[*idx]) << "\n";
+  const Value& week = listOf(s->Data, "weeks")[*idx];
+  const PdfStatus pdf = pdfStatus(*s, week);
+  if (pdf.state == PdfState::NotSaved || !week.is_object()) {
+    c.out << encodeJSON(week) << "\n";
+    return kOk;
+  }
+  Record shown = week.get_object();
+  addPdfStateKeys(shown, pdf);
+  c.out << encodeJSON(Value(std::move(shown))) << "\n";
   return kOk;
 }
 

@@ -1,5 +1,6 @@
 #include "core/findings.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/week.h"
@@ -48,7 +49,14 @@ std::string plainFinding(std::string_view finding) {
   return std::string(finding);
 }
 
-ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others) {
+void addBeforeReminders(PayrollReadiness& review, const std::vector<std::string>& notes) {
+  auto& w = review.Warnings;
+  auto at = std::find_if(w.begin(), w.end(), [](const std::string& f) { return f.starts_with("MANUAL:"); });
+  w.insert(at, notes.begin(), notes.end());
+}
+
+ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others,
+                                    const std::vector<std::string>& notes) {
   ValidationMessage m;
   static const Record kEmpty;
   const Record& rec = week.is_object() ? week.get_object() : kEmpty;
@@ -58,6 +66,7 @@ ValidationMessage validationMessage(const Value& project, const Value& week, con
     return m;
   }
   PayrollReadiness r = checkReadiness(project, week, others);
+  addBeforeReminders(r, notes);
   if (!r.Errors.empty()) {
     appendLine(m.text, "FIX THESE BEFORE USING THE REPORT:");
     for (const auto& e : r.Errors) appendLine(m.text, "- " + plainFinding(e));

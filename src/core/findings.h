@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/readiness.h"
 #include "core/record.h"
@@ -26,9 +27,14 @@ struct ValidationMessage {
   std::optional<std::string> weekError;
 };
 
-// validateWeek, then checkReadiness (with the project's other weeks). A
-// week that is not a record is validated as an empty record.
-ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others = {});
+// validateWeek, then checkReadiness (with the project's other weeks), with
+// `notes` among the review's warnings, after the week's own findings and
+// before the "MANUAL:" reminders. A week that is not a record is validated
+// as an empty record.
+ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others = {},
+                                    const std::vector<std::string>& notes = {});
+// Puts `notes` into the warnings before the first "MANUAL:" reminder.
+void addBeforeReminders(PayrollReadiness& review, const std::vector<std::string>& notes);
 
 // Last_Validation_Report.txt: title, project name, week ending, a blank line,
 // the validation text and a final CR LF.

@@ -1,6 +1,7 @@
 // The Reports page and the week's three outputs: the validation report, the
 // WH-347 PDF saved where the user chooses, and the preview in the viewer.
 #include "app/export.h"
+#include "app/pdf_history.h"
 #include "app/projects.h"
 #include "app/validate.h"
 #include "core/week_marks.h"
@@ -12,12 +13,24 @@ namespace ww::desktop {
 
 namespace {
 
-std::string reportRow(const Value& week) {
+std::string reportRow(const Store& store, const Value& week) {
   std::size_t workers = 0;
   if (const Value* e = week.is_object() ? week.as_object().if_contains("entries") : nullptr)
     workers = arr(*e).size();
-  return get(week, "ending") + " | Payroll #" + get(week, "payroll_no") + " | " +
-         (listsNoWork(week) ? std::string("no work") : std::to_string(workers) + " worker(s)");
+  std::string row = get(week, "ending") + " | Payroll #" + get(week, "payroll_no") + " | " +
+                    (listsNoWork(week) ? std::string("no work") : std::to_string(workers) + " worker(s)");
+  // A week never saved as PDF keeps the row it always had.
+  const PdfStatus pdf = pdfStatus(store, week);
+  if (pdf.state != PdfState::NotSaved) row += " | " + pdfStateText(pdf);
+  return row;
+}
+
+// The week whose PDF the Save button makes: the list's on this page, the
+// page's own on the weekly page (none in new mode).
+int selectedReportIndex() {
+  const App& a = app();
+  if (a.currentPage == "reports") return a.weekSelection;
+  return a.weekNew ? -1 : a.weekSelection;
 }
 
 // The document of the week, or nothing after saying why not.
@@ -39,11 +52,19 @@ void renderReports() {
   richLabel("reportlistheading", "AVAILABLE PAYROLL WEEKS", 260, 179, 310, 20, "section");
   Handle weekList = list("weeks", ID_WEEKLIST, 260, 198, 620, 490);
   const List& weeks = allWeeks();
-  addRows(weekList, weeks, reportRow, false);
+  addRows(weekList, weeks, [&a](const Value& w) { return reportRow(*a.appStore, w); }, false);
   // Unlike the weekly page, new mode does not stop the first week being
   // chosen here; new mode itself stays.
   if (a.weekSelection < 0 && !weeks.empty()) a.weekSelection = 0;
   setSel(weekList, a.weekSelection, false);
+  const std::vector<std::string> history = pdfHistoryLines(Value(selectedReportWeek()));
+  if (!history.empty()) {
+    // Inside the page's panel (it ends at 778); the list scrolls.
+    richLabel("pdfhistoryheading", "PDF HISTORY OF THE SELECTED WEEK (NEWEST FIRST)", 260, 698, 620, 20,
+              "section");
+    Handle saved = list("pdfhistory", 0, 260, 718, 944, 52);
+    for (const std::string& line : history) addList(saved, line, false);
+  }
   button(ID_PDF, "Save Selected Report as PDF", 920, 226, 260, 42, true);
   label("reportnote", "Review all payroll figures and sign the Statement of Compliance.", 920, 308,
         284, 105);
@@ -62,17 +83,29 @@ void validateSelected() {
 }
 
 void exportPDF() {
+  App& a = app();
   const Value week(selectedReportWeek());
-  std::optional<std::string> bytes = preparedDocument(week, PdfAction::Export);
-  if (!bytes) return;
+  // Refusals come before any question or dialog.
+  if (!preparedDocument(week, PdfAction::Export)) return;
+  const PdfStatus pdf = pdfStatus(*a.appStore, week);
+  bool amended = false;
+  if (pdf.state == PdfState::Changed) {
+    const int answer = a.ui->messageBox(a.hWindow, amendedQuestion(pdf), kAmendedQuestionCaption, MB_YESNOCANCEL_Q);
+    if (answer != IDYES && answer != IDNO) return;
+    amended = answer == IDYES;
+  }
   Result<std::string> chosen = chooseFile(true, kFilterPdf, "pdf");
   if (!chosen) return;
   const std::filesystem::path file = pdfOutputPath(pathFromText(*chosen), week);
-  if (Status s = writePDF(file, *bytes); !s) {
-    fail(s.error());
+  const Outcome saved = savePDFWithRecord(*a.appStore, selectedReportIndex(), file, amended);
+  if (saved.reloaded) {
+    showOutcome(saved);
     return;
   }
-  popup(pdfSavedMessage(file));
+  // The lists show the new state (the file may be written even when the
+  // record was not).
+  render();
+  showOutcome(saved);
 }
 
 void previewPDF() {

@@ -1,6 +1,7 @@
 // The Weekly Payroll page: the week's header, its certifying official and
 // its workers, on one tall page that scrolls.
 #include "app/copy_week.h"
+#include "app/pdf_history.h"
 #include "app/weeks.h"
 
 #include "desktop/screens.h"
@@ -47,6 +48,9 @@ void renderWeeks() {
   button(ID_COPYWEEK, "Copy Next Week", 428, 470, 190, 40, true);
   button(ID_NOWORKWEEK, "Next No-Work Week", 428, 518, 190, 38, true);
   button(ID_SAVEWEEK, "Save Week", 720, 470, 155, 40, true);
+  // Only a week saved as PDF says so: the page of any other is as it was.
+  if (const PdfStatus pdf = pdfStatus(*a.appStore, weekValue); !a.weekNew && pdf.state != PdfState::NotSaved)
+    label("pdfstate", "WH-347 PDF: " + pdfStateText(pdf), 270, 522, 600, 24);
 
   richLabel("officialheading", "2. CERTIFYING OFFICIAL  \u2014 saved with this payroll week", 270,
             565, 850, 26, "section");

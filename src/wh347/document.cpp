@@ -24,7 +24,7 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
 Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
 
 Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
-                            const ProjectWeeks& others) {
+                            const ProjectWeeks& others, std::string_view amendedLine) {
   // Both sides references: `cond ? record : Record()` would copy the week.
   static const Record noWeek;
   auto valid = validateWeek(week.is_object() ? week.get_object() : noWeek);
@@ -64,6 +64,16 @@ Result<std::string> makePDF(const Value& project, const Value& week, std::string
   }
 
   auto reviewPages = vectorAuditPages(project, week, static_cast<int>(pages.size()), review.Errors, review.Warnings);
+  if (!amendedLine.empty()) {
+    // Added after each page's own drawing, so an unmarked document keeps
+    // its bytes; page 1's line sits above the form's title.
+    pdfPage mark;
+    mark.text(250, 598, 9, amendedLine, true);
+    pages.front().commands += mark.commands;
+    mark.commands.clear();
+    mark.text(35, 533, 9, amendedLine, true);
+    reviewPages.front().commands += mark.commands;
+  }
   pages.insert(pages.end(), std::make_move_iterator(reviewPages.begin()), std::make_move_iterator(reviewPages.end()));
   return assembleOfficialPDF(pages, bundleJSON);
 }

@@ -47,9 +47,12 @@ officialPage noWorkP1(const Value& project, const Value& week);
 // The whole document of a week: validation and readiness review (with the
 // project's other weeks), official pages for each group of eight workers
 // (for a no-work week without workers, the no-work page 1 and page 2),
-// review pages, assembly over the form bundle. No bytes on any error.
+// review pages, assembly over the form bundle. No bytes on any error. A
+// non-empty `amendedLine` is written in the top margin of the first official
+// page, outside the form's cells, and under the heading of the first review
+// page.
 Result<std::string> makePDF(const Value& project, const Value& week);
 Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
-                            const ProjectWeeks& others = {});
+                            const ProjectWeeks& others = {}, std::string_view amendedLine = {});
 
 }  // namespace ww

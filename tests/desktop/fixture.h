@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/assets.h"
 #include "core/store.h"
 #include "desktop/headless.h"
 #include "desktop/shell.h"
@@ -51,6 +52,20 @@ class ShellTest : public ::testing::Test {
     for (const Box& b : ui.boxes) out.push_back(b.text);
     ui.boxes.clear();
     return out;
+  }
+};
+
+// The shell opened over the sample records, on any page.
+class SampleShellTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+    open();
+  }
+  void onPage(const char* p) {
+    a().currentPage = p;
+    render();
   }
 };
 

@@ -17,17 +17,8 @@ using namespace std::string_view_literals;
 constexpr unsigned kOpenFlags = 0x80804;
 constexpr unsigned kSaveFlags = 0x80806;  // with the overwrite prompt
 
-class OutputsTest : public ShellTest {
+class OutputsTest : public SampleShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
-    open();
-  }
-  void onPage(const char* p) {
-    a().currentPage = p;
-    render();
-  }
   std::string records() {
     auto b = readFile(dir / "records.json");
     return b ? *b : std::string();

@@ -1,0 +1,176 @@
+#include "app/pdf_history.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/export.h"
+#include "app/projects.h"
+#include "core/date.h"
+#include "core/json.h"
+#include "core/sha256.h"
+#include "core/week.h"
+
+namespace ww {
+
+namespace {
+
+const Record* lastRecord(const Value& week) {
+  const List& history = pdfHistory(week);
+  return history.empty() ? nullptr : history.back().if_object();
+}
+
+// The project gross and net pay totals of a validated week, in cents so
+// that many rows add up exactly.
+std::pair<std::string, std::string> totals(const Record& validated) {
+  double gross = 0, net = 0;
+  for (const Value& e : listOf(validated, "entries")) {
+    gross += cents(decText(get(e, "gross_project")).value_or(0));
+    net += cents(decText(get(e, "net_pay")).value_or(0));
+  }
+  return {fixed(gross / 100, 2), fixed(net / 100, 2)};
+}
+
+}  // namespace
+
+const List& pdfHistory(const Value& week) {
+  const Value* h = week.is_object() ? week.get_object().if_contains(kPdfHistoryKey) : nullptr;
+  return h ? arr(*h) : arr(Value());
+}
+
+PdfFingerprint pdfFingerprint(const Store& store, const Value& week) {
+  PdfFingerprint f;
+  if (week.is_object()) {
+    Record bare = week.get_object();
+    bare.erase(kPdfHistoryKey);
+    f.week = sha256Hex(encodeJSON(Value(std::move(bare))));
+  }
+  if (const Record* project = selectedProject(store, week)) f.project = sha256Hex(encodeJSON(Value(*project)));
+  return f;
+}
+
+PdfStatus pdfStatus(const Store& store, const Value& week) {
+  PdfStatus s;
+  const Record* last = lastRecord(week);
+  if (!last) return s;
+  s.savedOn = get(*last, "saved_at").substr(0, 10);
+  s.payrollNo = get(*last, "payroll_no");
+  const PdfFingerprint now = pdfFingerprint(store, week);
+  const bool same = now.week == get(*last, "week_sha256") && now.project == get(*last, "project_sha256");
+  s.state = same ? PdfState::Saved : PdfState::Changed;
+  return s;
+}
+
+std::string pdfStateText(const PdfStatus& status) {
+  switch (status.state) {
+    case PdfState::NotSaved: return "not yet saved as PDF";
+    case PdfState::Saved: return "saved as PDF on " + status.savedOn;
+    case PdfState::Changed: return "changed since saved as PDF on " + status.savedOn;
+  }
+  return {};
+}
+
+std::string_view pdfStateWord(PdfState state) {
+  switch (state) {
+    case PdfState::NotSaved: return "not_saved";
+    case PdfState::Saved: return "saved";
+    case PdfState::Changed: return "changed";
+  }
+  return {};
+}
+
+void addPdfStateKeys(Record& out, const PdfStatus& status) {
+  if (status.state == PdfState::NotSaved) return;
+  out["pdf_state"] = pdfStateWord(status.state);
+  out["pdf_saved_on"] = status.savedOn;
+}
+
+std::string changedSinceSavedWarning(const PdfStatus& status) {
+  return "Payroll " + status.payrollNo + " was saved as a PDF on " + status.savedOn +
+         " and has changed since; send an amended payroll if the first one was submitted.";
+}
+
+std::string amendedPayrollLine(const PdfStatus& status) {
+  return "AMENDED PAYROLL: replaces payroll " + status.payrollNo + " saved as PDF on " + status.savedOn;
+}
+
+std::string amendedQuestion(const PdfStatus& status) {
+  return "Payroll " + status.payrollNo + " was saved as a PDF on " + status.savedOn +
+         " and has changed since.\r\n\r\nMark the new PDF as an amended payroll?\r\n\r\n"
+         "Yes: the PDF says \"" + amendedPayrollLine(status) + "\".\r\n"
+         "No: the PDF is not marked.\r\nCancel: nothing is saved.";
+}
+
+std::vector<std::string> pdfHistoryLines(const Value& week) {
+  std::vector<std::string> lines;
+  const List& history = pdfHistory(week);
+  for (auto it = history.rbegin(); it != history.rend(); ++it) {
+    const Value& r = *it;
+    std::string at = get(r, "saved_at");
+    if (at.size() >= 19 && at[10] == 'T') at = at.substr(0, 10) + " " + at.substr(11, 5) + " UTC";
+    const bool amended = r.is_object() && r.get_object().contains("amended") && r.get_object().at("amended") == true;
+    lines.push_back(at + " | " + get(r, "file_name") + " | " + (amended ? "amended" : "not amended") + " | " +
+                    get(r, "workers") + " worker(s) | gross " + get(r, "gross"));
+  }
+  return lines;
+}
+
+std::string utcTimestamp() {
+  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  const long long secs = now.time_since_epoch().count();
+  long long days = secs / 86400, rest = secs % 86400;
+  if (rest < 0) rest += 86400, --days;
+  char clock[16];
+  std::snprintf(clock, sizeof clock, "T%02lld:%02lld:%02lldZ", rest / 3600, rest / 60 % 60, rest % 60);
+  return formatDate(static_cast<long>(days)) + clock;
+}
+
+Outcome savePDFWithRecord(Store& store, int week, const std::filesystem::path& file, bool amended) {
+  static const Value none = Record();
+  const Record* stored = recordAt(store, "weeks", week);
+  const Value shown = stored ? Value(*stored) : none;
+  const PdfStatus before = pdfStatus(store, shown);
+  const bool marked = amended && before.state != PdfState::NotSaved;
+  const PreparedPDF doc = preparePDF(store, shown, PdfAction::Export, marked ? amendedPayrollLine(before) : "");
+  if (!doc.ready()) return doc.failure ? failedWith(Error{doc.message}) : refusedWith(doc.message);
+  if (Status w = writePDF(file, doc.bytes); !w) return failedWith(w.error());
+
+  // The document was built, so the week validates.
+  auto validated = validateWeek(shown.get_object());
+  const auto [gross, net] = validated ? totals(*validated) : std::pair<std::string, std::string>();
+  const PdfFingerprint made = pdfFingerprint(store, shown);
+  Record r;
+  r["saved_at"] = utcTimestamp();
+  r["file_name"] = pathText(file.filename());
+  r["file_sha256"] = sha256Hex(doc.bytes);
+  r["payroll_no"] = get(shown, "payroll_no");
+  r["workers"] = listOf(shown, "entries").size();
+  r["gross"] = gross;
+  r["net"] = net;
+  r["amended"] = marked;
+  r["week_sha256"] = made.week;
+  r["project_sha256"] = made.project;
+
+  Record& target = *recordAt(store, "weeks", week);
+  Value& list = target[kPdfHistoryKey];
+  const bool hadList = list.is_array();
+  if (!hadList) list = List();
+  list.get_array().emplace_back(std::move(r));
+  auto saved = saveOrUndo(store, [week, hadList](Store& s) {
+    Record* w = recordAt(s, "weeks", week);
+    if (!w) return;
+    if (!hadList) {
+      w->erase(kPdfHistoryKey);
+    } else if (Value* h = w->if_contains(kPdfHistoryKey); h && h->is_array() && !h->get_array().empty()) {
+      h->get_array().pop_back();
+    }
+  });
+  if (!saved) {
+    return failedWith(Error{"The PDF was saved:\r\n" + pathText(file) +
+                                "\r\n\r\nbut it could not be recorded in the week's PDF history: " +
+                                saved.error().message,
+                            saved.error().recordsChanged});
+  }
+  return succeeded(week, pdfSavedMessage(file));
+}
+
+}  // namespace ww

@@ -1,0 +1,235 @@
+// The record a saved PDF leaves in its week, the week's state read from it,
+// and the amended mark.
+#include "app/pdf_history.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "app/backup.h"
+#include "app/copy_week.h"
+#include "app/export.h"
+#include "app/projects.h"
+#include "app/validate.h"
+#include "core/assets.h"
+#include "core/fault.h"
+#include "core/json.h"
+#include "core/sha256.h"
+#include "test_util.h"
+#include "wh347/pages.h"
+
+namespace ww {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PdfHistory : public ::testing::Test {
+ public:
+  void SetUp() override {
+    auto s = newStore(dir_.path() / "data");
+    ASSERT_TRUE(s) << s.error().message;
+    store_ = std::move(*s);
+    ASSERT_TRUE(mergeSample(store_));
+  }
+  Record& week() { return store_.Data["weeks"].get_array()[0].get_object(); }
+  Value weekValue() { return Value(week()); }
+  PdfStatus status() { return pdfStatus(store_, weekValue()); }
+  fs::path out(std::string_view name) { return dir_.path() / name; }
+  Outcome save(std::string_view name, bool amended = false) {
+    return savePDFWithRecord(store_, 0, out(name), amended);
+  }
+  // The week as records.json now holds it.
+  Value storedWeek() {
+    auto again = newStore(store_.root);
+    EXPECT_TRUE(again);
+    return listOf(again->Data, "weeks")[0];
+  }
+
+  test::TempDir dir_;
+  Store store_;
+};
+
+TEST_F(PdfHistory, ASaveRecordsTheFileItWroteAndAWeekWithoutRecordsIsUnchanged) {
+  // The document of a week without records is byte for byte the one made
+  // before there were records.
+  const std::string before = *makePDF(Value(*selectedProject(store_, weekValue())), weekValue());
+  EXPECT_EQ(status().state, PdfState::NotSaved);
+  EXPECT_EQ(pdfStateText(status()), "not yet saved as PDF");
+
+  const Outcome o = save("Week 1.pdf");
+  ASSERT_TRUE(o.ok) << o.message << (o.failure ? o.failure->message : "");
+  EXPECT_EQ(o.message, pdfSavedMessage(out("Week 1.pdf")));
+  const std::string bytes = *readFile(out("Week 1.pdf"));
+  EXPECT_EQ(bytes, before);
+
+  const Value stored = storedWeek();
+  const List& history = pdfHistory(stored);
+  ASSERT_EQ(history.size(), 1u);
+  const Value& r = history[0];
+  EXPECT_TRUE(std::regex_match(get(r, "saved_at"), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+  EXPECT_EQ(get(r, "file_name"), "Week 1.pdf");
+  EXPECT_EQ(get(r, "file_sha256"), sha256Hex(bytes));
+  EXPECT_EQ(get(r, "payroll_no"), "1");
+  EXPECT_EQ(get(r, "workers"), "3");
+  EXPECT_EQ(get(r, "gross"), "3066.00");
+  EXPECT_EQ(get(r, "net"), "2992.90");
+  EXPECT_EQ(get(r, "amended"), "false");
+  Record bare = week();
+  bare.erase(kPdfHistoryKey);
+  EXPECT_EQ(get(r, "week_sha256"), sha256Hex(encodeJSON(Value(bare))));
+  EXPECT_EQ(get(r, "project_sha256"), sha256Hex(encodeJSON(Value(*selectedProject(store_, weekValue())))));
+
+  const std::string today = get(r, "saved_at").substr(0, 10);
+  EXPECT_EQ(status().state, PdfState::Saved);
+  EXPECT_EQ(pdfStateText(status()), "saved as PDF on " + today);
+  ASSERT_EQ(pdfHistoryLines(weekValue()).size(), 1u);
+  EXPECT_NE(pdfHistoryLines(weekValue())[0].find("| Week 1.pdf | not amended | 3 worker(s) | gross 3066.00"),
+            std::string::npos);
+}
+
+TEST_F(PdfHistory, RefusedOrPreviewedDocumentsRecordNothing) {
+  const std::string records = *readFile(store_.root / "records.json");
+  PreparedPDF preview = preparePDF(store_, weekValue(), PdfAction::Preview);
+  ASSERT_TRUE(preview.ready());
+  EXPECT_EQ(*readFile(store_.root / "records.json"), records);
+
+  week()["project_id"] = "no-such-project";
+  const Outcome refused = save("x.pdf");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, "Project not found.");
+  EXPECT_FALSE(fs::exists(out("x.pdf")));
+  EXPECT_TRUE(pdfHistory(weekValue()).empty());
+  EXPECT_FALSE(savePDFWithRecord(store_, 5, out("y.pdf"), false).ok);
+  EXPECT_EQ(*readFile(store_.root / "records.json"), records);
+}
+
+// Changed exactly when what the document is made from differs; changing it
+// back is no change; the form bundle is not part of it.
+TEST_F(PdfHistory, ChangedExactlyWhenWeekOrProjectDiffer) {
+  ASSERT_TRUE(save("a.pdf").ok);
+  struct Case {
+    const char* what;
+    std::function<void(PdfHistory&)> change;
+    PdfState state;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](PdfHistory&) {}, PdfState::Saved},
+      {"a worker's hours", [](PdfHistory& t) { t.week()["entries"].get_array()[0].get_object()["day1_st"] = "7"; },
+       PdfState::Changed},
+      {"hours changed back", [](PdfHistory& t) { t.week()["entries"].get_array()[0].get_object()["day1_st"] = "8"; },
+       PdfState::Saved},
+      {"the project", [](PdfHistory& t) { t.store_.Data["projects"].get_array()[0].get_object()["location"] = "X"; },
+       PdfState::Changed},
+  };
+  const std::string original = get(week()["entries"].get_array()[0], "day1_st");
+  ASSERT_EQ(original, "8");
+  for (const Case& c : cases) {
+    c.change(*this);
+    EXPECT_EQ(status().state, c.state) << c.what;
+  }
+  EXPECT_TRUE(std::regex_match(pdfStateText(status()),
+                               std::regex(R"(changed since saved as PDF on \d{4}-\d\d-\d\d)")));
+}
+
+TEST_F(PdfHistory, ValidateWarnsOfAChangedWeekBeforeTheReminders) {
+  auto validate = [&] { return *validatePayroll(store_, weekValue(), selectedProject(store_, weekValue())); };
+  const PayrollValidation plain = validate();
+  ASSERT_TRUE(save("a.pdf").ok);
+  EXPECT_EQ(validate().review.Warnings, plain.review.Warnings);
+  week()["entries"].get_array()[0].get_object()["day1_st"] = "7";
+  const PayrollValidation v = validate();
+  const std::string warning = "Payroll 1 was saved as a PDF on " + status().savedOn +
+                              " and has changed since; send an amended payroll if the first one was submitted.";
+  const auto& w = v.review.Warnings;
+  auto at = std::find(w.begin(), w.end(), warning);
+  ASSERT_NE(at, w.end());
+  ASSERT_NE(at + 1, w.end());
+  EXPECT_TRUE((at + 1)->starts_with("MANUAL:"));
+  EXPECT_FALSE((at - 1)->starts_with("MANUAL:"));
+  EXPECT_NE(v.report.find("- " + warning + "\r\n- MANUAL:"), std::string::npos);
+  EXPECT_NE(v.report.find("Week ending: 2026-10-23\r\nPDF: changed since saved as PDF on "), std::string::npos);
+}
+
+TEST_F(PdfHistory, AmendedOnlyWhenAsked) {
+  ASSERT_TRUE(save("a.pdf").ok);
+  week()["entries"].get_array()[0].get_object()["day1_st"] = "7";
+  const PdfStatus changed = status();
+  EXPECT_EQ(amendedPayrollLine(changed), "AMENDED PAYROLL: replaces payroll 1 saved as PDF on " + changed.savedOn);
+  ASSERT_TRUE(save("b.pdf", true).ok);
+  ASSERT_TRUE(save("c.pdf", false).ok);
+  const Value stored = storedWeek();
+  const List& history = pdfHistory(stored);
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_EQ(get(history[1], "amended"), "true");
+  EXPECT_EQ(get(history[2], "amended"), "false");
+  const std::string marked = *readFile(out("b.pdf")), unmarked = *readFile(out("c.pdf"));
+  EXPECT_NE(marked, unmarked);
+  EXPECT_EQ(unmarked, preparePDF(store_, weekValue(), PdfAction::Export).bytes);
+  EXPECT_EQ(status().state, PdfState::Saved);
+}
+
+TEST_F(PdfHistory, CopyNextWeekDropsTheHistoryBackupAndRestoreKeepIt) {
+  ASSERT_TRUE(save("a.pdf").ok);
+  const Outcome copied = copyWeek(store_, 0);
+  ASSERT_TRUE(copied.ok);
+  const Value copy = listOf(store_.Data, "weeks")[static_cast<std::size_t>(copied.index)];
+  EXPECT_FALSE(copy.get_object().contains(kPdfHistoryKey));
+  EXPECT_EQ(pdfStatus(store_, copy).state, PdfState::NotSaved);
+  EXPECT_EQ(pdfHistory(weekValue()).size(), 1u);
+
+  const fs::path backup = out("backup.json");
+  ASSERT_TRUE(backupRecords(store_, backup).ok);
+  const Value kept = pdfHistory(weekValue())[0];
+  week().erase(kPdfHistoryKey);
+  ASSERT_TRUE(restoreRecords(store_, backup).ok);
+  ASSERT_EQ(pdfHistory(weekValue()).size(), 1u);
+  EXPECT_EQ(pdfHistory(weekValue())[0], kept);
+  const Value stored = storedWeek();
+  EXPECT_EQ(pdfHistory(stored)[0], kept);
+  EXPECT_EQ(status().state, PdfState::Saved);
+}
+
+// The file stays and the one failure says it was written but not recorded,
+// whatever step of the record's save fails.
+TEST_F(PdfHistory, AFailedRecordSaveKeepsThePDFAndSaysSo) {
+  int pdfSteps = 0;
+  {
+    FailFileStepAt count(0);
+    PreparedPDF doc = preparePDF(store_, weekValue(), PdfAction::Export);
+    ASSERT_TRUE(writePDF(out("count.pdf"), doc.bytes));
+    pdfSteps = count.steps();
+  }
+  const std::string records = *readFile(store_.root / "records.json");
+  for (int step = pdfSteps + 1; step <= pdfSteps + 5; ++step) {
+    const fs::path file = out("step" + std::to_string(step) + ".pdf");
+    Outcome o;
+    {
+      FailFileStepAt fail(step);
+      o = savePDFWithRecord(store_, 0, file, false);
+    }
+    ASSERT_FALSE(o.ok) << step;
+    ASSERT_TRUE(o.failure) << step;
+    EXPECT_TRUE(o.failure->message.starts_with("The PDF was saved:\r\n" + pathText(file) +
+                                               "\r\n\r\nbut it could not be recorded in the week's PDF history: "))
+        << o.failure->message;
+    EXPECT_TRUE(fs::exists(file)) << step;
+    EXPECT_TRUE(pdfHistory(weekValue()).empty()) << step;
+    EXPECT_EQ(*readFile(store_.root / "records.json"), records) << step;
+  }
+
+  // Another process changed records.json: the same, after reading it again.
+  auto other = newStore(store_.root);
+  ASSERT_TRUE(other);
+  other->Data["projects"].get_array()[0].get_object()["location"] = "Elsewhere";
+  ASSERT_TRUE(other->save());
+  const Outcome o = save("late.pdf");
+  ASSERT_TRUE(o.failure);
+  EXPECT_TRUE(o.reloaded);
+  EXPECT_NE(o.failure->message.find("but it could not be recorded"), std::string::npos);
+  EXPECT_TRUE(fs::exists(out("late.pdf")));
+  EXPECT_TRUE(pdfHistory(weekValue()).empty());
+}
+
+}  // namespace
+}  // namespace ww
