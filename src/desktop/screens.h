@@ -25,6 +25,10 @@ void previewPDF();
 void doBackup(bool restore);
 void copyWeek();
 void validateSelected();
+// The Reports page's worksheet and labour summary (report_files.cpp).
+void renderReportFiles();
+void exportWeekSheet();
+void saveLabourSummary();
 // true when the tab's values were saved (or there was nothing to save).
 bool saveWorkerDetails(bool quiet);
 bool saveWeekContact();
