@@ -171,16 +171,8 @@ Result<LabourSummary> labourSummary(const Store& store, std::string_view project
 namespace {
 
 SheetCell figureCell(Hundredths v) { return SheetCell::figure(hundredthsText(v)); }
-SheetCell countCell(long long n) {
-  SheetCell c = SheetCell::textCell(std::to_string(n));
-  c.number = true;
-  return c;
-}
-SheetCell shareCell(Hundredths part, Hundredths whole) {
-  SheetCell c = SheetCell::textCell(shareText(part, whole));
-  c.number = true;
-  return c;
-}
+SheetCell countCell(long long n) { return SheetCell::numberCell(std::to_string(n), -1); }
+SheetCell shareCell(Hundredths part, Hundredths whole) { return SheetCell::numberCell(shareText(part, whole), 1); }
 
 SheetRow headings(std::initializer_list<std::string_view> titles) {
   SheetRow row;

@@ -13,15 +13,18 @@ namespace ww {
 struct SheetCell {
   std::string text;
   bool number = false;
-  // Shown with two decimals (a money or hours figure); only for numbers.
-  bool twoDecimals = false;
+  // Decimals a workbook shows a number with: 2 (money and hours), 1 (a
+  // percentage), or -1 as typed.
+  int decimals = -1;
   // The header's look (bold in a workbook).
   bool heading = false;
 
-  static SheetCell textCell(std::string_view s) { return {std::string(s), false, false, false}; }
-  static SheetCell headingCell(std::string_view s) { return {std::string(s), false, false, true}; }
+  static SheetCell textCell(std::string_view s) { return {std::string(s), false, -1, false}; }
+  static SheetCell headingCell(std::string_view s) { return {std::string(s), false, -1, true}; }
   // A figure computed with two decimals ("1502.00", "-20.00").
-  static SheetCell figure(std::string_view s) { return {std::string(s), true, true, false}; }
+  static SheetCell figure(std::string_view s) { return {std::string(s), true, 2, false}; }
+  // A number written with `decimals` decimals ("12.5" with 1).
+  static SheetCell numberCell(std::string_view s, int decimals) { return {std::string(s), true, decimals, false}; }
 };
 
 using SheetRow = std::vector<SheetCell>;

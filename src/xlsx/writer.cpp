@@ -22,10 +22,11 @@ void put32(std::string& out, unsigned long v) {
   put16(out, static_cast<unsigned>((v >> 16) & 0xFFFF));
 }
 
-// Raw deflate (no zlib header), as ZIP method 8 stores it.
-std::string deflateRaw(std::string_view in) {
+}  // namespace
+
+std::string deflateRaw(std::string_view in, int level) {
   z_stream z{};
-  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
   std::string out(deflateBound(&z, static_cast<uLong>(in.size())), '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
   z.avail_in = static_cast<uInt>(in.size());
@@ -36,6 +37,8 @@ std::string deflateRaw(std::string_view in) {
   deflateEnd(&z);
   return out;
 }
+
+namespace {
 
 // 1980-01-01 00:00, the earliest time a ZIP entry can carry: the same
 // workbook gives the same bytes.
@@ -50,7 +53,7 @@ std::string writeArchive(const std::vector<std::pair<std::string, std::string>>&
   for (const auto& [name, data] : parts) {
     const unsigned long crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()),
                                     static_cast<uInt>(data.size()));
-    const std::string packed = deflateRaw(data);
+    const std::string packed = deflateRaw(data, Z_DEFAULT_COMPRESSION);
     const unsigned long offset = static_cast<unsigned long>(out.size());
     // Bit 11: names are UTF-8.
     auto header = [&](std::string& s, bool central) {
@@ -186,15 +189,30 @@ constexpr std::string_view kXmlDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" 
 constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::string_view kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
+// The XML declaration and the opening tag of a part's root element in the
+// spreadsheet namespace, with the relationships prefix.
+std::string partStart(std::string_view root) {
+  std::string s(kXmlDecl);
+  s += "<";
+  s += root;
+  s += " xmlns=\"";
+  s += kMainNs;
+  s += "\" xmlns:r=\"";
+  s += kRelNs;
+  s += "\">";
+  return s;
+}
+
 // Cell styles (cellXfs): 0 plain, 1 bold heading, 2 number with two
-// decimals (built-in format 2, "0.00").
-constexpr int kStylePlain = 0, kStyleHeading = 1, kStyleTwoDecimals = 2;
+// decimals (built-in format 2, "0.00"), 3 with one (format 164, "0.0").
+constexpr int kStylePlain = 0, kStyleHeading = 1, kStyleTwoDecimals = 2, kStyleOneDecimal = 3;
 
 std::string stylesPart() {
   std::string s(kXmlDecl);
   s += "<styleSheet xmlns=\"";
   s += kMainNs;
   s += "\">"
+       "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.0\"/></numFmts>"
        "<fonts count=\"2\">"
        "<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
        "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
@@ -203,10 +221,11 @@ std::string stylesPart() {
        "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-       "<cellXfs count=\"3\">"
+       "<cellXfs count=\"4\">"
        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
        "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
        "<xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+       "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
        "</cellXfs>"
        "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
        "</styleSheet>";
@@ -249,12 +268,7 @@ class SharedStrings {
 std::string sheetPart(const Sheet& sheet, SharedStrings& strings) {
   std::size_t width = 0;
   for (const SheetRow& row : sheet.rows) width = std::max(width, row.size());
-  std::string s(kXmlDecl);
-  s += "<worksheet xmlns=\"";
-  s += kMainNs;
-  s += "\" xmlns:r=\"";
-  s += kRelNs;
-  s += "\">";
+  std::string s = partStart("worksheet");
   if (width && !sheet.rows.empty())
     s += "<dimension ref=\"A1:" + sheetColumnName(static_cast<int>(width) - 1) + std::to_string(sheet.rows.size()) +
          "\"/>";
@@ -280,7 +294,10 @@ std::string sheetPart(const Sheet& sheet, SharedStrings& strings) {
     for (std::size_t c = 0; c < row.size(); ++c) {
       const SheetCell& cell = row[c];
       if (cell.text.empty()) continue;  // an empty cell is no cell
-      const int style = cell.heading ? kStyleHeading : cell.twoDecimals ? kStyleTwoDecimals : kStylePlain;
+      const int style = cell.heading            ? kStyleHeading
+                        : cell.decimals == 2    ? kStyleTwoDecimals
+                        : cell.decimals == 1    ? kStyleOneDecimal
+                                                : kStylePlain;
       s += "<c r=\"" + sheetColumnName(static_cast<int>(c)) + rowNo + "\"";
       if (style != kStylePlain) s += " s=\"" + std::to_string(style) + "\"";
       if (cell.number && plainNumber(cell.text)) {
@@ -321,12 +338,8 @@ Result<std::string> writeXLSX(const std::vector<Sheet>& sheets) {
       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
       "<Override PartName=\"/xl/workbook.xml\" "
       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
-  std::string workbook(kXmlDecl);
-  workbook += "<workbook xmlns=\"";
-  workbook += kMainNs;
-  workbook += "\" xmlns:r=\"";
-  workbook += kRelNs;
-  workbook += "\"><bookViews><workbookView/></bookViews><sheets>";
+  std::string workbook = partStart("workbook");
+  workbook += "<bookViews><workbookView/></bookViews><sheets>";
   std::string rels(kXmlDecl);
   rels += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   std::vector<std::string> sheetParts;

@@ -24,6 +24,10 @@ Result<std::string> writeXLSX(const std::vector<Sheet>& sheets);
 
 namespace zip {
 
+// Raw deflate (no zlib header), as ZIP method 8 stores it; level as zlib's
+// (-1 its default).
+std::string deflateRaw(std::string_view in, int level = -1);
+
 // A ZIP archive of the named parts, each deflated, in the order given.
 std::string writeArchive(const std::vector<std::pair<std::string, std::string>>& parts);
 

@@ -72,9 +72,10 @@ for want in "WAGEWRIGHT - LABOUR SUMMARY" "page 1 of 1" "Example, Blair" "All cl
   expect_contains "$out" "$want" "labour PDF"
 done
 expect_contains "$(cat "$work/labour.csv")" $'Apprentice share of all hours (%),38.0\r\n' "labour CSV"
-"$py" -c 'import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); print(wb.sheetnames, wb["Workers"].freeze_panes)' \
+"$py" -c 'import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); c=wb["Classifications"]["E3"]
+print(wb.sheetnames, wb["Workers"].freeze_panes, c.value, c.number_format, wb["Workers"]["J2"].number_format)' \
   "$work/labour.xlsx" >"$work/names"
-expect_equal "$(cat "$work/names")" "['Summary', 'Workers', 'Classifications', 'Weeks'] A2" "labour workbook"
+expect_equal "$(cat "$work/names")" "['Summary', 'Workers', 'Classifications', 'Weeks'] A2 100.0 0.0 0.00" "labour workbook"
 
 expect_status 1 "$cli" --data "$data" labour nope
 expect_equal "$errout" "Project not found." "labour project"
