@@ -44,12 +44,12 @@ const Table kWorkers{{{"Worker", 35, 145, false},
                       {"Project gross", 630, 68, true},
                       {"Fringe credits", 697, 65, true},
                       {"Cash fringes", 757, 58, true}}};
-const Table kClasses{{{"Classification", 35, 230, false},
-                      {"Journeyworker hours", 370, 95, true},
-                      {"Apprentice hours", 460, 85, true},
-                      {"Total hours", 540, 75, true},
-                      {"Apprentice % of classification", 660, 115, true},
-                      {"Apprentice % of all hours", 757, 92, true}}};
+const Table kClasses{{{"Classification", 35, 220, false},
+                      {"Journeyworker hours", 345, 85, true},
+                      {"Apprentice hours", 430, 80, true},
+                      {"Total hours", 505, 70, true},
+                      {"Apprentice % of classification", 635, 125, true},
+                      {"Apprentice % of all hours", 757, 100, true}}};
 const Table kWeeks{{{"Week ending", 35, 70, false},
                     {"Payroll #", 150, 45, true},
                     {"Workers", 205, 50, true},

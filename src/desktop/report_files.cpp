@@ -44,9 +44,10 @@ void renderReportFiles() {
   const Value week(selectedReportWeek());
   const int chosen = get(week, "id").empty() ? (allProjects().empty() ? -1 : 0) : weekFormProject(*a.appStore, week);
   setSel(projects, chosen, true);
-  field("labourfrom", "First week ending", "", 920, 608, 125);
-  field("labourto", "Last week ending", "", 1055, 608, 125);
+  field("labourfrom", "From", "", 920, 608, 125);
+  field("labourto", "To", "", 1055, 608, 125);
   button(ID_LABOUR, "Labour Summary", 920, 676, 260, 40, true);
+  label("labournote", "Week endings as YYYY-MM-DD; leave empty for all weeks.", 920, 724, 284, 40);
 }
 
 void exportWeekSheet() {

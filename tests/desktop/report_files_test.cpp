@@ -43,11 +43,12 @@ TEST_F(ReportFilesTest, ControlsBelowThePreview) {
       {ID_EXPORTWEEK, "", "BUTTON", 920, 486, 260, 40, "Export Week as Excel / CSV"},
       {0, "labourheading", "STATIC", 920, 546, 260, 20, "LABOUR SUMMARY"},
       {0, "labourproject", "COMBOBOX", 920, 570, 260, 200, ""},
-      {0, "lab_labourfrom", "STATIC", 920, 608, 125, 20, "First week ending"},
+      {0, "lab_labourfrom", "STATIC", 920, 608, 125, 20, "From"},
       {0, "labourfrom", "EDIT", 920, 631, 125, 30, ""},
-      {0, "lab_labourto", "STATIC", 1055, 608, 125, 20, "Last week ending"},
+      {0, "lab_labourto", "STATIC", 1055, 608, 125, 20, "To"},
       {0, "labourto", "EDIT", 1055, 631, 125, 30, ""},
       {ID_LABOUR, "", "BUTTON", 920, 676, 260, 40, "Labour Summary"},
+      {0, "labournote", "STATIC", 920, 724, 284, 40, "Week endings as YYYY-MM-DD; leave empty for all weeks."},
   };
   for (const Place& p : places) {
     Handle h = p.id ? ui.byId(p.id) : ctlOf(p.key);
