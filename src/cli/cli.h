@@ -74,6 +74,8 @@ int cmdSummary(Context& c);
 int cmdCheck(Context& c);
 int cmdImport(Context& c);
 int cmdPdf(Context& c);
+int cmdExport(Context& c);
+int cmdLabour(Context& c);
 int cmdShow(Context& c);
 int cmdPreview(Context& c);
 int cmdProject(Context& c);

@@ -51,7 +51,8 @@ int run(std::vector<std::string> args) {
       {"check", cmdCheck},       {"import", cmdImport},     {"pdf", cmdPdf},
       {"show", cmdShow},         {"preview", cmdPreview},   {"project", cmdProject},
       {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker},
-      {"backup", cmdBackup},     {"restore", cmdRestore},   {"rates", cmdRates}};
+      {"backup", cmdBackup},     {"restore", cmdRestore},   {"rates", cmdRates},
+      {"export", cmdExport},     {"labour", cmdLabour}};
   for (const Command& cmd : commands)
     if (command == cmd.name) return cmd.fn(c);
   std::cerr << "wagewright-cli: unknown command " << command << "\n" << help;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/entry.h"
+#include "core/sheet.h"
 
 namespace ww {
 
@@ -161,6 +162,10 @@ Result<List> readCSV(std::string_view bytes) {
   Grid grid;
   auto count = parseCSV(bytes, grid);
   if (!count) return std::unexpected(count.error());
+  // A cell kept from running as a formula when the file is opened in a
+  // spreadsheet ("'=..."; core/sheet.h) is read as the text protected.
+  for (std::size_t r = 1; r < grid.size(); ++r)
+    for (std::string& cell : grid[r]) cell = unprotectedCell(trim(cell));
   return tabular(grid, *count);
 }
 

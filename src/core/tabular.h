@@ -34,7 +34,8 @@ constexpr std::size_t kMaxCSVFields = 401;
 // "record on line %d; parse error on line %d, column %d: %v".
 Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid);
 
-// parseCSV, then tabular.
+// parseCSV, then tabular; data cells are unprotected (core/sheet.h:
+// "'=x" reads "=x").
 Result<List> readCSV(std::string_view bytes);
 
 // Header row of entry keys, then one normalised entry per non-blank row.

@@ -152,6 +152,8 @@ void dispatch(int id) {
     case ID_EDITWORKER: editWorker(); break;
     case ID_VALIDATE: validateSelected(); break;
     case ID_PREVIEW: previewPDF(); break;
+    case ID_EXPORTWEEK: exportWeekSheet(); break;
+    case ID_LABOUR: saveLabourSummary(); break;
     case ID_TABHOURS: switchTab("hours"); break;
     case ID_TABPAY: switchTab("pay"); break;
     case ID_TABFRINGE: switchTab("fringe"); break;

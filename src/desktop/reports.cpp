@@ -69,6 +69,7 @@ void renderReports() {
   label("reportnote", "Review all payroll figures and sign the Statement of Compliance.", 920, 308,
         284, 105);
   button(ID_PREVIEW, "Preview PDF", 920, 430, 260, 40, true);
+  renderReportFiles();
 }
 
 void validateSelected() {

@@ -27,6 +27,10 @@ void doBackup(bool restore);
 void copyWeek();
 void nextNoWorkWeek();
 void validateSelected();
+// The Reports page's worksheet and labour summary (report_files.cpp).
+void renderReportFiles();
+void exportWeekSheet();
+void saveLabourSummary();
 // true when the tab's values were saved (or there was nothing to save).
 bool saveWorkerDetails(bool quiet);
 bool saveWeekContact();

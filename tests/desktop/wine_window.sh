@@ -15,7 +15,9 @@
 # Reports page, validated (the report file is checked), saved as PDF through
 # the real save dialog twice, the second time over the first file through
 # the overwrite prompt (qpdf --check, and the same bytes as the command
-# line's pdf of that week), and a workbook is imported through the real open
+# line's pdf of that week); the week is exported as a workbook and the
+# project's labour summary saved as PDF from the Reports page (the same
+# bytes as the command line's export and labour), and a workbook is imported through the real open
 # dialog with Yes; a backup is made, a project added, the backup restored
 # (the project is gone); a week marked "No work performed" is saved, Next
 # No-Work Week follows it and its validation asks for no workers; "Open
@@ -445,6 +447,37 @@ if [ -n "$cli" ]; then
     fail "wagewright-cli pdf refused the sample week"
   cmp "$pdf" "$work/cli.pdf" || fail "the window's PDF differs from the command line's"
 fi
+
+# Reports: Export Week as Excel / CSV through the save dialog (".xlsx" from
+# its default extension), then the Labour Summary of the sample project as
+# PDF; both the same bytes as the command line's. Then back to the weekly
+# page, scrolled as before.
+click 107 474
+shoot reports_files
+sheet="$work/out dir/sample week.xlsx"
+click 1050 506
+choose_file "Save File" "$work/out dir/sample week" "Export Week as Excel / CSV"
+wait_window Wagewright "Export Week as Excel / CSV"
+answer Wagewright "Export Week as Excel / CSV"
+starts_with "$sheet" "PK" || fail "no workbook at $sheet"
+labour="$work/out dir/labour summary.pdf"
+click 1050 696
+choose_file "Save File" "$work/out dir/labour summary" "Labour Summary"
+wait_window Wagewright "Labour Summary"
+answer Wagewright "Labour Summary"
+starts_with "$labour" "%PDF-" || fail "no labour summary at $labour"
+qpdf --check "$labour" >"$work/qpdf_labour.log" 2>&1 || fail "qpdf --check of the labour summary failed"
+if [ -n "$cli" ]; then
+  cp "$records" "$work/cli data/records.json"
+  "$cli" --data "$work/cli data" export week-demo -o "$work/cli.xlsx" >/dev/null ||
+    fail "wagewright-cli export refused the sample week"
+  cmp "$sheet" "$work/cli.xlsx" || fail "the window's workbook differs from the command line's"
+  "$cli" --data "$work/cli data" labour project-demo -o "$work/cli_labour.pdf" >/dev/null ||
+    fail "wagewright-cli labour refused the sample project"
+  cmp "$labour" "$work/cli_labour.pdf" || fail "the window's labour summary differs from the command line's"
+fi
+click 107 429
+page_down
 
 # Import Excel / CSV: the sample workbook through the open dialog, Yes.
 [ "$(week_entries 2026-10-23)" -eq 3 ] || fail "the sample week should hold 3 workers before the import"

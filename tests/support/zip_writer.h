@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "xlsx/writer.h"
+
 namespace ww::testing {
 
 struct ZipPart {
@@ -41,17 +43,7 @@ inline std::uint32_t u32For(std::string_view s, std::size_t at) {
 }
 
 inline std::string rawDeflate(std::string_view in, int level = Z_DEFAULT_COMPRESSION) {
-  z_stream z{};
-  deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, static_cast<uLong>(in.size())), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
+  return ww::zip::deflateRaw(in, level);
 }
 
 inline std::string makeZip(const std::vector<ZipPart>& parts) {

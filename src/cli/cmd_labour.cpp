@@ -1,0 +1,37 @@
+#include <filesystem>
+#include <ostream>
+
+#include "app/labour.h"
+#include "cli/cli.h"
+
+namespace ww::cli {
+
+// labour PROJECT [--from DATE] [--to DATE] [-o FILE]: the Reports page's
+// Labour Summary; printed as text unless -o names a .pdf, .xlsx or .csv
+// file.
+int cmdLabour(Context& c) {
+  const std::string line = "labour PROJECT [--from DATE] [--to DATE] [-o FILE.pdf|FILE.xlsx|FILE.csv]";
+  bool missing[3] = {false, false, false};
+  const auto from = takeOption(c, "--from", missing[0]);
+  const auto to = takeOption(c, "--to", missing[1]);
+  const auto output = takeOption(c, "-o", missing[2]);
+  if (missing[0] || missing[1] || missing[2] || c.args.size() != 1) return usage(c, line);
+  auto s = openStore(c);
+  if (!s) return kRefused;
+  auto summary = labourSummary(*s, c.args[0], from.value_or(""), to.value_or(""));
+  if (!summary) return refuse(c, summary.error().message);
+  if (!output) {
+    c.out << labourText(*summary);
+    return kOk;
+  }
+  const std::filesystem::path path = pathFromText(*output);
+  auto bytes = labourFileBytes(*summary, path);
+  if (!bytes) return refuse(c, bytes.error().message);
+  if (auto w = writeFilePrivate(path, *bytes); !w) return refuse(c, w.error().message);
+  std::error_code ec;
+  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
+  c.out << withLF(labourSavedMessage(ec ? path : shown)) << "\n";
+  return kOk;
+}
+
+}  // namespace ww::cli

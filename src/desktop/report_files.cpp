@@ -1,0 +1,92 @@
+// The Reports page's files for other programs: the chosen week as an Excel
+// or CSV worksheet, and a project's labour summary as PDF, Excel or CSV.
+#include "app/import.h"
+#include "app/labour.h"
+#include "app/weeks.h"
+#include "app/worksheet_export.h"
+
+#include "desktop/screens.h"
+#include "desktop/shell.h"
+
+namespace ww::desktop {
+
+using namespace std::string_view_literals;
+
+namespace {
+
+// The dialog's default extension follows the file type chosen in it.
+constexpr std::string_view kFilterWorksheet = "Excel workbook\0*.xlsx\0CSV (comma-separated)\0*.csv\0\0"sv;
+constexpr std::string_view kFilterLabour =
+    "PDF report\0*.pdf\0Excel workbook\0*.xlsx\0CSV (comma-separated)\0*.csv\0\0"sv;
+
+// Writes the bytes and says where, or shows why not.
+void saveAndTell(const std::filesystem::path& file, const Result<std::string>& bytes, const std::string& saved) {
+  if (!bytes) {
+    fail(bytes.error());
+    return;
+  }
+  if (Status s = writeFilePrivate(file, *bytes); !s) {
+    fail(s.error());
+    return;
+  }
+  popup(saved);
+}
+
+}  // namespace
+
+void renderReportFiles() {
+  App& a = app();
+  button(ID_EXPORTWEEK, "Export Week as Excel / CSV", 920, 486, 260, 40, true);
+  richLabel("labourheading", "LABOUR SUMMARY", 920, 546, 260, 20, "section");
+  Handle projects = combo("labourproject", 0, 920, 570, 260, 200);
+  for (const Value& p : allProjects()) addList(projects, get(p, "name"), true);
+  // The project of the week chosen in the list, else the first.
+  const Value week(selectedReportWeek());
+  const int chosen = get(week, "id").empty() ? (allProjects().empty() ? -1 : 0) : weekFormProject(*a.appStore, week);
+  setSel(projects, chosen, true);
+  field("labourfrom", "From", "", 920, 608, 125);
+  field("labourto", "To", "", 1055, 608, 125);
+  button(ID_LABOUR, "Labour Summary", 920, 676, 260, 40, true);
+  label("labournote", "Week endings as YYYY-MM-DD; leave empty for all weeks.", 920, 724, 284, 40);
+}
+
+void exportWeekSheet() {
+  const Value week(selectedReportWeek());
+  if (get(week, "id").empty()) {
+    popup(kSelectWeekFirst);
+    return;
+  }
+  Result<Sheet> sheet = weekWorksheet(week);
+  if (!sheet) {
+    fail(sheet.error());
+    return;
+  }
+  Result<std::string> chosen = chooseFile(true, kFilterWorksheet, kWorksheetDefaultExtension);
+  if (!chosen) return;
+  const std::filesystem::path file = withWorksheetExtension(pathFromText(*chosen));
+  saveAndTell(file, worksheetBytes(*sheet, worksheetFormat(file).value_or(WorksheetFormat::XLSX)),
+              worksheetSavedMessage(file));
+}
+
+void saveLabourSummary() {
+  App& a = app();
+  const List& projects = allProjects();
+  const int p = sel(ctlOf("labourproject"), "combo");
+  if (p < 0 || static_cast<std::size_t>(p) >= projects.size()) {
+    popup("Choose a project.");
+    return;
+  }
+  Result<LabourSummary> summary =
+      labourSummary(*a.appStore, get(projects[static_cast<std::size_t>(p)], "id"), trim(getField("labourfrom")),
+                    trim(getField("labourto")));
+  if (!summary) {
+    popup(summary.error().message);
+    return;
+  }
+  Result<std::string> chosen = chooseFile(true, kFilterLabour, "pdf");
+  if (!chosen) return;
+  const std::filesystem::path file = withLabourExtension(pathFromText(*chosen));
+  saveAndTell(file, labourFileBytes(*summary, file), labourSavedMessage(file));
+}
+
+}  // namespace ww::desktop

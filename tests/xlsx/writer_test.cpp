@@ -1,0 +1,67 @@
+#include "xlsx/writer.h"
+
+#include <gtest/gtest.h>
+
+#include "xlsx/xlsx.h"
+#include "xlsx/zip.h"
+
+namespace ww {
+namespace {
+
+TEST(WriterTest, ColumnNames) {
+  for (int i : {0, 25, 26, 51, 52, 400, 701, 702}) EXPECT_EQ(sheetColumn(sheetColumnName(i)), i) << i;
+  EXPECT_EQ(sheetColumnName(0), "A");
+  EXPECT_EQ(sheetColumnName(26), "AA");
+  EXPECT_EQ(sheetColumnName(400), "OK");
+}
+
+std::string part(const std::string& book, const std::string& name) {
+  auto a = zip::open(book);
+  EXPECT_TRUE(a);
+  for (const auto& e : a->entries)
+    if (e.name == name) return *zip::read(*a, e, 1 << 20);
+  ADD_FAILURE() << "no part " << name;
+  return {};
+}
+
+// Our reader gets back every cell's text: numbers as written, text with
+// accents, line breaks, CR LF, XML's special characters and controls.
+TEST(WriterTest, ReadBackByOurReader) {
+  const std::vector<std::string> texts = {"Núñez & Söhne <A>", "two\nlines", "cr\r\nlf", "say \"hi\"",
+                                          "tab\there", " lead and trail "};
+  Sheet s{"Week ending 2026-10-23", {}, true};
+  s.rows.push_back({SheetCell::headingCell("a"), SheetCell::headingCell("b"), SheetCell::headingCell("c")});
+  for (const std::string& t : texts) {
+    SheetCell n = SheetCell::textCell("08.50");
+    n.number = true;
+    s.rows.push_back({SheetCell::textCell(t), n, SheetCell::figure("-20.00")});
+  }
+  s.rows.push_back({SheetCell::textCell(""), SheetCell::textCell(""), SheetCell::textCell("only C")});
+  auto book = writeXLSX({s});
+  ASSERT_TRUE(book) << book.error().message;
+  auto grid = readSheetGrid(*book);
+  ASSERT_TRUE(grid) << grid.error().message;
+  ASSERT_EQ(grid->rows.size(), texts.size() + 2);
+  EXPECT_EQ(grid->rows[0], (std::vector<std::string>{"a", "b", "c"}));
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(grid->rows[i + 1], (std::vector<std::string>{texts[i], "08.50", "-20.00"})) << i;
+  EXPECT_EQ(grid->rows.back(), (std::vector<std::string>{"", "", "only C"}));
+
+  const std::string sheet = part(*book, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<c r=\"B2\"><v>08.50</v></c>"), std::string::npos) << "a number is a number";
+  EXPECT_NE(sheet.find("<c r=\"C2\" s=\"2\"><v>-20.00</v></c>"), std::string::npos) << "figures show 0.00";
+  EXPECT_NE(sheet.find("<c r=\"A1\" s=\"1\" t=\"s\">"), std::string::npos) << "the header is bold text";
+  EXPECT_NE(sheet.find("state=\"frozen\""), std::string::npos);
+}
+
+TEST(WriterTest, SameSheetsSameBytesAndRefusals) {
+  Sheet s{"Tab/with:bad*chars?[]", {{SheetCell::textCell("x")}}, false};
+  EXPECT_EQ(*writeXLSX({s}), *writeXLSX({s}));
+  EXPECT_NE(part(*writeXLSX({s}), "xl/workbook.xml").find("name=\"Tab with bad chars   \""), std::string::npos);
+  EXPECT_FALSE(writeXLSX({}));
+  Sheet big{"big", {{SheetCell::textCell(std::string(32768, 'x'))}}, false};
+  EXPECT_FALSE(writeXLSX({big}));
+}
+
+}  // namespace
+}  // namespace ww
