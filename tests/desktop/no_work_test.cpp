@@ -81,9 +81,13 @@ TEST_F(NoWorkScreens, MarkSaveValidateAndPrint) {
   EXPECT_EQ(at("final_payroll").current, 0);
   EXPECT_TRUE(at("entries").rows.empty());
 
+  // The saved week shows its PDF state; the next no-work week has no history.
+  const std::string savedOn =
+      std::string(storedWeek(1).at("pdf_history").as_array().back().at("saved_at").as_string()).substr(0, 10);
   ui.clickId(ID_REPORTS);
   EXPECT_EQ(at("weeks").rows,
-            (std::vector<std::string>{"2026-10-23 | Payroll #1 | 3 worker(s)", "2026-10-30 | Payroll #2 | no work",
+            (std::vector<std::string>{"2026-10-23 | Payroll #1 | 3 worker(s)",
+                                      "2026-10-30 | Payroll #2 | no work | saved as PDF on " + savedOn,
                                       "2026-11-06 | Payroll #3 | no work"}));
 
   // Clearing the mark brings the old refusal back.
