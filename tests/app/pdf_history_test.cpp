@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "app/backup.h"
 #include "app/copy_week.h"
@@ -16,6 +15,7 @@
 #include "core/fault.h"
 #include "core/json.h"
 #include "core/sha256.h"
+#include "support/text_shape.h"
 #include "test_util.h"
 #include "wh347/pages.h"
 
@@ -67,7 +67,7 @@ TEST_F(PdfHistory, ASaveRecordsTheFileItWroteAndAWeekWithoutRecordsIsUnchanged) 
   const List& history = pdfHistory(stored);
   ASSERT_EQ(history.size(), 1u);
   const Value& r = history[0];
-  EXPECT_TRUE(std::regex_match(get(r, "saved_at"), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+  EXPECT_TRUE(ww::test::hasShape(get(r, "saved_at"), "####-##-##T##:##:##Z")) << get(r, "saved_at");
   EXPECT_EQ(get(r, "file_name"), "Week 1.pdf");
   EXPECT_EQ(get(r, "file_sha256"), sha256Hex(bytes));
   EXPECT_EQ(get(r, "payroll_no"), "1");
@@ -128,8 +128,8 @@ TEST_F(PdfHistory, ChangedExactlyWhenWeekOrProjectDiffer) {
     c.change(*this);
     EXPECT_EQ(status().state, c.state) << c.what;
   }
-  EXPECT_TRUE(std::regex_match(pdfStateText(status()),
-                               std::regex(R"(changed since saved as PDF on \d{4}-\d\d-\d\d)")));
+  EXPECT_TRUE(ww::test::hasShape(pdfStateText(status()), "changed since saved as PDF on ####-##-##"))
+      << pdfStateText(status());
 }
 
 TEST_F(PdfHistory, ValidateWarnsOfAChangedWeekBeforeTheReminders) {

@@ -2,11 +2,11 @@
 // weekly page, the history list, the amended question and the box of a
 // PDF written but not recorded.
 #include <filesystem>
-#include <regex>
 
 #include "app/pdf_history.h"
 #include "core/fault.h"
 #include "desktop/fixture.h"
+#include "support/text_shape.h"
 
 namespace ww::desktop::test {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(PdfHistoryWindow, StatesAndHistoryAfterASave) {
   ASSERT_NE(ctlOf("pdfhistory"), 0u);
   const std::vector<std::string> rows = ui.at(ctlOf("pdfhistory")).rows;
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_TRUE(std::regex_match(rows[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d UTC \| first\.pdf \| not amended \| 3 worker\(s\) \| gross 3066\.00)")))
+  EXPECT_TRUE(ww::test::hasShape(rows[0], "####-##-## ##:## UTC | first.pdf | not amended | 3 worker(s) | gross 3066.00"))
       << rows[0];
   onPage("weeks");
   EXPECT_EQ(ui.at(ctlOf("pdfstate")).text, "WH-347 PDF: saved as PDF on " + day);
