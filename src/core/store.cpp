@@ -117,23 +117,26 @@ constexpr int kTempNames = 16;
 // always did. `made` is the file created.
 HANDLE createTemp(const fs::path& preferred, fs::path& made) {
   fs::path name = preferred;
+  DWORD code = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt <= kTempNames; ++attempt) {
     HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       made = name;
       return h;
     }
-    const DWORD code = GetLastError();
+    code = GetLastError();
     if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED) break;
-    const DWORD attrs = GetFileAttributesW(name.c_str());
-    const bool folder = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
-                        !(attrs & FILE_ATTRIBUTE_REPARSE_POINT);
-    if (attrs == INVALID_FILE_ATTRIBUTES || (attempt == 0 && folder)) {
-      SetLastError(code);
-      break;
+    if (attempt == 0) {
+      const DWORD attrs = GetFileAttributesW(name.c_str());
+      if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(attrs & FILE_ATTRIBUTE_REPARSE_POINT))
+        break;
     }
+    // Another writer's file may already be renamed away by now; a unique
+    // name is tried either way.
     name = uniqueBeside(preferred);
   }
+  SetLastError(code);
   return INVALID_HANDLE_VALUE;
 }
 #else
