@@ -104,8 +104,10 @@ void exportPDF() {
     return;
   }
   // The lists show the new state (the file may be written even when the
-  // record was not).
+  // record was not); the weekly page stays where the user had scrolled it.
+  const int scroll = a.weekScroll;
   render();
+  setWeekScroll(scroll);
   showOutcome(saved);
 }
 

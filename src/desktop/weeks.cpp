@@ -49,8 +49,9 @@ void renderWeeks() {
   button(ID_NOWORKWEEK, "Next No-Work Week", 428, 518, 190, 38, true);
   button(ID_SAVEWEEK, "Save Week", 720, 470, 155, 40, true);
   // Only a week saved as PDF says so: the page of any other is as it was.
+  // Right of Next No-Work Week, under Save Week.
   if (const PdfStatus pdf = pdfStatus(*a.appStore, weekValue); !a.weekNew && pdf.state != PdfState::NotSaved)
-    label("pdfstate", "WH-347 PDF: " + pdfStateText(pdf), 270, 522, 600, 24);
+    label("pdfstate", "WH-347 PDF: " + pdfStateText(pdf), 630, 526, 600, 24);
 
   richLabel("officialheading", "2. CERTIFYING OFFICIAL  \u2014 saved with this payroll week", 270,
             565, 850, 26, "section");
