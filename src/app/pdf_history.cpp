@@ -1,7 +1,7 @@
 #include "app/pdf_history.h"
 
 #include <chrono>
-#include <cstdio>
+#include <utility>
 
 #include "app/export.h"
 #include "app/projects.h"
@@ -119,8 +119,12 @@ std::string utcTimestamp() {
   const long long secs = now.time_since_epoch().count();
   long long days = secs / 86400, rest = secs % 86400;
   if (rest < 0) rest += 86400, --days;
-  char clock[16];
-  std::snprintf(clock, sizeof clock, "T%02lld:%02lld:%02lldZ", rest / 3600, rest / 60 % 60, rest % 60);
+  // Digits placed by hand, as formatDate does: no printf for text that lands in a file.
+  std::string clock = "T00:00:00Z";
+  for (const auto& [at, v] : {std::pair{1, rest / 3600}, {4, rest / 60 % 60}, {7, rest % 60}}) {
+    clock[at] = static_cast<char>('0' + v / 10);
+    clock[at + 1] = static_cast<char>('0' + v % 10);
+  }
   return formatDate(static_cast<long>(days)) + clock;
 }
 

@@ -74,6 +74,8 @@ for h in csv_fuzz:csv wd_fuzz:wd xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:bu
   corpus="$out/corpus_$name"
   mkdir -p "$corpus"
   cp -n "$here/seeds/$seeds"/* "$corpus/"
+  # The wage determination texts of the tests seed their reader too.
+  [ "$seeds" != wd ] || cp -n "$root/tests/fixtures/wd"/*.txt "$corpus/"
   echo "== $name (${seconds}s)"
   if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 "${limits[@]}" \
         -max_len=65536 -print_final_stats=1 "$corpus" 2>"$out/$name.log"); then
