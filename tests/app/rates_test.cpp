@@ -14,18 +14,14 @@
 #include "app/weeks.h"
 #include "core/json.h"
 #include "core/wage_rates.h"
+#include "support/wd_fixture.h"
 
 namespace ww {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string wdFile(std::string_view name) {
-  std::ifstream f(std::string(WW_SOURCE_DIR) + "/tests/fixtures/wd/" + std::string(name), std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string wdFile(std::string_view name) { return ww::test::wdFixture(name); }
 
 class RatesTest : public ::testing::Test {
  protected:

@@ -2,24 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "core/readiness.h"
 #include "core/week.h"
 #include "test_util.h"
+#include "support/wd_fixture.h"
 
 namespace ww {
 namespace {
 
 using test::rec;
 
-std::string fixture(std::string_view name) {
-  std::ifstream f(std::string(WW_SOURCE_DIR) + "/tests/fixtures/wd/" + std::string(name), std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string fixture(std::string_view name) { return ww::test::wdFixture(name); }
 
 Value projectWith(const Record& table) {
   Record p = rec(R"({"id":"p1","name":"Tower"})");

@@ -1,19 +1,13 @@
 #include "core/wd_text.h"
+#include "support/wd_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace ww {
 namespace {
 
-std::string fixture(std::string_view name) {
-  std::ifstream f(std::string(WW_SOURCE_DIR) + "/tests/fixtures/wd/" + std::string(name), std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string fixture(std::string_view name) { return ww::test::wdFixture(name); }
 
 // One row as "mark id date | name | basic | fringe [**] [FN]".
 std::string rowText(const WdRow& r) {

@@ -1,0 +1,16 @@
+// The wage determination texts kept under tests/fixtures/wd.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/store.h"
+
+namespace ww::test {
+
+inline std::string wdFixture(std::string_view name) {
+  return readFile(std::filesystem::path(WW_SOURCE_DIR) / "tests/fixtures/wd" / std::string(name)).value_or("");
+}
+
+}  // namespace ww::test
