@@ -44,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-Record makeData() {
+Record makeData(int weekCount = 2600) {
   std::mt19937 rng(7);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const char* classes[] = {"Electrician", "Laborer", "Carpenter", "Plumber", "Operator"};
@@ -63,7 +63,7 @@ Record makeData() {
   for (int e = 0; e < 200; ++e)
     employees.push_back(Record{{"id", "emp" + std::to_string(e)}, {"first_name", first[e % 8]},
                                {"last_name", last[e % 7]}, {"classification", classes[e % 5]}});
-  for (int w = 0; w < 2600; ++w) {
+  for (int w = 0; w < weekCount; ++w) {
     List entries;
     for (int i = 0; i < 25; ++i) {
       Record e;
@@ -326,8 +326,8 @@ int openPeak(const char* dir, const char* out) {
 // The store above written into a data folder for the window's benchmark
 // (bench/window.sh), with its third week grown to 300 workers: the weekly
 // job on a large week as well as on years of ordinary ones.
-int writeRecords(const char* dir) {
-  Record data = makeData();
+int writeRecords(const char* dir, int weekCount) {
+  Record data = makeData(weekCount);
   List& entries = data["weeks"].get_array()[2].get_object()["entries"].get_array();
   const List crew = entries;
   for (int copy = 1; entries.size() < 300; ++copy)
@@ -345,7 +345,11 @@ int writeRecords(const char* dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strncmp(argv[1], "--write-records=", 16) == 0) return writeRecords(argv[1] + 16);
+  if (argc >= 2 && std::strncmp(argv[1], "--write-records=", 16) == 0) {
+    int weeks = 2600;
+    if (argc == 3 && std::strncmp(argv[2], "--weeks=", 8) == 0) weeks = std::atoi(argv[2] + 8);
+    return writeRecords(argv[1] + 16, weeks);
+  }
   if (argc == 3 && std::strncmp(argv[1], "--open-peak=", 12) == 0 && std::strncmp(argv[2], "--peak-out=", 11) == 0)
     return openPeak(argv[1] + 12, argv[2] + 11);
   benchmark::Initialize(&argc, argv);

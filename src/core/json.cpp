@@ -13,6 +13,7 @@
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/value_stack.hpp>
 
+#include "core/parallel.h"
 #include "core/utf8.h"
 
 namespace ww {
@@ -522,6 +523,56 @@ Result<Record> JSONObjectReader::finish() {
 void appendJSON(std::string& out, const Value& v, int depth) {
   KeyOrders orders;
   encode(out, v, depth, orders);
+}
+
+Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::string_view)>& put) {
+  if (data.empty()) return put("{}");
+  std::vector<const json::key_value_pair*> top;
+  top.reserve(data.size());
+  for (const auto& kv : data) top.push_back(&kv);
+  std::sort(top.begin(), top.end(), [](auto* a, auto* b) {
+    return std::string_view(a->key()) < std::string_view(b->key());
+  });
+  // Records go to the threads in batches, a window of them at a time: a
+  // window's bytes are all that is held (a few MB even of 300-worker weeks).
+  constexpr std::size_t kBatch = 4, kWindow = 64;
+  std::vector<std::string> parts;
+  std::string text;
+  KeyOrders orders;
+  for (const json::key_value_pair* kv : top) {
+    text += kv == top.front() ? "{\n  " : ",\n  ";
+    appendString(text, kv->key());
+    text += ": ";
+    const Value& v = kv->value();
+    if (!v.is_array() || v.get_array().empty()) {
+      encode(text, v, 1, orders);
+      continue;
+    }
+    const List& list = v.get_array();
+    text += "[\n    ";
+    for (std::size_t from = 0; from < list.size(); from += kWindow) {
+      const std::size_t count = std::min(kWindow, list.size() - from);
+      parts.resize((count + kBatch - 1) / kBatch);
+      forRanges(count, kBatch, [&](std::size_t b, std::size_t e) {
+        std::string& out = parts[b / kBatch];
+        out.clear();
+        KeyOrders own;
+        for (std::size_t i = from + b; i < from + e; ++i) {
+          if (i) out += ",\n    ";
+          encode(out, list[i], 2, own);
+        }
+      });
+      if (!text.empty()) {
+        if (Status s = put(text); !s) return s;
+        text.clear();
+      }
+      for (const std::string& part : parts)
+        if (Status s = put(part); !s) return s;
+    }
+    text += "\n  ]";
+  }
+  text += "\n}";
+  return put(text);
 }
 
 std::string encodeJSON(const Value& v) {

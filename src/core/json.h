@@ -1,6 +1,7 @@
 // Reading and writing the records.json encoding.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,11 @@ class JSONObjectReader {
 // \ufffd, numbers in shortest round-trip form (exponent below 1e-6 and from
 // 1e21), [] and {} for empty containers.
 std::string encodeJSON(const Value& v);
+// encodeJSON(data) handed to `put` piece by piece as it is made, the
+// records of the top-level lists encoded on all cores a few at a time, so
+// that no more than a few records' bytes are held at once. Stops at the
+// first piece put refuses, and gives its error.
+Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::string_view)>& put);
 // encodeJSON(v) appended to out as written `depth` levels deep (the records
 // of the top-level lists are at depth 2).
 void appendJSON(std::string& out, const Value& v, int depth);

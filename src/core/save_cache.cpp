@@ -224,26 +224,18 @@ bool matchesImage(const Value& v, std::string_view image) {
   return matches(v, p, end) && p == end;
 }
 
-SaveCache::SavedPtr SaveCache::make(const Value& record, bool clean, std::string& scratch) {
+SaveCache::SavedPtr SaveCache::make(const Value& record, std::string& scratch) {
   auto s = std::make_shared<Saved>();
   // Built in scratch and copied, so that what is kept is no larger than it
   // needs to be.
   scratch.clear();
   appendImage(scratch, record);
   s->image = scratch;
-  scratch.clear();
-  appendJSON(scratch, record, 2);
-  s->bytes = scratch;
-  s->clean = clean;
   return s;
 }
 
-const SaveCache::SavedPtr* SaveCache::find(const Group& g, std::size_t index, const Value& record,
-                                        bool clean) const {
-  auto usable = [&](const SavedPtr& s) {
-    return s && (!clean || s->clean) && matchesImage(record, s->image);
-  };
-  if (!clean && index < g.cleaned.size() && usable(g.cleaned[index])) return &g.cleaned[index];
+const SaveCache::SavedPtr* SaveCache::find(const Group& g, std::size_t index, const Value& record) const {
+  auto usable = [&](const SavedPtr& s) { return s && matchesImage(record, s->image); };
   if (index < g.byPosition.size() && usable(g.byPosition[index])) return &g.byPosition[index];
   // The record may have moved (a record inserted or removed before it).
   const std::string_view id = idOf(record);
@@ -258,97 +250,33 @@ const SaveCache::SavedPtr* SaveCache::find(const Group& g, std::size_t index, co
 void SaveCache::startCleaning(std::string_view group, const List& list) {
   cleaning_ = Cleaning();
   cleaning_.group = group;
-  cleaning_.at.assign(list.size(), nullptr);
   cleaning_.found.assign(list.size(), nullptr);
 }
 
 bool SaveCache::knownClean(std::size_t index, const Value& record) {
   auto it = groups_.find(cleaning_.group);
-  if (it == groups_.end() || index >= cleaning_.at.size()) return false;
-  const SavedPtr* s = find(it->second, index, record, true);
-  cleaning_.at[index] = &record;
+  if (it == groups_.end() || index >= cleaning_.found.size()) return false;
+  const SavedPtr* s = find(it->second, index, record);
   cleaning_.found[index] = s;
   return s != nullptr;
 }
 
 void SaveCache::rememberClean(const List& list, const std::vector<std::size_t>& indexes) {
-  auto it = groups_.find(cleaning_.group);
-  if (it == groups_.end()) it = groups_.emplace(cleaning_.group, Group()).first;
-  Group& g = it->second;
-  g.cleaned.resize(std::max(g.cleaned.size(), list.size()));
+  // Built beside the old group, whose records the known ones share.
+  Group next;
+  next.byPosition.resize(list.size());
+  for (std::size_t i = 0; i < list.size() && i < cleaning_.found.size(); ++i)
+    if (cleaning_.found[i]) next.byPosition[i] = *cleaning_.found[i];
   forRanges(indexes.size(), kBatch, [&](std::size_t b, std::size_t e) {
     std::string scratch;
-    for (std::size_t k = b; k < e; ++k) g.cleaned[indexes[k]] = make(list[indexes[k]], true, scratch);
+    for (std::size_t k = b; k < e; ++k) next.byPosition[indexes[k]] = make(list[indexes[k]], scratch);
   });
-}
-
-std::vector<std::string_view> SaveCache::encode(const Record& data) {
-  std::vector<const json::key_value_pair*> top;
-  for (const auto& kv : data) top.push_back(&kv);
-  std::sort(top.begin(), top.end(), [](auto* a, auto* b) {
-    return std::string_view(a->key()) < std::string_view(b->key());
-  });
-
-  // Each non-empty top-level list, element by element: the saved record it
-  // still equals, or a new one.
-  std::map<std::string, Group, std::less<>> next;
-  for (const json::key_value_pair* kv : top) {
-    if (!kv->value().is_array() || kv->value().get_array().empty()) continue;
-    const List& list = kv->value().get_array();
-    auto old = groups_.find(std::string_view(kv->key()));
-    static const Group none;
-    const Group& before = old == groups_.end() ? none : old->second;
-    Group& g = next[std::string(kv->key())];
-    g.byPosition.resize(list.size());
-    const bool trusted = cleaning_.trusted && cleaning_.group == std::string_view(kv->key()) && cleaning_.at.size() == list.size();
-    forRanges(list.size(), kBatch, [&](std::size_t b, std::size_t e) {
-      std::string scratch;
-      for (std::size_t i = b; i < e; ++i) {
-        const SavedPtr* s = trusted && cleaning_.found[i] && cleaning_.at[i] == &list[i]
-                                ? cleaning_.found[i]
-                                : find(before, i, list[i], false);
-        g.byPosition[i] = s ? *s : make(list[i], false, scratch);
-      }
-    });
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string_view id = idOf(list[i]);
-      if (!id.empty()) g.byID.emplace(std::string(id), i);
-    }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string_view id = idOf(list[i]);
+    if (next.byPosition[i] && !id.empty()) next.byID.emplace(std::string(id), i);
   }
-
-  // The file: the records' bytes as kept, and what goes between them.
-  glue_.clear();
-  std::vector<std::string_view> pieces;
-  std::size_t count = 2 * top.size() + 2;
-  for (const auto& [key, g] : next) count += 2 * g.byPosition.size();
-  pieces.reserve(count);
-  auto glue = [&](std::string text) { pieces.push_back(glue_.emplace_back(std::move(text))); };
-  if (top.empty()) pieces.push_back("{}");
-  bool firstKey = true;
-  for (const json::key_value_pair* kv : top) {
-    std::string text = firstKey ? "{\n  " : ",\n  ";
-    firstKey = false;
-    appendJSON(text, Value(kv->key()), 0);
-    text += ": ";
-    auto g = next.find(std::string_view(kv->key()));
-    if (g == next.end()) {
-      appendJSON(text, kv->value(), 1);
-      glue(std::move(text));
-      continue;
-    }
-    glue(std::move(text));
-    bool first = true;
-    for (const SavedPtr& s : g->second.byPosition) {
-      pieces.push_back(first ? "[\n    " : ",\n    ");
-      first = false;
-      pieces.push_back(s->bytes);
-    }
-    pieces.push_back("\n  ]");
-  }
-  if (!top.empty()) pieces.push_back("\n}");
-  groups_ = std::move(next);
+  groups_[cleaning_.group] = std::move(next);
   cleaning_ = Cleaning();
-  return pieces;
 }
 
 SaveCacheHolder::SaveCacheHolder() noexcept = default;

@@ -26,7 +26,6 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -161,16 +160,19 @@ int createTemp(const fs::path& preferred, fs::path& made) {
 }
 #endif
 
-// Writes the pieces, one after another, to a new temporary file (owner-only;
-// createTemp: `preferred`, or a unique name beside it, then in `made`) and
-// flushes them to the disk. A save hands over its records' bytes as they
-// are kept rather than joined into one copy of the file first.
-Status writeFlushed(const fs::path& preferred, fs::path& made, std::span<const std::string_view> pieces) {
+// Writes the bytes that `produce` hands over, one piece after another, to a
+// new temporary file (owner-only; createTemp: `preferred`, or a unique name
+// beside it, then in `made`) and flushes them to the disk. `produce(put)`
+// calls put(bytes) for each piece and returns the first failure of put, or
+// its own. Pieces are gathered into blocks of 1 MB, so a save that makes
+// its bytes as it goes holds no more of the file than that.
+template <class Produce>
+Status writeFlushed(const fs::path& preferred, fs::path& made, Produce&& produce) {
 #ifdef _WIN32
   HANDLE h = fileStepFails(FileStep::Create) ? INVALID_HANDLE_VALUE : createTemp(preferred, made);
   if (h == INVALID_HANDLE_VALUE) return err("open " + pathText(preferred) + ": " + lastError());
   const fs::path& tmp = made;
-  auto put = [&](std::string_view bytes) -> Status {
+  auto raw = [&](std::string_view bytes) -> Status {
     std::size_t done = 0;
     while (done < bytes.size()) {
       DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
@@ -180,79 +182,59 @@ Status writeFlushed(const fs::path& preferred, fs::path& made, std::span<const s
     }
     return {};
   };
-  // Small pieces are gathered so that the file goes out in large blocks.
-  constexpr std::size_t kBlock = std::size_t{1} << 20;
-  std::string block;
-  block.reserve(kBlock);
-  Status wrote;
-  if (fileStepFails(FileStep::Write)) wrote = err("write " + pathText(tmp) + ": " + lastError());
-  for (std::string_view piece : pieces) {
-    if (!wrote) break;  // the write step failed before any byte
-    if (block.size() + piece.size() > kBlock) {
-      if (wrote = put(block); !wrote) break;
-      block.clear();
-    }
-    if (piece.size() >= kBlock) {
-      if (wrote = put(piece); !wrote) break;
-    } else {
-      block.append(piece);
-    }
-  }
-  if (wrote) wrote = put(block);
-  if (!wrote) {
-    CloseHandle(h);
-    return wrote;
-  }
-  if (fileStepFails(FileStep::Flush) || !FlushFileBuffers(h)) {
-    std::string e = lastError();
-    CloseHandle(h);
-    return err("sync " + pathText(tmp) + ": " + e);
-  }
-  const bool closed = CloseHandle(h);
-  if (fileStepFails(FileStep::Close) || !closed) return err("close " + pathText(tmp) + ": " + lastError());
+  auto close = [&] { return CloseHandle(h) != 0; };
 #else
   int fd = fileStepFails(FileStep::Create) ? -1 : createTemp(preferred, made);
   if (fd < 0) return err("open " + pathText(preferred) + ": " + lastError());
   const fs::path& tmp = made;
   ::fchmod(fd, 0600);  // exactly owner-only, whatever the umask
-  std::vector<iovec> iov;
-  iov.reserve(pieces.size());
-  for (std::string_view piece : pieces)
-    if (!piece.empty()) iov.push_back({const_cast<char*>(piece.data()), piece.size()});
-  if (fileStepFails(FileStep::Write)) {
-    std::string e = lastError();
-    ::close(fd);
-    return err("write " + pathText(tmp) + ": " + e);
-  }
-  std::size_t next = 0;
-  while (next < iov.size()) {
-    const int count = static_cast<int>(std::min<std::size_t>(iov.size() - next, IOV_MAX));
-    ssize_t n = ::writev(fd, iov.data() + next, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string e = lastError();
-      ::close(fd);
-      return err("write " + pathText(tmp) + ": " + e);
-    }
-    // Past what was written, which may end inside a piece.
-    for (std::size_t left = static_cast<std::size_t>(n); left > 0;) {
-      if (left >= iov[next].iov_len) {
-        left -= iov[next++].iov_len;
-      } else {
-        iov[next].iov_base = static_cast<char*>(iov[next].iov_base) + left;
-        iov[next].iov_len -= left;
-        left = 0;
+  auto raw = [&](std::string_view bytes) -> Status {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return err("write " + pathText(tmp) + ": " + lastError());
       }
+      done += static_cast<std::size_t>(n);
     }
+    return {};
+  };
+  auto close = [&] { return ::close(fd) == 0; };
+#endif
+  Status wrote;
+  if (fileStepFails(FileStep::Write)) wrote = err("write " + pathText(tmp) + ": " + lastError());
+  if (wrote) {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::string block;
+    auto put = [&](std::string_view piece) -> Status {
+      if (block.size() + piece.size() > kBlock && !block.empty()) {
+        if (Status s = raw(block); !s) return s;
+        block.clear();
+      }
+      if (piece.size() >= kBlock) return raw(piece);
+      if (block.capacity() < kBlock) block.reserve(kBlock);
+      block.append(piece);
+      return {};
+    };
+    wrote = produce(put);
+    if (wrote && !block.empty()) wrote = raw(block);
   }
+  if (!wrote) {
+    close();
+    return wrote;
+  }
+#ifdef _WIN32
+  if (fileStepFails(FileStep::Flush) || !FlushFileBuffers(h)) {
+#else
   if (fileStepFails(FileStep::Flush) || ::fsync(fd) != 0) {
+#endif
     std::string e = lastError();
-    ::close(fd);
+    close();
     return err("sync " + pathText(tmp) + ": " + e);
   }
-  const int closed = ::close(fd);
-  if (fileStepFails(FileStep::Close) || closed != 0) return err("close " + pathText(tmp) + ": " + lastError());
-#endif
+  const bool closed = close();
+  if (fileStepFails(FileStep::Close) || !closed) return err("close " + pathText(tmp) + ": " + lastError());
   return {};
 }
 
@@ -345,15 +327,15 @@ Status replaceFile(const fs::path& from, const fs::path& to) {
   return {};
 }
 
-// The pieces to a new temporary file (`tmp`, or a unique name beside it),
-// flushed, then `ready` has its say, then the rename over `path`. On any failure the temporary file is removed: left
+// What `produce` makes (writeFlushed) to a new temporary file (`tmp`, or a
+// unique name beside it), flushed, then `ready` has its say, then the
+// rename over `path`. On any failure the temporary file is removed: left
 // behind it is a stale file for the user to wonder about, and the target
 // still holds its previous content.
-template <class Ready>
-Status writeThrough(const fs::path& path, const fs::path& tmp, std::span<const std::string_view> pieces,
-                    Ready ready) {
+template <class Produce, class Ready>
+Status writeThrough(const fs::path& path, const fs::path& tmp, Produce&& produce, Ready ready) {
   fs::path made;  // only a file this write created is ever removed
-  Status s = writeFlushed(tmp, made, pieces);
+  Status s = writeFlushed(tmp, made, produce);
   if (s) s = ready();
   if (s) s = replaceFile(made, path);
   if (!s && !made.empty()) {
@@ -366,7 +348,12 @@ Status writeThrough(const fs::path& path, const fs::path& tmp, std::span<const s
 }  // namespace
 
 Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::span<const std::string_view> pieces) {
-  return writeThrough(path, tmp, pieces, [] { return Status(); });
+  auto produce = [&](auto& put) -> Status {
+    for (std::string_view piece : pieces)
+      if (Status s = put(piece); !s) return s;
+    return {};
+  };
+  return writeThrough(path, tmp, produce, [] { return Status(); });
 }
 
 Status writeFileAtomic(const fs::path& path, const fs::path& tmp, std::string_view bytes) {
@@ -594,9 +581,6 @@ Status Store::reload() {
 }
 
 Status Store::save() {
-  // Encoding comes first: saveData relies on the data being encoded just as
-  // it hands it over.
-  const std::vector<std::string_view> pieces = saveCache.get().encode(Data);
   const fs::path file = root / "records.json", tmp = root / "records.tmp";
   auto lock = RecordsLock::take(root);
   if (!lock) return std::unexpected(lock.error());
@@ -607,14 +591,12 @@ Status Store::save() {
     fs::remove(tmp, ec);
   }
 
-  // Whether records.json is still what this store last read or wrote, and
-  // the hash of what is written, are worked out beside the write, which
-  // mostly waits for the disk; the check still decides before the rename.
+  // Whether records.json is still what this store last read or wrote is
+  // worked out beside the write, which mostly waits for the disk; the check
+  // still decides before the rename.
   Result<bool> unchanged = true;
-  std::uint64_t written = 0;
   auto beside = [&] {
     if (seen) unchanged = stillAsSeen(file, *seen);
-    written = hashPieces(pieces);
   };
   std::thread helper;
   try {
@@ -625,7 +607,16 @@ Status Store::save() {
   auto join = [&] {
     if (helper.joinable()) helper.join();
   };
-  Status wrote = writeThrough(file, tmp, pieces, [&]() -> Status {
+  // The bytes are made as they are written, a block at a time: the file is
+  // never held whole in memory beside the tree.
+  ContentHash written;
+  auto produce = [&](auto& put) -> Status {
+    return encodeJSONInBlocks(Data, [&](std::string_view bytes) -> Status {
+      written.update(bytes);
+      return put(bytes);
+    });
+  };
+  Status wrote = writeThrough(file, tmp, produce, [&]() -> Status {
     join();
     if (!unchanged) return std::unexpected(unchanged.error());
     if (!*unchanged) return std::unexpected(recordsChangedError());
@@ -635,7 +626,7 @@ Status Store::save() {
   if (!wrote) return wrote;
   // Should the new file's time not be had, the stamp matches nothing: the
   // next save is refused and shows the file as it is.
-  auto stamp = stampWritten(file, written);
+  auto stamp = stampWritten(file, written.digest());
   seen = stamp ? *stamp : RecordsStamp{true, 0, 0, 0};
   return {};
 }

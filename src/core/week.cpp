@@ -269,10 +269,6 @@ Status saveData(Store& store) {
   auto cleaned = clean(store.Data, true, &cache);
   if (!cleaned) return std::unexpected(cleaned.error());
   store.Data = std::move(*cleaned);
-  // The weeks cleaning has just compared with the cache are encoded as they
-  // were found: nothing changes them between here and the encoding that
-  // begins the save.
-  cache.trustCleaning();
   return store.save();
 }
 
