@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <random>
 
 #include "core/json.h"
 #include "core/parallel.h"
@@ -161,7 +163,7 @@ std::string_view idOf(const Value& record) {
 }
 
 // Records are handed to the threads in batches of this many.
-constexpr std::size_t kBatch = 32;
+constexpr std::size_t kBatch = 16;
 
 }  // namespace
 
@@ -224,56 +226,104 @@ bool matchesImage(const Value& v, std::string_view image) {
   return matches(v, p, end) && p == end;
 }
 
-SaveCache::SavedPtr SaveCache::make(const Value& record, std::string& scratch) {
-  auto s = std::make_shared<Saved>();
-  // Built in scratch and copied, so that what is kept is no larger than it
-  // needs to be.
-  scratch.clear();
-  appendImage(scratch, record);
-  s->image = scratch;
-  return s;
+namespace {
+
+// The digest's key: drawn once per process, never written anywhere.
+struct DigestKey {
+  std::uint64_t a, b;
+  DigestKey() {
+    std::uint64_t v = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    a = v * 0x9E3779B97F4A7C15ull;
+    b = ~v * 0xC2B2AE3D27D4EB4Full;
+    try {
+      std::random_device random;
+      a ^= (static_cast<std::uint64_t>(random()) << 32) ^ random();
+      b ^= (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    } catch (const std::exception&) {
+      // The clock still differs from run to run.
+    }
+  }
+};
+
+inline std::uint64_t rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+
+// Two independent keyed lanes of 64 bits over the image's 8-byte words,
+// each word folded in with a full multiply-and-mix step.
+SaveCache::Digest digestBytes(std::string_view bytes) {
+  static const DigestKey key;
+  std::uint64_t a = key.a ^ bytes.size(), b = key.b + bytes.size() * 0xFF51AFD7ED558CCDull;
+  auto step = [&](std::uint64_t w) {
+    a = rotl((a ^ w) * 0x87C37B91114253D5ull, 31) * 0x4CF5AD432745937Full;
+    b = rotl((b + w) * 0x9E3779B97F4A7C15ull, 29) ^ (b >> 23);
+    b *= 0xC4CEB9FE1A85EC53ull;
+  };
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    step(w);
+  }
+  std::uint64_t last = 0;
+  std::memcpy(&last, p, n);
+  step(last);
+  auto fmix = [](std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    return x ^ (x >> 33);
+  };
+  SaveCache::Digest d{fmix(a ^ key.b), fmix(b ^ key.a)};
+  if (d == SaveCache::Digest{}) d.a = 1;  // {0, 0} marks "none"
+  return d;
 }
 
-const SaveCache::SavedPtr* SaveCache::find(const Group& g, std::size_t index, const Value& record) const {
-  auto usable = [&](const SavedPtr& s) { return s && matchesImage(record, s->image); };
-  if (index < g.byPosition.size() && usable(g.byPosition[index])) return &g.byPosition[index];
-  // The record may have moved (a record inserted or removed before it).
-  const std::string_view id = idOf(record);
-  if (!id.empty()) {
-    auto it = g.byID.find(std::string(id));
-    if (it != g.byID.end() && it->second != index && usable(g.byPosition[it->second]))
-      return &g.byPosition[it->second];
-  }
-  return nullptr;
+}  // namespace
+
+SaveCache::Digest SaveCache::digestOf(const Value& record) {
+  thread_local std::string scratch;
+  scratch.clear();
+  appendImage(scratch, record);
+  Digest d = digestBytes(scratch);
+  if (scratch.capacity() > (std::size_t{1} << 20)) std::string().swap(scratch);  // a huge record's room goes
+  return d;
 }
 
 void SaveCache::startCleaning(std::string_view group, const List& list) {
   cleaning_ = Cleaning();
   cleaning_.group = group;
-  cleaning_.found.assign(list.size(), nullptr);
+  cleaning_.found.assign(list.size(), Digest{});
 }
 
 bool SaveCache::knownClean(std::size_t index, const Value& record) {
   auto it = groups_.find(cleaning_.group);
   if (it == groups_.end() || index >= cleaning_.found.size()) return false;
-  const SavedPtr* s = find(it->second, index, record);
-  cleaning_.found[index] = s;
-  return s != nullptr;
+  const Group& g = it->second;
+  const Digest d = digestOf(record);
+  bool known = index < g.byPosition.size() && g.byPosition[index] == d;
+  if (!known) {
+    // The record may have moved (a record inserted or removed before it).
+    const std::string_view id = idOf(record);
+    if (!id.empty()) {
+      auto at = g.byID.find(std::string(id));
+      known = at != g.byID.end() && g.byPosition[at->second] == d;
+    }
+  }
+  if (known) cleaning_.found[index] = d;
+  return known;
 }
 
 void SaveCache::rememberClean(const List& list, const std::vector<std::size_t>& indexes) {
-  // Built beside the old group, whose records the known ones share.
   Group next;
   next.byPosition.resize(list.size());
-  for (std::size_t i = 0; i < list.size() && i < cleaning_.found.size(); ++i)
-    if (cleaning_.found[i]) next.byPosition[i] = *cleaning_.found[i];
+  for (std::size_t i = 0; i < list.size() && i < cleaning_.found.size(); ++i) next.byPosition[i] = cleaning_.found[i];
   forRanges(indexes.size(), kBatch, [&](std::size_t b, std::size_t e) {
-    std::string scratch;
-    for (std::size_t k = b; k < e; ++k) next.byPosition[indexes[k]] = make(list[indexes[k]], scratch);
+    for (std::size_t k = b; k < e; ++k) next.byPosition[indexes[k]] = digestOf(list[indexes[k]]);
   });
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string_view id = idOf(list[i]);
-    if (next.byPosition[i] && !id.empty()) next.byID.emplace(std::string(id), i);
+    if (next.byPosition[i] != Digest{} && !id.empty()) next.byID.emplace(std::string(id), i);
   }
   groups_[cleaning_.group] = std::move(next);
   cleaning_ = Cleaning();

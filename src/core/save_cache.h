@@ -1,18 +1,21 @@
 // Which records of a store passed the week checks of cleaning as they
 // stand, so that the next save cleans only the records that changed since.
 //
-// Each week that passed keeps an exact image of itself (a compact form, a
-// fraction of its encoded size). Actions change the data tree directly
-// through references, so nothing says what changed: a week is taken as
-// clean only when it still equals its image, which holds whatever code
-// changed the tree and however it did so. Encoded bytes are not kept: a
-// save encodes the tree as it writes (encodeJSONInBlocks), so the file is
-// never held in memory beside the tree.
+// Each week that passed keeps a 128-bit digest of its exact image (a compact
+// form in which every difference that shows in the file shows), keyed with
+// a secret drawn when the program starts, so that no text typed into a
+// record can be made to match another's digest. Actions change the data tree
+// directly through references, so nothing says what changed: a week is
+// taken as clean only when the digest of its image as it now stands is one
+// that passed, whatever code changed the tree and however it did so. 16
+// bytes a week: neither the images nor the encoded bytes are kept, and a
+// save encodes the tree as it writes (encodeJSONInBlocks), so no copy of the
+// records is held beside the tree.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,32 +39,33 @@ class SaveCache {
  public:
   // Cleaning with the cache. startCleaning once for the top-level list
   // `group`; then knownClean for its elements, from any threads (each index
-  // once): true when the record equals one that passed the week checks of
-  // cleaning unchanged. rememberClean then keeps, for the next knownClean,
-  // exactly the elements of the list that passed: those knownClean knew and
-  // the elements `indexes`, which passed cleaning unchanged.
+  // once): true when the record's image has the digest of one that passed
+  // the week checks of cleaning unchanged. rememberClean then keeps, for the
+  // next knownClean, exactly the elements of the list that passed: those
+  // knownClean knew and the elements `indexes`, which passed cleaning
+  // unchanged.
   void startCleaning(std::string_view group, const List& list);
   bool knownClean(std::size_t index, const Value& record);
   void rememberClean(const List& list, const std::vector<std::size_t>& indexes);
   // Drops what knownClean found (after a cleaning that failed).
   void forgetCleaning() { cleaning_ = Cleaning(); }
 
- private:
-  struct Saved {
-    std::string image;
+  struct Digest {
+    std::uint64_t a = 0, b = 0;
+    bool operator==(const Digest&) const = default;
   };
-  using SavedPtr = std::shared_ptr<const Saved>;
+  // The keyed digest of a record's image (appendImage).
+  static Digest digestOf(const Value& record);
+
+ private:
   struct Group {
-    std::vector<SavedPtr> byPosition;
+    std::vector<Digest> byPosition;  // {0, 0}: nothing passed there
     std::unordered_map<std::string, std::size_t> byID;  // id -> position
   };
-  const SavedPtr* find(const Group& g, std::size_t index, const Value& record) const;
-  static SavedPtr make(const Value& record, std::string& scratch);
-
-  // What knownClean found: by index, the saved record it equals.
+  // What knownClean found: by index, the digest it matched ({0, 0}: none).
   struct Cleaning {
     std::string group;
-    std::vector<const SavedPtr*> found;
+    std::vector<Digest> found;
   };
 
   std::map<std::string, Group, std::less<>> groups_;
