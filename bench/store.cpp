@@ -1,7 +1,9 @@
-// Opening, cleaning, encoding and saving a large store: 2,600 weeks of 25
-// workers (65,000 entries), the size of a busy contractor's decade. Each
-// figure is measured beside its anchor in the same loop and reported as a
-// ratio:
+// Opening, cleaning, encoding and saving a large store, at two sizes side
+// by side: 2,600 weeks of 25 workers (82 MB, a busy contractor's several
+// years) and 10,000 weeks (321 MB, a decade of a dozen crews), so that a
+// figure that grows faster than the file shows as a ratio that differs
+// between the two. Each figure is measured beside its anchor in the same
+// loop and reported as a ratio:
 //   open            newStore            RapidJSON DOM parse of the same text
 //   open_peak       peak memory         the file's size
 //   save_one_week   saveData after one  writing and fsyncing the same bytes
@@ -9,12 +11,19 @@
 //   save_full       saveData, no cache  RapidJSON pretty-write of the same
 //                                       tree + writing and fsyncing the bytes
 //   encode          encodeJSON          RapidJSON pretty-write
-// `bench_store --write-records=DIR` writes the store as DIR/records.json
-// instead (for bench/window.sh).
+//   cli_import      wagewright-cli import WEEK one-row.csv --keep (open,
+//                   change one week, save) in a process of its own: its
+//                   peak memory against the file's size, and its time
+//                   against RapidJSON's parse + pretty-write + write and
+//                   fsync of the same file; `list` (open only) beside it
+// The sizes run are --weeks=2600,10000 (the default; any list of counts).
+// `bench_store --write-records=DIR [--weeks=N]` writes the store as
+// DIR/records.json instead (for bench/window.sh).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +32,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -124,15 +135,16 @@ std::string rapidPrettyWrite(const rapidjson::Document& doc) {
 }
 
 struct Fixture {
+  int weeks;
   fs::path dir;
   Record data;
   std::string bytes;  // records.json as saved
   rapidjson::Document doc;
-  Fixture() {
+  explicit Fixture(int weekCount) : weeks(weekCount) {
     dir = fs::temp_directory_path() / "ww-bench-store";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    data = makeData();
+    data = makeData(weeks);
     Store s{data, dir};
     (void)s.save();
     bytes = *readFile(dir / "records.json");
@@ -140,9 +152,15 @@ struct Fixture {
   }
 };
 
-Fixture& fixture() {
-  static Fixture f;
-  return f;
+// One size at a time: the 321 MB store's tree, text and RapidJSON document
+// take a few GB together.
+Fixture& fixture(int weeks) {
+  static std::unique_ptr<Fixture> f;
+  if (!f || f->weeks != weeks) {
+    f.reset();
+    f = std::make_unique<Fixture>(weeks);
+  }
+  return *f;
 }
 
 // Subject and anchor timed in turn, so that both meet the same load. The
@@ -174,7 +192,7 @@ struct Pair {
 };
 
 void BM_open(benchmark::State& st) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(static_cast<int>(st.range(0)));
   Pair p;
   for (auto _ : st) {
     auto t0 = Clock::now();
@@ -194,7 +212,7 @@ void BM_open(benchmark::State& st) {
 // Peak memory of a fresh process that opens the store, against the size of
 // records.json. The process is this program again (see main).
 void BM_open_peak(benchmark::State& st) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(static_cast<int>(st.range(0)));
   double peak = 0, before = 0;
   for (auto _ : st) {
     std::string arg = "--open-peak=" + f.dir.string();
@@ -219,14 +237,14 @@ void BM_open_peak(benchmark::State& st) {
 }
 
 void BM_save_one_week(benchmark::State& st) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(static_cast<int>(st.range(0)));
   Store s{f.data, f.dir};
   if (auto r = saveData(s); !r) st.SkipWithError(r.error().message.c_str());  // the save after opening
   Pair p;
   std::size_t week = 0;
   for (auto _ : st) {
     // What an action does: change a record in place, then save.
-    Record& e = s.Data["weeks"].get_array()[week++ * 37 % 2600].get_object()["entries"].get_array()[0].get_object();
+    Record& e = s.Data["weeks"].get_array()[week++ * 37 % static_cast<std::size_t>(f.weeks)].get_object()["entries"].get_array()[0].get_object();
     e["tax_withheld"] = get(e, "tax_withheld") == "100" ? "101" : "100";
     auto t0 = Clock::now();
     auto r = saveData(s);
@@ -242,7 +260,7 @@ void BM_save_one_week(benchmark::State& st) {
 }
 
 void BM_save_full(benchmark::State& st) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(static_cast<int>(st.range(0)));
   Pair p;
   for (auto _ : st) {
     st.PauseTiming();
@@ -266,7 +284,7 @@ void BM_save_full(benchmark::State& st) {
 }
 
 void BM_encode(benchmark::State& st) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(static_cast<int>(st.range(0)));
   Pair p;
   for (auto _ : st) {
     auto t0 = Clock::now();
@@ -283,7 +301,7 @@ void BM_encode(benchmark::State& st) {
 }
 
 void BM_cleanData(benchmark::State& st) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(static_cast<int>(st.range(0)));
   for (auto _ : st) {
     st.PauseTiming();
     Record copy = f.data;
@@ -294,12 +312,95 @@ void BM_cleanData(benchmark::State& st) {
   st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.bytes.size()));
 }
 
-BENCHMARK(BM_open)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
-BENCHMARK(BM_open_peak)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_save_one_week)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(BM_save_full)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_encode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
-BENCHMARK(BM_cleanData)->Unit(benchmark::kMillisecond)->Iterations(4);
+// wagewright-cli with `args` in a process of its own, its output thrown
+// away: its time, its peak resident memory in bytes and its exit status.
+// A spawned process's peak counts the memory of the process it was spawned
+// from (this one holds the store several times over), so this program is
+// started afresh first (--measure-cli) and starts wagewright-cli itself.
+struct Run {
+  double seconds = 0, peak = 0;
+  int status = -1;
+};
+
+Run runCLI(const fs::path& dir, const std::vector<std::string>& args) {
+  const std::string out = (dir / "measured.txt").string();
+  std::vector<std::string> all{"/proc/self/exe", "--measure-cli=" + out};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Run r;
+  if (std::sscanf(readFile(out).value_or("").c_str(), "%lf %lf %d", &r.seconds, &r.peak, &r.status) != 3) r.status = -1;
+  return r;
+}
+
+// The child of runCLI: runs wagewright-cli and writes what Run holds.
+int measureCLI(const char* out, int argc, char** argv) {
+  std::vector<char*> args{const_cast<char*>(WW_CLI)};
+  for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  const auto t0 = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(WW_CLI, args.data());
+    _exit(127);
+  }
+  struct rusage usage {};
+  int status = 0;
+  wait4(pid, &status, 0, &usage);
+  const double seconds = since(t0);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::string text = std::to_string(seconds) + " " + std::to_string(usage.ru_maxrss * 1024.0) + " " +
+                           std::to_string(code);
+  return writeFilePrivate(out, text) ? 0 : 1;
+}
+
+// The whole of open + change one week + save as a user runs it: one import
+// of one row into a week (a different week each time) of a fresh copy of
+// the store. `list` beside it is the open alone.
+void BM_cli_import(benchmark::State& st) {
+  Fixture& f = fixture(static_cast<int>(st.range(0)));
+  const fs::path data = f.dir / "cli", csv = f.dir / "one-row.csv";
+  fs::create_directories(data);
+  (void)writeFilePrivate(csv,
+                         "last_name,first_name,worker_id,classification,st_rate,ot_rate,day1_st\n"
+                         "Doe,Jan,7777,Laborer,30.00,45.00,8\n");
+  Pair p;
+  double importPeak = 0, listPeak = 0;
+  std::size_t round = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    fs::copy_file(f.dir / "records.json", data / "records.json", fs::copy_options::overwrite_existing);
+    const Run list = runCLI(f.dir, {"--data", data.string(), "list"});
+    st.ResumeTiming();
+    const std::string week = "week-" + std::to_string(round++ * 37 % static_cast<std::size_t>(f.weeks));
+    const Run import = runCLI(f.dir, {"--data", data.string(), "import", week, csv.string(), "--keep"});
+    st.SetIterationTime(import.seconds);
+    if (list.status != 0 || import.status != 0) st.SkipWithError("wagewright-cli failed");
+    st.PauseTiming();
+    const auto t0 = Clock::now();
+    rapidjson::Document d;
+    d.Parse(f.bytes.c_str(), f.bytes.size());
+    std::string rapid = rapidPrettyWrite(d);
+    writeAndSync(f.dir / "anchor.tmp", rapid);
+    p.add(import.seconds, since(t0));
+    st.ResumeTiming();
+    importPeak = std::max(importPeak, import.peak);
+    listPeak = std::max(listPeak, list.peak);
+  }
+  p.report(st, f.bytes.size());
+  const double file = static_cast<double>(f.bytes.size());
+  st.counters["peak_MB"] = importPeak / 1e6;
+  st.counters["peak_ratio"] = importPeak / file;
+  st.counters["list_peak_ratio"] = listPeak / file;
+}
 
 // The child of BM_open_peak: opens the store and writes its peak resident
 // memory in bytes.
@@ -345,6 +446,7 @@ int writeRecords(const char* dir, int weekCount) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strncmp(argv[1], "--measure-cli=", 14) == 0) return measureCLI(argv[1] + 14, argc - 2, argv + 2);
   if (argc >= 2 && std::strncmp(argv[1], "--write-records=", 16) == 0) {
     int weeks = 2600;
     if (argc == 3 && std::strncmp(argv[2], "--weeks=", 8) == 0) weeks = std::atoi(argv[2] + 8);
@@ -352,7 +454,32 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::strncmp(argv[1], "--open-peak=", 12) == 0 && std::strncmp(argv[2], "--peak-out=", 11) == 0)
     return openPeak(argv[1] + 12, argv[2] + 11);
+  std::vector<int> sizes = {2600, 10000};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--weeks=", 8) != 0) continue;
+    sizes.clear();
+    for (const char* p = argv[i] + 8; *p;) {
+      char* end = nullptr;
+      sizes.push_back(static_cast<int>(std::strtol(p, &end, 10)));
+      p = *end == ',' ? end + 1 : end;
+      if (end == p && *p) break;
+    }
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
   benchmark::Initialize(&argc, argv);
+  // Size by size, so that each size's store is made once.
+  for (int weeks : sizes) {
+    const bool large = weeks > 5000;
+    benchmark::RegisterBenchmark("BM_open", BM_open)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 3 : 6);
+    benchmark::RegisterBenchmark("BM_open_peak", BM_open_peak)->Arg(weeks)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_save_one_week", BM_save_one_week)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 8 : 20);
+    benchmark::RegisterBenchmark("BM_save_full", BM_save_full)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 3 : 5);
+    benchmark::RegisterBenchmark("BM_encode", BM_encode)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 3 : 6);
+    benchmark::RegisterBenchmark("BM_cleanData", BM_cleanData)->Arg(weeks)->Unit(benchmark::kMillisecond)->Iterations(large ? 2 : 4);
+    benchmark::RegisterBenchmark("BM_cli_import", BM_cli_import)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 2 : 3);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
