@@ -5,7 +5,8 @@
 // between the two. Each figure is measured beside its anchor in the same
 // loop and reported as a ratio:
 //   open            newStore            RapidJSON DOM parse of the same text
-//   open_peak       peak memory         the file's size
+//                   (each in a fresh process; peak_ratio: the opening
+//                   process's peak memory against the file's size)
 //   save_one_week   saveData after one  writing and fsyncing the same bytes
 //                   week changed
 //   save_full       saveData, no cache  RapidJSON pretty-write of the same
@@ -191,49 +192,47 @@ struct Pair {
   }
 };
 
+// This program again in a process of its own (see main) with `args` and
+// --out=FILE: what it wrote there.
+std::string child(const fs::path& dir, std::vector<std::string> args) {
+  const std::string out = (dir / "child.txt").string();
+  args.insert(args.begin(), "/proc/self/exe");
+  args.push_back("--out=" + out);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return readFile(out).value_or("");
+}
+
+// Opening in a fresh process, as the window and every command open the
+// store, beside RapidJSON's parse of the same text (already in memory) in a
+// fresh process of its own: both start with none of their memory yet
+// touched. Its peak memory, whole process, against the file's size; and
+// what it held before opening (the program itself).
 void BM_open(benchmark::State& st) {
   Fixture& f = fixture(static_cast<int>(st.range(0)));
   Pair p;
+  double peak = 0, before = 0, rapidPeak = 0;
   for (auto _ : st) {
-    auto t0 = Clock::now();
-    auto s = newStore(f.dir);
-    benchmark::DoNotOptimize(s);
-    const double subject = since(t0);
-    st.SetIterationTime(subject);
-    t0 = Clock::now();
-    rapidjson::Document d;
-    d.Parse(f.bytes.c_str(), f.bytes.size());
-    benchmark::DoNotOptimize(d);
-    p.add(subject, since(t0));
+    double seconds = 0, anchor = 0, anchorPeak = 0;
+    std::sscanf(child(f.dir, {"--open-peak=" + f.dir.string()}).c_str(), "%lf %lf %lf", &peak, &before, &seconds);
+    std::sscanf(child(f.dir, {"--rapid-parse=" + (f.dir / "records.json").string()}).c_str(), "%lf %lf", &anchorPeak,
+                &anchor);
+    rapidPeak = std::max(rapidPeak, anchorPeak);
+    st.SetIterationTime(seconds);
+    p.add(seconds, anchor);
   }
   p.report(st, f.bytes.size());
-}
-
-// Peak memory of a fresh process that opens the store, against the size of
-// records.json. The process is this program again (see main).
-void BM_open_peak(benchmark::State& st) {
-  Fixture& f = fixture(static_cast<int>(st.range(0)));
-  double peak = 0, before = 0;
-  for (auto _ : st) {
-    std::string arg = "--open-peak=" + f.dir.string();
-    std::string out = (f.dir / "peak.txt").string();
-    std::string outArg = "--peak-out=" + out;
-    char* argv[] = {const_cast<char*>("/proc/self/exe"), arg.data(), outArg.data(), nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) std::abort();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const std::string figures = readFile(out).value_or("0 0");
-    peak = std::stod(figures);
-    before = std::stod(figures.substr(figures.find(' ') + 1));
-  }
-  // The whole process's peak, and what it held before opening (the program
-  // itself).
+  const double file = static_cast<double>(f.bytes.size());
   st.counters["peak_MB"] = peak / 1e6;
   st.counters["before_MB"] = before / 1e6;
-  st.counters["file_MB"] = static_cast<double>(f.bytes.size()) / 1e6;
-  st.counters["ratio"] = peak / static_cast<double>(f.bytes.size());
-  st.counters["opening_ratio"] = (peak - before) / static_cast<double>(f.bytes.size());
+  st.counters["peak_ratio"] = peak / file;
+  st.counters["opening_ratio"] = (peak - before) / file;
+  st.counters["rapid_peak_ratio"] = rapidPeak / file;
 }
 
 void BM_save_one_week(benchmark::State& st) {
@@ -402,8 +401,8 @@ void BM_cli_import(benchmark::State& st) {
   st.counters["list_peak_ratio"] = listPeak / file;
 }
 
-// The child of BM_open_peak: opens the store and writes its peak resident
-// memory in bytes.
+// The child of BM_open: opens the store and writes its peak resident
+// memory in bytes, what it held before, and the seconds opening took.
 long statusKB(const char* field) {
   long kb = 0;
   if (FILE* f = std::fopen("/proc/self/status", "r")) {
@@ -418,10 +417,26 @@ long statusKB(const char* field) {
 
 int openPeak(const char* dir, const char* out) {
   const long before = statusKB("VmRSS");
+  const auto t0 = Clock::now();
   auto s = newStore(dir);
+  const double seconds = since(t0);
   if (!s) return 1;
   const long peak = statusKB("VmHWM");
-  return writeFilePrivate(out, std::to_string(peak * 1024.0) + " " + std::to_string(before * 1024.0)) ? 0 : 1;
+  return writeFilePrivate(out, std::to_string(peak * 1024.0) + " " + std::to_string(before * 1024.0) + " " +
+                                   std::to_string(seconds))
+             ? 0
+             : 1;
+}
+
+// The anchor's child: RapidJSON's DOM parse of the text, read first.
+int rapidParse(const char* file, const char* out) {
+  const std::string text = readFile(file).value_or("");
+  const auto t0 = Clock::now();
+  rapidjson::Document d;
+  d.Parse(text.c_str(), text.size());
+  const double seconds = since(t0);
+  if (d.HasParseError()) return 1;
+  return writeFilePrivate(out, std::to_string(statusKB("VmHWM") * 1024.0) + " " + std::to_string(seconds)) ? 0 : 1;
 }
 
 // The store above written into a data folder for the window's benchmark
@@ -452,8 +467,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strncmp(argv[2], "--weeks=", 8) == 0) weeks = std::atoi(argv[2] + 8);
     return writeRecords(argv[1] + 16, weeks);
   }
-  if (argc == 3 && std::strncmp(argv[1], "--open-peak=", 12) == 0 && std::strncmp(argv[2], "--peak-out=", 11) == 0)
-    return openPeak(argv[1] + 12, argv[2] + 11);
+  if (argc == 3 && std::strncmp(argv[1], "--open-peak=", 12) == 0 && std::strncmp(argv[2], "--out=", 6) == 0)
+    return openPeak(argv[1] + 12, argv[2] + 6);
+  if (argc == 3 && std::strncmp(argv[1], "--rapid-parse=", 14) == 0 && std::strncmp(argv[2], "--out=", 6) == 0)
+    return rapidParse(argv[1] + 14, argv[2] + 6);
   std::vector<int> sizes = {2600, 10000};
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--weeks=", 8) != 0) continue;
@@ -473,7 +490,6 @@ int main(int argc, char** argv) {
   for (int weeks : sizes) {
     const bool large = weeks > 5000;
     benchmark::RegisterBenchmark("BM_open", BM_open)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 3 : 6);
-    benchmark::RegisterBenchmark("BM_open_peak", BM_open_peak)->Arg(weeks)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("BM_save_one_week", BM_save_one_week)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 8 : 20);
     benchmark::RegisterBenchmark("BM_save_full", BM_save_full)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 3 : 5);
     benchmark::RegisterBenchmark("BM_encode", BM_encode)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 3 : 6);

@@ -525,7 +525,8 @@ void appendJSON(std::string& out, const Value& v, int depth) {
   encode(out, v, depth, orders);
 }
 
-Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::string_view)>& put) {
+Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::string_view)>& put,
+                          const RecordHooks* hooks) {
   if (data.empty()) return put("{}");
   std::vector<const json::key_value_pair*> top;
   top.reserve(data.size());
@@ -533,10 +534,17 @@ Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::st
   std::sort(top.begin(), top.end(), [](auto* a, auto* b) {
     return std::string_view(a->key()) < std::string_view(b->key());
   });
+  std::uint64_t done = 0;  // bytes put so far
+  auto putCounted = [&](std::string_view bytes) -> Status {
+    done += bytes.size();
+    return put(bytes);
+  };
+  const bool copying = hooks && hooks->copy, placing = hooks && hooks->placed;
   // Records go to the threads in batches, a window of them at a time: a
   // window's bytes are all that is held (a few MB even of 300-worker weeks).
   constexpr std::size_t kBatch = 4, kWindow = 64;
   std::vector<std::string> parts;
+  std::vector<std::pair<std::size_t, std::size_t>> where;  // in its part: start, size
   std::string text;
   KeyOrders orders;
   for (const json::key_value_pair* kv : top) {
@@ -548,31 +556,40 @@ Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::st
       encode(text, v, 1, orders);
       continue;
     }
+    const std::string_view key = kv->key();
     const List& list = v.get_array();
     text += "[\n    ";
     for (std::size_t from = 0; from < list.size(); from += kWindow) {
       const std::size_t count = std::min(kWindow, list.size() - from);
       parts.resize((count + kBatch - 1) / kBatch);
+      where.resize(count);
       forRanges(count, kBatch, [&](std::size_t b, std::size_t e) {
         std::string& out = parts[b / kBatch];
         out.clear();
         KeyOrders own;
         for (std::size_t i = from + b; i < from + e; ++i) {
           if (i) out += ",\n    ";
-          encode(out, list[i], 2, own);
+          const std::size_t start = out.size();
+          if (!copying || !hooks->copy(key, i, out)) encode(out, list[i], 2, own);
+          where[i - from] = {start, out.size() - start};
         }
       });
       if (!text.empty()) {
-        if (Status s = put(text); !s) return s;
+        if (Status s = putCounted(text); !s) return s;
         text.clear();
       }
-      for (const std::string& part : parts)
-        if (Status s = put(part); !s) return s;
+      for (std::size_t p = 0; p < parts.size(); ++p) {
+        const std::uint64_t at = done;
+        if (Status s = putCounted(parts[p]); !s) return s;
+        if (placing)
+          for (std::size_t i = p * kBatch; i < std::min(count, (p + 1) * kBatch); ++i)
+            hooks->placed(key, from + i, at + where[i].first, where[i].second);
+      }
     }
     text += "\n  ]";
   }
   text += "\n}";
-  return put(text);
+  return putCounted(text);
 }
 
 std::string encodeJSON(const Value& v) {

@@ -1,6 +1,8 @@
 // Reading and writing the records.json encoding.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,7 +61,17 @@ std::string encodeJSON(const Value& v);
 // records of the top-level lists encoded on all cores a few at a time, so
 // that no more than a few records' bytes are held at once. Stops at the
 // first piece put refuses, and gives its error.
-Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::string_view)>& put);
+// With `hooks`, for each record of a top-level list (from any thread),
+// `copy(key, index, out)` may append the record's encoding itself (as
+// written two levels deep) and return true, instead of its being encoded;
+// then `placed(key, index, offset, size)` is told where the record's bytes
+// went in the whole text (on the calling thread, once they were put).
+struct RecordHooks {
+  std::function<bool(std::string_view key, std::size_t index, std::string& out)> copy;
+  std::function<void(std::string_view key, std::size_t index, std::uint64_t offset, std::size_t size)> placed;
+};
+Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::string_view)>& put,
+                          const RecordHooks* hooks = nullptr);
 // encodeJSON(v) appended to out as written `depth` levels deep (the records
 // of the top-level lists are at depth 2).
 void appendJSON(std::string& out, const Value& v, int depth);

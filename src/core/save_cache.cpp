@@ -325,6 +325,7 @@ void SaveCache::rememberClean(const List& list, const std::vector<std::size_t>& 
     const std::string_view id = idOf(list[i]);
     if (next.byPosition[i] != Digest{} && !id.empty()) next.byID.emplace(std::string(id), i);
   }
+  if (cleaning_.group == "weeks") digests_ = next.byPosition;
   groups_[cleaning_.group] = std::move(next);
   cleaning_ = Cleaning();
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/record.h"
@@ -47,15 +48,44 @@ class SaveCache {
   void startCleaning(std::string_view group, const List& list);
   bool knownClean(std::size_t index, const Value& record);
   void rememberClean(const List& list, const std::vector<std::size_t>& indexes);
-  // Drops what knownClean found (after a cleaning that failed).
-  void forgetCleaning() { cleaning_ = Cleaning(); }
+  // Drops what knownClean found (after a cleaning that failed), and the
+  // digests rememberClean left for the save.
+  void forgetCleaning() {
+    cleaning_ = Cleaning();
+    digests_.clear();
+  }
 
   struct Digest {
     std::uint64_t a = 0, b = 0;
     bool operator==(const Digest&) const = default;
   };
+  struct DigestHash {
+    std::size_t operator()(const Digest& d) const { return static_cast<std::size_t>(d.a); }
+  };
   // The keyed digest of a record's image (appendImage).
   static Digest digestOf(const Value& record);
+
+  // The digests of the weeks, by index, as the cleaning just done left them
+  // ({0, 0} where it has none), for the save that follows it; empty when no
+  // cleaning came since the last save. Taken once.
+  std::vector<Digest> takeDigests() { return std::exchange(digests_, {}); }
+
+  // Where the bytes of each week were in records.json as this store last
+  // wrote it, by the digest of the week: a week that still has that digest
+  // is those bytes, and a save copies them rather than encoding the week
+  // again.
+  struct Place {
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+  };
+  using Places = std::unordered_map<Digest, Place, DigestHash>;
+  const Place* placeOf(const Digest& d) const {
+    auto it = places_.find(d);
+    return it == places_.end() ? nullptr : &it->second;
+  }
+  bool hasPlaces() const { return !places_.empty(); }
+  // After a save that wrote records.json: where its weeks now are.
+  void setPlaces(Places places) { places_ = std::move(places); }
 
  private:
   struct Group {
@@ -70,6 +100,8 @@ class SaveCache {
 
   std::map<std::string, Group, std::less<>> groups_;
   Cleaning cleaning_;
+  std::vector<Digest> digests_;
+  Places places_;
 };
 
 }  // namespace ww

@@ -580,6 +580,79 @@ Status Store::reload() {
   return {};
 }
 
+namespace {
+
+// records.json as this store last wrote it, for copying the bytes of the
+// weeks that did not change since: opened only while its size and time are
+// still those of `seen` (and its whole hash is checked beside the write, as
+// always, before the new file replaces it).
+class OldRecords {
+ public:
+  OldRecords(const fs::path& file, const std::optional<RecordsStamp>& seen) {
+    if (!seen || !seen->exists) return;
+#ifdef _WIN32
+    h_ = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h_ == INVALID_HANDLE_VALUE) return;
+    RecordsStamp now = stampOfHandle(h_);
+#else
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    RecordsStamp now = stampOfFd(fd_);
+#endif
+    usable_ = now.exists && now.size == seen->size && now.modified == seen->modified;
+  }
+  ~OldRecords() {
+#ifdef _WIN32
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+#else
+    if (fd_ >= 0) ::close(fd_);
+#endif
+  }
+  OldRecords(const OldRecords&) = delete;
+  OldRecords& operator=(const OldRecords&) = delete;
+
+  bool usable() const { return usable_; }
+
+  // Appends the file's bytes [offset, offset + size) to out, from any
+  // thread; false (out as it was) when they cannot all be read.
+  bool read(std::uint64_t offset, std::size_t size, std::string& out) const {
+    if (!usable_) return false;
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    std::size_t done = 0;
+    while (done < size) {
+#ifdef _WIN32
+      OVERLAPPED at{};
+      const std::uint64_t where = offset + done;
+      at.Offset = static_cast<DWORD>(where);
+      at.OffsetHigh = static_cast<DWORD>(where >> 32);
+      DWORD n = 0;
+      const auto want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+      if (!ReadFile(h_, out.data() + start + done, want, &n, &at) || n == 0) break;
+#else
+      const ssize_t n = ::pread(fd_, out.data() + start + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+#endif
+      done += static_cast<std::size_t>(n);
+    }
+    if (done == size) return true;
+    out.resize(start);
+    return false;
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+#else
+  int fd_ = -1;
+#endif
+  bool usable_ = false;
+};
+
+}  // namespace
+
 Status Store::save() {
   const fs::path file = root / "records.json", tmp = root / "records.tmp";
   auto lock = RecordsLock::take(root);
@@ -608,13 +681,37 @@ Status Store::save() {
     if (helper.joinable()) helper.join();
   };
   // The bytes are made as they are written, a block at a time: the file is
-  // never held whole in memory beside the tree.
+  // never held whole in memory beside the tree. A week whose digest is that
+  // of a week this store last wrote is copied from the old file rather than
+  // encoded again; the digests cleaning has just worked out are used, the
+  // rest are worked out here.
+  SaveCache& cache = saveCache.get();
+  const Value* weeksValue = Data.if_contains("weeks");
+  const List& weeks = weeksValue ? arr(*weeksValue) : arr(Value());
+  std::vector<SaveCache::Digest> digests = cache.takeDigests();
+  if (digests.size() != weeks.size()) digests.assign(weeks.size(), SaveCache::Digest{});
+  std::optional<OldRecords> old;
+  if (cache.hasPlaces()) old.emplace(file, seen);
+  SaveCache::Places places;
+  RecordHooks hooks;
+  hooks.copy = [&](std::string_view key, std::size_t i, std::string& out) {
+    if (key != "weeks" || i >= digests.size()) return false;
+    if (digests[i] == SaveCache::Digest{}) digests[i] = SaveCache::digestOf(weeks[i]);
+    const SaveCache::Place* at = old && old->usable() ? cache.placeOf(digests[i]) : nullptr;
+    return at && old->read(at->offset, at->size, out);
+  };
+  hooks.placed = [&](std::string_view key, std::size_t i, std::uint64_t offset, std::size_t size) {
+    if (key == "weeks" && i < digests.size()) places[digests[i]] = SaveCache::Place{offset, size};
+  };
   ContentHash written;
   auto produce = [&](auto& put) -> Status {
-    return encodeJSONInBlocks(Data, [&](std::string_view bytes) -> Status {
-      written.update(bytes);
-      return put(bytes);
-    });
+    return encodeJSONInBlocks(
+        Data,
+        [&](std::string_view bytes) -> Status {
+          written.update(bytes);
+          return put(bytes);
+        },
+        &hooks);
   };
   Status wrote = writeThrough(file, tmp, produce, [&]() -> Status {
     join();
@@ -623,7 +720,9 @@ Status Store::save() {
     return {};
   });
   join();  // when the write itself failed
-  if (!wrote) return wrote;
+  old.reset();
+  if (!wrote) return wrote;  // records.json is as it was, and so are the places
+  cache.setPlaces(std::move(places));
   // Should the new file's time not be had, the stamp matches nothing: the
   // next save is refused and shows the file as it is.
   auto stamp = stampWritten(file, written.digest());
