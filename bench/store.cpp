@@ -192,12 +192,12 @@ struct Pair {
   }
 };
 
-// This program again in a process of its own (see main) with `args` and
-// --out=FILE: what it wrote there.
+// This program again in a process of its own (see main) with its first
+// argument args[0], then --out=FILE, then the rest: what it wrote there.
 std::string child(const fs::path& dir, std::vector<std::string> args) {
   const std::string out = (dir / "child.txt").string();
+  args.insert(args.begin() + 1, "--out=" + out);
   args.insert(args.begin(), "/proc/self/exe");
-  args.push_back("--out=" + out);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -322,18 +322,10 @@ struct Run {
 };
 
 Run runCLI(const fs::path& dir, const std::vector<std::string>& args) {
-  const std::string out = (dir / "measured.txt").string();
-  std::vector<std::string> all{"/proc/self/exe", "--measure-cli=" + out};
+  std::vector<std::string> all{"--measure-cli"};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
-  int status = 0;
-  waitpid(pid, &status, 0);
   Run r;
-  if (std::sscanf(readFile(out).value_or("").c_str(), "%lf %lf %d", &r.seconds, &r.peak, &r.status) != 3) r.status = -1;
+  if (std::sscanf(child(dir, all).c_str(), "%lf %lf %d", &r.seconds, &r.peak, &r.status) != 3) r.status = -1;
   return r;
 }
 
@@ -461,7 +453,8 @@ int writeRecords(const char* dir, int weekCount) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strncmp(argv[1], "--measure-cli=", 14) == 0) return measureCLI(argv[1] + 14, argc - 2, argv + 2);
+  if (argc >= 3 && std::strcmp(argv[1], "--measure-cli") == 0 && std::strncmp(argv[2], "--out=", 6) == 0)
+    return measureCLI(argv[2] + 6, argc - 3, argv + 3);
   if (argc >= 2 && std::strncmp(argv[1], "--write-records=", 16) == 0) {
     int weeks = 2600;
     if (argc == 3 && std::strncmp(argv[2], "--weeks=", 8) == 0) weeks = std::atoi(argv[2] + 8);

@@ -11,7 +11,15 @@
 // which checks the heap through its own operator new.
 #include <cstdint>
 
-#if !defined(__SANITIZE_ADDRESS__) && UINTPTR_MAX > 0xFFFFFFFFu
+#if defined(__SANITIZE_ADDRESS__)
+#define WW_HEAP_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WW_HEAP_CHECKED 1
+#endif
+#endif
+
+#if !defined(WW_HEAP_CHECKED) && UINTPTR_MAX > 0xFFFFFFFFu
 
 #include <atomic>
 #include <cstddef>
