@@ -714,6 +714,7 @@ Status Store::save() {
         &hooks);
   };
   Status wrote = writeThrough(file, tmp, produce, [&]() -> Status {
+    old.reset();  // closed before the rename: Windows may refuse to replace a file held open
     join();
     if (!unchanged) return std::unexpected(unchanged.error());
     if (!*unchanged) return std::unexpected(recordsChangedError());
