@@ -169,12 +169,16 @@ constexpr std::size_t kBatch = 16;
 
 int entryKeyIndex(std::string_view key, std::size_t position) {
   static const SortedFields sorted;
+  // Inline comparisons: this runs for every key of every week on each save.
+  auto same = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+  };
   if (position < kKnownKeys) {
-    if (allfields[position] == key) return static_cast<int>(position);
-    if (sorted.key[position] == key) return sorted.place[position];
+    if (same(allfields[position], key)) return static_cast<int>(position);
+    if (same(sorted.key[position], key)) return sorted.place[position];
   }
   for (std::size_t i = 0; i < kKnownKeys; ++i)
-    if (allfields[i] == key) return static_cast<int>(i);
+    if (same(allfields[i], key)) return static_cast<int>(i);
   return -1;
 }
 

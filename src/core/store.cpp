@@ -208,6 +208,8 @@ Status writeFlushed(const fs::path& preferred, fs::path& made, Produce&& produce
     constexpr std::size_t kBlock = std::size_t{1} << 20;
     std::string block;
     auto put = [&](std::string_view piece) -> Status {
+      // A large piece with nothing gathered before it goes out as it is.
+      if (block.empty() && piece.size() >= kBlock / 16) return raw(piece);
       if (block.size() + piece.size() > kBlock && !block.empty()) {
         if (Status s = raw(block); !s) return s;
         block.clear();
