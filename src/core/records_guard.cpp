@@ -7,7 +7,6 @@
 #include <thread>
 #include <utility>
 
-#include "core/content_hash.h"
 #include "core/store.h"
 
 #ifdef _WIN32
@@ -166,12 +165,6 @@ Result<RecordsStamp> stampWritten(const fs::path& file, std::uint64_t hash) {
 #endif
   s.hash = hash;
   return s;
-}
-
-std::uint64_t hashPieces(std::span<const std::string_view> pieces) {
-  ContentHash hash;
-  for (std::string_view piece : pieces) hash.update(piece);
-  return hash.digest();
 }
 
 }  // namespace ww

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "core/record.h"
@@ -72,8 +71,5 @@ Result<bool> stillAsSeen(const std::filesystem::path& file, const RecordsStamp& 
 // The stamp of `file` as it now is on disk, with the hash of its bytes given
 // (the hash of what was just written, not read back).
 Result<RecordsStamp> stampWritten(const std::filesystem::path& file, std::uint64_t hash);
-
-// The ContentHash of the pieces, one after another.
-std::uint64_t hashPieces(std::span<const std::string_view> pieces);
 
 }  // namespace ww

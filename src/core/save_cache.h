@@ -7,10 +7,12 @@
 // record can be made to match another's digest. Actions change the data tree
 // directly through references, so nothing says what changed: a week is
 // taken as clean only when the digest of its image as it now stands is one
-// that passed, whatever code changed the tree and however it did so. 16
-// bytes a week: neither the images nor the encoded bytes are kept, and a
-// save encodes the tree as it writes (encodeJSONInBlocks), so no copy of the
-// records is held beside the tree.
+// that passed, whatever code changed the tree and however it did so. A few
+// dozen bytes a week (the digest, and where the week's bytes are in the file
+// last written): neither the images nor the encoded bytes are kept. A save
+// encodes the tree as it writes (encodeJSONInBlocks) and copies the weeks
+// unchanged since the last save from the old file, so no copy of the records
+// is held beside the tree.
 #pragma once
 
 #include <cstddef>
