@@ -121,6 +121,8 @@ struct Layer {
   bool held = false;             // the main window's drawing is off until finishPage
   // The keyboard focus, once asked for in an action (only setAside moves it).
   std::optional<HWND> focus;
+  // Labels given a font while the drawing is off, in that order: see setFont.
+  std::vector<HWND> drawnFirst;
 };
 
 Layer layer;
@@ -362,7 +364,10 @@ void finishPage() {
     layer.held = false;
     SendMessageW(layer.main, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(layer.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    for (HWND h : layer.drawnFirst)
+      if (IsWindowVisible(h)) UpdateWindow(h);
   }
+  layer.drawnFirst.clear();
 }
 
 // Sets a child control aside instead of destroying it. The keyboard focus
@@ -395,7 +400,9 @@ HWND giveBack(const std::string& cls, DWORD style, DWORD exStyle, int id, HWND p
                            m.asked.right == asked.right && m.asked.bottom == asked.bottom));
   };
   auto found = std::find_if(layer.spares.begin(), layer.spares.end(), [&](HWND h) { return same(h, true); });
-  if (found == layer.spares.end())
+  // A list or combo box sizes itself by its rows: one is only given back
+  // where it was made.
+  if (found == layer.spares.end() && cls != "LISTBOX" && cls != "COMBOBOX")
     found = std::find_if(layer.spares.begin(), layer.spares.end(), [&](HWND h) { return same(h, false); });
   if (found == layer.spares.end()) return nullptr;
   HWND h = *found;
@@ -418,9 +425,15 @@ HWND giveBack(const std::string& cls, DWORD style, DWORD exStyle, int id, HWND p
   }
   layer.lastOrder = m.order;
   const Rect was = layer.design[h];
-  if (was.left == asked.left && was.top == asked.top && was.right == asked.right &&
-      was.bottom == asked.bottom)
+  if (m.list) {
+    // A new list takes a height of whole rows of the system font, then the
+    // shell's font: so does this one.
+    SendMessageW(h, WM_SETFONT, 0, FALSE);
+    layer.controlFonts.erase(h);
+  } else if (was.left == asked.left && was.top == asked.top && was.right == asked.right &&
+             was.bottom == asked.bottom) {
     flags |= SWP_NOMOVE | SWP_NOSIZE;
+  }
   layer.design[h] = asked;
   const bool show = (style & WS_VISIBLE) != 0 && !(GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE);
   if (show) flags |= SWP_SHOWWINDOW;
@@ -745,10 +758,14 @@ void Win32WindowSystem::updateWindow(Handle h) { UpdateWindow(hw(h)); }
 
 void Win32WindowSystem::moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) {
   Rect d{x, y, x + w, y + hgt};
-  if (auto known = layer.design.find(hw(h)); known != layer.design.end() && known->second.left == d.left &&
-                                             known->second.top == d.top && known->second.right == d.right &&
-                                             known->second.bottom == d.bottom)
-    return;  // already there
+  // Already there: nothing to do, but for a list or combo box, which sizes
+  // itself anew when moved.
+  const auto known = layer.design.find(hw(h));
+  const auto m = layer.made.find(hw(h));
+  const bool sizesItself = m == layer.made.end() || m->second.list || m->second.combo;
+  if (!sizesItself && known != layer.design.end() && known->second.left == d.left &&
+      known->second.top == d.top && known->second.right == d.right && known->second.bottom == d.bottom)
+    return;
   if (GetParent(hw(h)) == layer.main && layer.main) holdRedraw();
   layer.design[hw(h)] = d;
   placeControl(hw(h), d, repaint);
@@ -757,6 +774,8 @@ void Win32WindowSystem::moveWindow(Handle h, int x, int y, int w, int hgt, bool 
 void Win32WindowSystem::invalidate(Handle h) { InvalidateRect(hw(h), nullptr, TRUE); }
 
 void Win32WindowSystem::redrawAll(Handle h) {
+  // Everything draws again, in the Z order: no label first.
+  if (hw(h) == layer.main) layer.drawnFirst.clear();
   RedrawWindow(hw(h), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
@@ -777,6 +796,15 @@ std::string Win32WindowSystem::windowText(Handle h) {
 }
 
 void Win32WindowSystem::setFont(Handle h, Handle font) {
+  // A label draws itself at once when given a font, before the controls
+  // made around it, which draw when the action ends: where one overlaps it,
+  // that one is seen. While the drawing is off, the label is drawn first
+  // when it comes back on, as it would have been.
+  if (layer.held)
+    if (auto m = layer.made.find(hw(h)); m != layer.made.end() && m->second.cls == "STATIC" &&
+                                         std::find(layer.drawnFirst.begin(), layer.drawnFirst.end(), hw(h)) ==
+                                             layer.drawnFirst.end())
+      layer.drawnFirst.push_back(hw(h));
   // Remembered, so that a change of scale gives the control the new font.
   if (LogicalFont* f = logicalFont(font)) {
     auto known = layer.controlFonts.find(hw(h));
