@@ -76,6 +76,24 @@ struct WindowIcon {
   HICON sized = nullptr;
 };
 
+// A child control as the shell asked for it, and what this layer has put
+// in it (see "Controls kept between pages" below).
+struct Made {
+  std::string cls;
+  DWORD style = 0, exStyle = 0;
+  int id = 0;
+  HWND parent = nullptr;
+  Rect asked;          // the design rectangle of the request
+  std::string text;    // the text last given
+  bool list = false, combo = false;
+  std::vector<std::string> rows;  // the rows the list or combo box holds
+  // While a list given back is filled again: how many of its rows the shell
+  // has added again so far, unchanged.
+  std::optional<std::size_t> matched;
+  unsigned long order = 0;  // rises down the Z order of the page
+  bool hidden = false;      // set aside and hidden
+};
+
 struct Layer {
   MessageHandler shell;
   HWND main = nullptr;
@@ -93,6 +111,18 @@ struct Layer {
   std::unordered_map<HBITMAP, HBITMAP> scaledCopies;
   std::unordered_map<HICON, std::filesystem::path> iconFiles;
   WindowIcon icons[2];  // small, large
+  // Controls kept between pages.
+  std::unordered_map<HWND, Made> made;
+  std::vector<HWND> spares;      // destroyed by the shell, set aside, oldest first
+  std::vector<HWND> refilling;   // lists given back whose rows are being added again
+  unsigned long lastOrder = 0;   // the order of the control placed last on this page
+  unsigned long orders = 0;
+  bool building = false;         // controls were made since the last one was set aside
+  bool held = false;             // the main window's drawing is off until finishPage
+  // The keyboard focus, once asked for in an action (only setAside moves it).
+  std::optional<HWND> focus;
+  // Labels given a font while the drawing is off, in that order: see setFont.
+  std::vector<HWND> drawnFirst;
 };
 
 Layer layer;
@@ -197,6 +227,241 @@ void placeOnMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topL
 void placeControl(HWND h, Rect d, bool repaint) {
   Rect p = layer.scale.placeControl(d.left, d.top, d.right - d.left, d.bottom - d.top);
   MoveWindow(h, p.left, p.top, p.right - p.left, p.bottom - p.top, repaint ? TRUE : FALSE);
+}
+
+// --- Controls kept between pages ---
+//
+// The shell builds a page anew on every action: it destroys the page's
+// controls and makes them again (some sixty on the weekly page, one list of
+// them with a row for every saved week). Under Wine making and destroying a
+// window costs milliseconds each, and filling a list of a few thousand rows
+// a tenth of a second, so with years of records each action took a second or
+// more. A control the shell destroys is therefore set aside instead; when the
+// shell asks for a control of the same class, styles and id, one set aside
+// is given back, put where the new one goes (place, Z order) and made to
+// look and act as a new one would: its text, no selection, its list scrolled
+// to the top. A list given back keeps the rows it held while the shell adds
+// the same rows again, and drops the rest when it adds another. At the end
+// of the action (finishPage) the controls not asked for again are hidden
+// and kept for a later page, up to kSpares of them; the oldest beyond are
+// destroyed.
+
+constexpr std::size_t kSpares = 160;
+
+// Turns the main window's drawing off while its controls change: under Wine
+// each control shown, hidden, moved or made within a window being drawn costs
+// milliseconds of working out what to draw again. finishPage draws it whole.
+void holdRedraw() {
+  if (layer.held || !layer.main || !IsWindowVisible(layer.main)) return;
+  SendMessageW(layer.main, WM_SETREDRAW, FALSE, 0);
+  layer.held = true;
+}
+
+UINT listMessage(const Made& m, UINT listMsg, UINT comboMsg) { return m.combo ? comboMsg : listMsg; }
+
+// Adds rows to a list or combo box after the ones it has, drawing it once.
+void appendRows(HWND h, Made& m, std::span<const std::string> rows) {
+  if (rows.empty()) return;
+  // A list box redraws itself and its scroll bar after every row it gets;
+  // under Wine a few thousand rows took a quarter of a minute that way. With
+  // redrawing off and the storage taken at once, it is drawn once, at the end.
+  // A hidden one is not drawn at all, and is left so.
+  std::size_t units = 0;
+  for (const std::string& row : rows) units += row.size() + 1;  // UTF-16 never needs more units than UTF-8 bytes
+  const bool shown = (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown) SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(h, listMessage(m, LB_INITSTORAGE, CB_INITSTORAGE), rows.size(),
+               static_cast<LPARAM>(units * sizeof(wchar_t)));
+  for (const std::string& row : rows) {
+    std::wstring t = wide(row);
+    LRESULT at = SendMessageW(h, listMessage(m, LB_ADDSTRING, CB_ADDSTRING), 0, reinterpret_cast<LPARAM>(t.c_str()));
+    if (at >= 0) m.rows.push_back(row);
+  }
+  if (shown) SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(h, nullptr, TRUE);
+}
+
+// Keeps the first `keep` rows of a list or combo box and its selection among them.
+void keepRows(HWND h, Made& m, std::size_t keep) {
+  if (m.rows.size() <= keep) return;
+  const std::size_t extra = m.rows.size() - keep;
+  if (keep == 0 || extra <= keep) {
+    const bool shown = (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown) SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+    if (keep == 0) SendMessageW(h, listMessage(m, LB_RESETCONTENT, CB_RESETCONTENT), 0, 0);
+    else
+      for (std::size_t i = m.rows.size(); i-- > keep;)
+        SendMessageW(h, listMessage(m, LB_DELETESTRING, CB_DELETESTRING), i, 0);
+    if (shown) SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(h, nullptr, TRUE);
+    m.rows.resize(keep);
+    return;
+  }
+  const LRESULT selected = SendMessageW(h, listMessage(m, LB_GETCURSEL, CB_GETCURSEL), 0, 0);
+  std::vector<std::string> first(m.rows.begin(), m.rows.begin() + static_cast<std::ptrdiff_t>(keep));
+  SendMessageW(h, listMessage(m, LB_RESETCONTENT, CB_RESETCONTENT), 0, 0);
+  m.rows.clear();
+  appendRows(h, m, first);
+  if (selected >= 0 && static_cast<std::size_t>(selected) < keep)
+    SendMessageW(h, listMessage(m, LB_SETCURSEL, CB_SETCURSEL), static_cast<WPARAM>(selected), 0);
+}
+
+// A list given back holds, from now on, exactly the rows the shell added again.
+void endRefill(HWND h, Made& m) {
+  if (!m.matched) return;
+  const std::size_t keep = *m.matched;
+  m.matched.reset();
+  keepRows(h, m, keep);
+}
+
+// Adds rows as the shell asks; a list given back skips the ones it already
+// holds in that place.
+void addRows(HWND h, std::span<const std::string> rows) {
+  auto it = layer.made.find(h);
+  if (it == layer.made.end()) return;
+  Made& m = it->second;
+  if (m.matched) {
+    std::size_t same = 0;
+    while (same < rows.size() && *m.matched + same < m.rows.size() &&
+           m.rows[*m.matched + same] == rows[same])
+      ++same;
+    *m.matched += same;
+    if (same == rows.size()) return;
+    rows = rows.subspan(same);
+    endRefill(h, m);
+  }
+  appendRows(h, m, rows);
+}
+
+// The end of an action: lists given back hold what the shell added, and the
+// controls not asked for again are hidden, the oldest beyond kSpares destroyed.
+void finishPage() {
+  for (HWND h : layer.refilling)
+    if (auto it = layer.made.find(h); it != layer.made.end()) endRefill(h, it->second);
+  layer.refilling.clear();
+  for (HWND h : layer.spares) {
+    Made& m = layer.made[h];
+    if (m.hidden) continue;
+    if (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) ShowWindow(h, SW_HIDE);
+    m.hidden = true;
+  }
+  if (layer.spares.size() > kSpares) {
+    const std::size_t extra = layer.spares.size() - kSpares;
+    for (std::size_t i = 0; i < extra; ++i) {
+      HWND h = layer.spares[i];
+      layer.made.erase(h);
+      layer.design.erase(h);
+      layer.controlFonts.erase(h);
+      layer.pictures.erase(h);
+      DestroyWindow(h);
+    }
+    layer.spares.erase(layer.spares.begin(), layer.spares.begin() + static_cast<std::ptrdiff_t>(extra));
+  }
+  layer.building = false;
+  layer.lastOrder = 0;
+  layer.focus.reset();
+  if (layer.held) {
+    layer.held = false;
+    SendMessageW(layer.main, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(layer.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    for (HWND h : layer.drawnFirst)
+      if (IsWindowVisible(h)) UpdateWindow(h);
+  }
+  layer.drawnFirst.clear();
+}
+
+// Sets a child control aside instead of destroying it. The keyboard focus
+// leaves it for its parent, as it would leave a destroyed control.
+void setAside(HWND h, Made& m) {
+  holdRedraw();
+  if (layer.building) {
+    // The first control destroyed after some were made: a new page begins.
+    layer.building = false;
+    layer.lastOrder = 0;
+  }
+  if (!layer.focus) layer.focus = GetFocus();
+  if (HWND f = *layer.focus; f && (f == h || (m.combo && IsChild(h, f)))) {
+    SetFocus(m.parent);
+    layer.focus = GetFocus();
+  }
+  m.matched.reset();
+  layer.spares.push_back(h);
+}
+
+// A control set aside that can stand for the one asked for, made to look as
+// a new one would; nullptr when there is none.
+HWND giveBack(const std::string& cls, DWORD style, DWORD exStyle, int id, HWND parent,
+              std::string_view text, const std::wstring& wideText, Rect asked) {
+  auto same = [&](HWND h, bool samePlace) {
+    const Made& m = layer.made[h];
+    return m.cls == cls && m.style == (style & ~WS_VISIBLE) && m.exStyle == exStyle &&
+           m.id == id && m.parent == parent &&
+           (!samePlace || (m.asked.left == asked.left && m.asked.top == asked.top &&
+                           m.asked.right == asked.right && m.asked.bottom == asked.bottom));
+  };
+  auto found = std::find_if(layer.spares.begin(), layer.spares.end(), [&](HWND h) { return same(h, true); });
+  // A list or combo box sizes itself by its rows: one is only given back
+  // where it was made.
+  if (found == layer.spares.end() && cls != "LISTBOX" && cls != "COMBOBOX")
+    found = std::find_if(layer.spares.begin(), layer.spares.end(), [&](HWND h) { return same(h, false); });
+  if (found == layer.spares.end()) return nullptr;
+  HWND h = *found;
+  layer.spares.erase(found);
+  holdRedraw();
+  Made& m = layer.made[h];
+  m.asked = asked;
+
+  // Place and Z order: a new control goes to the bottom of its siblings,
+  // which is the order of the keyboard's Tab. One below all those placed
+  // since the page began stays where it is.
+  UINT flags = SWP_NOACTIVATE;
+  HWND after = nullptr;
+  layer.building = true;
+  if (m.order > layer.lastOrder) {
+    flags |= SWP_NOZORDER;
+  } else {
+    after = HWND_BOTTOM;
+    m.order = ++layer.orders;
+  }
+  layer.lastOrder = m.order;
+  const Rect was = layer.design[h];
+  if (m.list) {
+    // A new list takes a height of whole rows of the system font, then the
+    // shell's font: so does this one.
+    SendMessageW(h, WM_SETFONT, 0, FALSE);
+    layer.controlFonts.erase(h);
+  } else if (was.left == asked.left && was.top == asked.top && was.right == asked.right &&
+             was.bottom == asked.bottom) {
+    flags |= SWP_NOMOVE | SWP_NOSIZE;
+  }
+  layer.design[h] = asked;
+  const bool show = (style & WS_VISIBLE) != 0 && !(GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE);
+  if (show) flags |= SWP_SHOWWINDOW;
+  m.hidden = false;
+  if ((flags & (SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE) || show) {
+    Rect p = layer.scale.placeControl(asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top);
+    SetWindowPos(h, after, p.left, p.top, p.right - p.left, p.bottom - p.top, flags);
+  }
+
+  // Its text as asked; an edit box is always given it again, which also puts
+  // its caret, selection and scroll back at the start, as in a new one.
+  if (m.cls == "EDIT" || m.text != text) {
+    SetWindowTextW(h, wideText.c_str());
+    m.text = std::string(text);
+  }
+  if (m.list || m.combo) {
+    // No selection, the first row at the top: the rows are compared as the
+    // shell adds them again.
+    SendMessageW(h, listMessage(m, LB_SETCURSEL, CB_SETCURSEL), static_cast<WPARAM>(-1), 0);
+    if (m.list) {
+      SendMessageW(h, LB_SETTOPINDEX, 0, 0);
+      if (!m.rows.empty()) SendMessageW(h, LB_SETCARETINDEX, 0, FALSE);
+    }
+    m.matched = 0;
+    layer.refilling.push_back(h);
+  }
+  InvalidateRect(h, nullptr, TRUE);
+  return h;
 }
 
 // The bitmap a picture control shows for the shell's bitmap: itself at the
@@ -368,11 +633,30 @@ Handle Win32WindowSystem::createWindow(unsigned exStyle, std::string_view classN
   HMENU menu = reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id));
   HINSTANCE module = reinterpret_cast<HINSTANCE>(instance);
   if (parent != 0 || (style & WS_CHILD) != 0) {
+    const std::string name(className);
+    if (HWND again = giveBack(name, style, exStyle, id, hw(parent), text, t, {x, y, x + w, y + h}))
+      return handleOf(again);
+    holdRedraw();
     Rect p = layer.scale.placeControl(x, y, w, h);
     HWND control = CreateWindowExW(exStyle, cls.c_str(), t.c_str(), style, p.left, p.top,
                                    p.right - p.left, p.bottom - p.top, hw(parent), menu, module,
                                    nullptr);
-    if (control) layer.design[control] = {x, y, x + w, y + h};
+    if (control) {
+      layer.design[control] = {x, y, x + w, y + h};
+      Made& m = layer.made[control];
+      m.cls = name;
+      m.style = style & ~WS_VISIBLE;
+      m.exStyle = exStyle;
+      m.id = id;
+      m.parent = hw(parent);
+      m.asked = {x, y, x + w, y + h};
+      m.text = std::string(text);
+      m.list = name == "LISTBOX";
+      m.combo = name == "COMBOBOX";
+      m.order = ++layer.orders;
+      layer.lastOrder = m.order;
+      layer.building = true;
+    }
     return handleOf(control);
   }
   // The main window: made at the size asked for, which is the design's at
@@ -389,6 +673,18 @@ Handle Win32WindowSystem::createWindow(unsigned exStyle, std::string_view classN
 }
 
 void Win32WindowSystem::destroyWindow(Handle h) {
+  if (auto kept = layer.made.find(hw(h)); kept != layer.made.end() && kept->second.parent == layer.main &&
+                                          IsWindow(hw(h))) {
+    setAside(hw(h), kept->second);
+    return;
+  }
+  if (hw(h) == layer.main) {
+    // Its children, those set aside among them, go with it.
+    layer.made.clear();
+    layer.spares.clear();
+    layer.refilling.clear();
+  }
+  layer.made.erase(hw(h));
   layer.design.erase(hw(h));
   layer.controlFonts.erase(hw(h));
   layer.pictures.erase(hw(h));
@@ -439,20 +735,38 @@ int Win32WindowSystem::runMessageLoop(Handle mainWindow) {
         !controlKeepsWheel(m.hwnd, GET_WHEEL_DELTA_WPARAM(m.wParam)))
       m.hwnd = hw(mainWindow);
     // Tab and arrow navigation between the tab-stop controls.
-    if (IsDialogMessageW(hw(mainWindow), &m)) continue;
-    TranslateMessage(&m);
-    DispatchMessageW(&m);
+    if (!IsDialogMessageW(hw(mainWindow), &m)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    finishPage();
   }
 }
 
 void Win32WindowSystem::exitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }
 
-void Win32WindowSystem::showWindow(Handle h, int command) { ShowWindow(hw(h), command); }
+void Win32WindowSystem::showWindow(Handle h, int command) {
+  if (GetParent(hw(h)) == layer.main && layer.main) {
+    // Already so: nothing to do.
+    if (((GetWindowLongW(hw(h), GWL_STYLE) & WS_VISIBLE) != 0) == (command != SW_HIDE)) return;
+    holdRedraw();
+  }
+  ShowWindow(hw(h), command);
+}
 
 void Win32WindowSystem::updateWindow(Handle h) { UpdateWindow(hw(h)); }
 
 void Win32WindowSystem::moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) {
   Rect d{x, y, x + w, y + hgt};
+  // Already there: nothing to do, but for a list or combo box, which sizes
+  // itself anew when moved.
+  const auto known = layer.design.find(hw(h));
+  const auto m = layer.made.find(hw(h));
+  const bool sizesItself = m == layer.made.end() || m->second.list || m->second.combo;
+  if (!sizesItself && known != layer.design.end() && known->second.left == d.left &&
+      known->second.top == d.top && known->second.right == d.right && known->second.bottom == d.bottom)
+    return;
+  if (GetParent(hw(h)) == layer.main && layer.main) holdRedraw();
   layer.design[hw(h)] = d;
   placeControl(hw(h), d, repaint);
 }
@@ -460,6 +774,8 @@ void Win32WindowSystem::moveWindow(Handle h, int x, int y, int w, int hgt, bool 
 void Win32WindowSystem::invalidate(Handle h) { InvalidateRect(hw(h), nullptr, TRUE); }
 
 void Win32WindowSystem::redrawAll(Handle h) {
+  // Everything draws again, in the Z order: no label first.
+  if (hw(h) == layer.main) layer.drawnFirst.clear();
   RedrawWindow(hw(h), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
@@ -480,9 +796,24 @@ std::string Win32WindowSystem::windowText(Handle h) {
 }
 
 void Win32WindowSystem::setFont(Handle h, Handle font) {
+  // A label draws itself at once when given a font, before the controls
+  // made around it, which draw when the action ends: where one overlaps it,
+  // that one is seen. While the drawing is off, the label is drawn first
+  // when it comes back on, as it would have been.
+  if (layer.held)
+    if (auto m = layer.made.find(hw(h)); m != layer.made.end() && m->second.cls == "STATIC" &&
+                                         std::find(layer.drawnFirst.begin(), layer.drawnFirst.end(), hw(h)) ==
+                                             layer.drawnFirst.end())
+      layer.drawnFirst.push_back(hw(h));
   // Remembered, so that a change of scale gives the control the new font.
-  if (LogicalFont* f = logicalFont(font)) layer.controlFonts[hw(h)] = f;
-  else layer.controlFonts.erase(hw(h));
+  if (LogicalFont* f = logicalFont(font)) {
+    auto known = layer.controlFonts.find(hw(h));
+    // A control given back may have it already.
+    if (known != layer.controlFonts.end() && known->second == f) return;
+    layer.controlFonts[hw(h)] = f;
+  } else {
+    layer.controlFonts.erase(hw(h));
+  }
   SendMessageW(hw(h), WM_SETFONT, reinterpret_cast<WPARAM>(realFont(font)), 1);
 }
 
@@ -498,31 +829,31 @@ void Win32WindowSystem::setImage(Handle staticControl, Handle bitmap) {
 }
 
 void Win32WindowSystem::addString(Handle h, std::string_view text, bool combo) {
+  if (layer.made.count(hw(h))) {
+    const std::string row(text);
+    addRows(hw(h), std::span<const std::string>(&row, 1));
+    return;
+  }
   std::wstring t = wide(text);
   SendMessageW(hw(h), combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
                reinterpret_cast<LPARAM>(t.c_str()));
 }
 
 void Win32WindowSystem::addStrings(Handle h, std::span<const std::string> rows, bool combo) {
-  // A list box redraws itself and its scroll bar after every row it gets;
-  // under Wine a few thousand rows took a quarter of a minute that way. With
-  // redrawing off and the storage taken at once, it is drawn once, at the end.
-  HWND list = hw(h);
-  std::size_t units = 0;
-  for (const std::string& row : rows) units += row.size() + 1;  // UTF-16 never needs more units than UTF-8 bytes
-  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(list, combo ? CB_INITSTORAGE : LB_INITSTORAGE, rows.size(),
-               static_cast<LPARAM>(units * sizeof(wchar_t)));
+  if (layer.made.count(hw(h))) {
+    addRows(hw(h), rows);
+    return;
+  }
   for (const std::string& row : rows) addString(h, row, combo);
-  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list, nullptr, TRUE);
 }
 
 void Win32WindowSystem::setCurSel(Handle h, int index, bool combo) {
+  if (auto it = layer.made.find(hw(h)); it != layer.made.end()) endRefill(hw(h), it->second);
   SendMessageW(hw(h), combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 std::intptr_t Win32WindowSystem::getCurSel(Handle h, bool combo) {
+  if (auto it = layer.made.find(hw(h)); it != layer.made.end()) endRefill(hw(h), it->second);
   return static_cast<std::intptr_t>(SendMessageW(hw(h), combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
 }
 
@@ -543,11 +874,14 @@ void Win32WindowSystem::setScrollPos(Handle bar, int pos) {
 
 int Win32WindowSystem::messageBox(Handle owner, std::string_view text, std::string_view caption,
                                   unsigned flags) {
+  // The box's own loop draws the window: the page is finished first.
+  finishPage();
   std::wstring t = wide(text), c = wide(caption);
   return MessageBoxW(hw(owner), t.c_str(), c.c_str(), flags);
 }
 
 std::optional<std::string> Win32WindowSystem::fileDialog(const FileDialog& request) {
+  finishPage();
   std::vector<wchar_t> file(static_cast<std::size_t>(request.maxFile), L'\0');
   // wide() keeps the zero characters that separate the filter's parts.
   std::wstring filter = wide(request.filter);
