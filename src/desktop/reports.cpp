@@ -59,10 +59,10 @@ void renderReports() {
   setSel(weekList, a.weekSelection, false);
   const std::vector<std::string> history = pdfHistoryLines(Value(selectedReportWeek()));
   if (!history.empty()) {
-    // Inside the page's panel (it ends at 778); the list scrolls.
+    // Inside the page's panel (ends at 778), clear of the labour summary's note; the list scrolls.
     richLabel("pdfhistoryheading", "PDF HISTORY OF THE SELECTED WEEK (NEWEST FIRST)", 260, 698, 620, 20,
               "section");
-    Handle saved = list("pdfhistory", 0, 260, 718, 944, 52);
+    Handle saved = list("pdfhistory", 0, 260, 718, 650, 52);
     for (const std::string& line : history) addList(saved, line, false);
   }
   button(ID_PDF, "Save Selected Report as PDF", 920, 226, 260, 42, true);
