@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "desktop/screens.h"
 #include "desktop/shell.h"
 
 namespace ww::desktop {
@@ -125,6 +126,10 @@ void drawStatic(const DrawItem* item) {
   int w = item->rect.right - item->rect.left;
   int h = item->rect.bottom - item->rect.top;
   if (w <= 0 || h <= 0) return;
+  if (auto grid = a.widgetRoles.find(item->hwndItem); grid != a.widgetRoles.end() && grid->second == "timesheet") {
+    paintTimesheet(item);
+    return;
+  }
   rectfill(item->hdc, 0, 0, w, h, white);
   Colour colour = textPrimary;
   Handle font = a.hFont;

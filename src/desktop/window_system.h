@@ -41,6 +41,10 @@ namespace msg {
 constexpr unsigned kDestroy = 2;
 constexpr unsigned kClose = 16;
 constexpr unsigned kEraseBkgnd = 20;
+// A key pressed in a control given to forwardKeys: hwnd is the control,
+// wparam the virtual-key code, lparam 1 when Shift is held. A value back
+// means the shell took the key; nullopt lets the control have it.
+constexpr unsigned kKeyDown = 256;
 constexpr unsigned kDrawItem = 43;  // lparam: pointer to a DrawItem
 constexpr unsigned kCommand = 273;
 constexpr unsigned kVScroll = 277;
@@ -100,6 +104,20 @@ class WindowSystem {
   virtual void setFont(Handle h, Handle font) = 0;  // WM_SETFONT, redraw on
   virtual void setIcon(Handle h, Handle icon, bool large) = 0;
   virtual void setImage(Handle staticControl, Handle bitmap) = 0;  // STM_SETIMAGE
+
+  // Edit boxes that one grid moves from cell to cell. The system's
+  // defaults do nothing; a system with real edit boxes overrides them.
+  virtual void setText(Handle, std::string_view) {}
+  virtual void setFocus(Handle) {}
+  // Selects characters [start, end) (end -1: to the end) of an edit box.
+  virtual void selectText(Handle, int, int) {}
+  struct Selection {
+    int start = 0, end = 0, length = 0;  // in the system's text units
+  };
+  virtual Selection textSelection(Handle) { return {}; }
+  // The control's keys go to the shell first (msg::kKeyDown), Tab and
+  // Enter included, before any dialog navigation.
+  virtual void forwardKeys(Handle) {}
 
   // List and combo boxes.
   virtual void addString(Handle h, std::string_view text, bool combo) = 0;

@@ -445,6 +445,44 @@ int Win32WindowSystem::runMessageLoop(Handle mainWindow) {
   }
 }
 
+void Win32WindowSystem::setText(Handle h, std::string_view text) {
+  SetWindowTextW(hw(h), wide(text).c_str());
+}
+
+void Win32WindowSystem::setFocus(Handle h) { SetFocus(hw(h)); }
+
+void Win32WindowSystem::selectText(Handle edit, int start, int end) {
+  SendMessageW(hw(edit), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+}
+
+WindowSystem::Selection Win32WindowSystem::textSelection(Handle edit) {
+  DWORD start = 0, end = 0;
+  SendMessageW(hw(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end), GetWindowTextLengthW(hw(edit))};
+}
+
+namespace {
+
+// An edit box whose keys the shell sees first. It asks the dialog
+// navigation for every key, so Tab and Enter reach it; their characters
+// are dropped (no beep, no tab in the one-line text).
+LRESULT CALLBACK forwardingEdit(HWND h, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                DWORD_PTR) {
+  if (message == WM_GETDLGCODE)
+    return DefSubclassProc(h, message, wparam, lparam) | DLGC_WANTALLKEYS;
+  if (message == WM_KEYDOWN && layer.shell) {
+    const std::intptr_t shift = GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
+    if (layer.shell(handleOf(h), WM_KEYDOWN, wparam, shift)) return 0;
+  }
+  if (message == WM_CHAR && (wparam == L'\t' || wparam == L'\r' || wparam == L'\n')) return 0;
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(h, forwardingEdit, 1);
+  return DefSubclassProc(h, message, wparam, lparam);
+}
+
+}  // namespace
+
+void Win32WindowSystem::forwardKeys(Handle edit) { SetWindowSubclass(hw(edit), forwardingEdit, 1, 0); }
+
 void Win32WindowSystem::exitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }
 
 void Win32WindowSystem::showWindow(Handle h, int command) { ShowWindow(hw(h), command); }

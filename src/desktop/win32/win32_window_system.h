@@ -31,6 +31,11 @@ class Win32WindowSystem final : public WindowSystem {
   void redrawAll(Handle h) override;
   Rect clientRect(Handle h) override;
   std::string windowText(Handle h) override;
+  void setText(Handle h, std::string_view text) override;
+  void setFocus(Handle h) override;
+  void selectText(Handle edit, int start, int end) override;
+  Selection textSelection(Handle edit) override;
+  void forwardKeys(Handle edit) override;
   void setFont(Handle h, Handle font) override;
   void setIcon(Handle h, Handle icon, bool large) override;
   void setImage(Handle staticControl, Handle bitmap) override;
