@@ -3,10 +3,11 @@
 answer: from the click to the last change of the screen, once the screen
 shows what the action leads to and has stayed unchanged for a while.
 
-    window_probe.py X Y [--expect X,Y,R,G,B]... [--box] [--settle SECONDS]
-                        [--timeout SECONDS]
+    window_probe.py (X Y | --key KEY) [--expect X,Y,R,G,B]... [--box]
+                    [--settle SECONDS] [--timeout SECONDS]
 
-X, Y are screen pixels. Each --expect is a screen point and the colour it
+X, Y are screen pixels; --key presses a key (an X key name: Tab, Return,
+Next) in the window with the keyboard focus instead of clicking. Each --expect is a screen point and the colour it
 must show when the action is done; --box waits for a window titled
 "Wagewright" (a message box) instead. Prints the milliseconds; exits 1 when
 the expected screen did not come within the time-out, or a message box came
@@ -59,6 +60,11 @@ x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                       ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
                            ctypes.POINTER(ctypes.c_uint)]
@@ -126,12 +132,20 @@ class Screen:
         xtst.XTestFakeButtonEvent(self.d, 1, 0, 0)
         x11.XSync(self.d, 0)
 
+    def key(self, name):
+        code = x11.XKeysymToKeycode(self.d, x11.XStringToKeysym(name.encode()))
+        if not code:
+            sys.exit("window_probe: no key " + name)
+        xtst.XTestFakeKeyEvent(self.d, code, 1, 0)
+        xtst.XTestFakeKeyEvent(self.d, code, 0, 0)
+        x11.XSync(self.d, 0)
+
 
 def main(argv):
     global expects
     args = list(argv)
     expects, box, settle, timeout = [], False, 0.6, 900.0
-    pos = []
+    pos, key = [], None
     while args:
         a = args.pop(0)
         if a == "--expect":
@@ -140,15 +154,20 @@ def main(argv):
             box = True
         elif a == "--settle":
             settle = float(args.pop(0))
+        elif a == "--key":
+            key = args.pop(0)
         elif a == "--timeout":
             timeout = float(args.pop(0))
         else:
             pos.append(int(a))
-    if len(pos) != 2:
+    if len(pos) != (0 if key else 2):
         sys.exit(__doc__)
     s = Screen()
     last, _ = s.grab()
-    s.click(*pos)
+    if key:
+        s.key(key)
+    else:
+        s.click(*pos)
     t0 = time.monotonic()
     changed = None  # when the screen last changed
     done = False

@@ -25,17 +25,19 @@ struct TimesheetView {
 namespace {
 
 constexpr int kX = 260, kY = 206;
-constexpr int kNameW = 150, kClassW = 112, kCellW = 42, kSumW = 56;
+constexpr int kNameW = 140, kClassW = 118, kCellW = 41, kSumW = 50;
 constexpr int kCellsX = kNameW + kClassW;
 constexpr int kSumsX = kCellsX + kHourCells * kCellW;
 constexpr int kGridW = kSumsX + 3 * kSumW;
 constexpr int kHeadH = 46, kRowH = 26, kTotalsH = 28;
-constexpr int kShownRows = 20;
+constexpr int kShownRows = 18;
+constexpr unsigned kEllipsis = 0x8000;  // DT_END_ELLIPSIS
 
 constexpr std::string_view kLeaveQuestion =
     "The Timesheet has hours that are not saved.\r\n\r\n"
-    "Save them before leaving?\r\n"
-    "Yes: Save Hours.   No: don't save.   Cancel: stay on the Timesheet.";
+    "Yes: save them (Save Hours) and go on.\r\n"
+    "No: go on without saving them.\r\n"
+    "Cancel: stay on the Timesheet.";
 
 int shownRows(const TimesheetView& v) {
   return std::min(kShownRows, static_cast<int>(v.grid.rows()));
@@ -169,13 +171,13 @@ void renderTimesheet() {
     label("timesheetempty", "This week has no workers yet: add them on the Weekly Payroll page.", kX,
           kY + kHeadH + kTotalsH + 20, 900, 26);
   }
-  const int buttonsY = 812;
+  const int buttonsY = 768;
   button(ID_SAVEHOURS, "Save Hours", kX, buttonsY, 170, 44, true);
   button(ID_BACKWEEK, "Back to Weekly Payroll", kX + 190, buttonsY, 250, 44, true);
   label("timesheetnote",
         "Hours worked on this project only. Totals follow what is typed; nothing is saved until "
         "Save Hours.",
-        kX + 470, buttonsY, 560, 44);
+        kX + 460, buttonsY, 520, 44);
   showActive(v);
 }
 
@@ -319,8 +321,9 @@ void paintTimesheet(const DrawItem* item) {
     if (static_cast<int>(r) == g.row()) rectfill(dc, 0, y, kCellsX, kRowH, blueActive);
     rectfill(dc, kSumsX, y, 3 * kSumW, kRowH, cardFill);
     drawCell(dc, std::to_string(r + 1) + ". " + g.worker(r), 8, y, kNameW - 10, kRowH, textPrimary, small,
-             kLeft);
-    drawCell(dc, g.classification(r), kNameW + 6, y, kClassW - 8, kRowH, textSecondary, small, kLeft);
+             kLeft | kEllipsis);
+    drawCell(dc, g.classification(r), kNameW + 6, y, kClassW - 8, kRowH, textSecondary, small,
+             kLeft | kEllipsis);
     for (int c = 0; c < kHourCells; ++c)
       drawCell(dc, g.cell(r, c), kCellsX + c * kCellW, y, kCellW, kRowH, textPrimary, small);
     drawCell(dc, shownHours(g.rowST(r)), kSumsX, y, kSumW, kRowH, navy, small);
