@@ -105,8 +105,8 @@ void toolImport() {
 void dispatch(int id) {
   App& a = app();
   // Every command but the page's own save and About leaves the Timesheet.
-  if (a.currentPage == "timesheet" && id != ID_SAVEHOURS && id != ID_TOOL_SAVE && id != ID_ABOUT &&
-      !leaveTimesheet())
+  if (a.currentPage == "timesheet" && id != ID_SAVEHOURS && id != ID_TIMESHEETGRID && id != ID_TOOL_SAVE &&
+      id != ID_ABOUT && !leaveTimesheet())
     return;
   switch (id) {
     case ID_HOME: go("home"); break;
@@ -178,6 +178,7 @@ void dispatch(int id) {
     case ID_RATES: openRates(); break;
     case ID_TIMESHEET: openTimesheet(); break;
     case ID_SAVEHOURS: saveTimesheetHours(); break;
+    case ID_TIMESHEETGRID: timesheetClicked(); break;
     case ID_SAVERATE: saveRate(); break;
     case ID_NEWRATE:
       a.rateSelection = -1;

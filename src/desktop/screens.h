@@ -53,6 +53,7 @@ void saveTimesheetHours();
 bool leaveTimesheet();
 // The grid's messages: its edit box's text and keys, scrolling, painting.
 void timesheetTyped();
+void timesheetClicked();
 std::optional<std::intptr_t> timesheetKey(Handle control, std::uintptr_t key, bool shift);
 void onTimesheetVScroll(std::uintptr_t wparam);
 void onTimesheetWheel(std::uintptr_t wparam);

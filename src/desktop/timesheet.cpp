@@ -65,8 +65,10 @@ void placeEditor(TimesheetView& v) {
     a.ui->showWindow(v.editor, 0);
     return;
   }
-  a.ui->moveWindow(v.editor, kX + kCellsX + v.grid.col() * kCellW, kY + kHeadH + (row - v.top) * kRowH,
-                   kCellW + 1, kRowH + 1, true);
+  // A little lower and shorter than the cell: a one-line edit box writes
+  // at its top, and so the text stands where the grid draws it.
+  a.ui->moveWindow(v.editor, kX + kCellsX + v.grid.col() * kCellW, kY + kHeadH + (row - v.top) * kRowH + 3,
+                   kCellW + 1, kRowH - 5, true);
   a.ui->showWindow(v.editor, 5);
 }
 
@@ -149,8 +151,9 @@ void renderTimesheet() {
         kX, 170, 900, 26);
   const int shown = shownRows(v);
   v.top = std::clamp(v.top, 0, std::max(0, lastTop(v)));
-  v.gridControl = role(nativeWin("STATIC", "", 0, kX, kY, kGridW, kHeadH + shown * kRowH + kTotalsH,
-                                 SS_OWNERDRAW | WS_CLIPSIBLINGS, true),
+  v.gridControl = role(nativeWin("STATIC", "", ID_TIMESHEETGRID, kX, kY, kGridW,
+                                 kHeadH + shown * kRowH + kTotalsH, SS_OWNERDRAW | SS_NOTIFY | WS_CLIPSIBLINGS,
+                                 true),
                        "timesheet");
   a.ctl.insert_or_assign("timesheet", v.gridControl);
   v.bar = 0;
@@ -162,8 +165,8 @@ void renderTimesheet() {
   v.editor = 0;
   if (rows > 0) {
     // ES_CENTER: the typed text sits where the grid draws it.
-    v.editor = role(nativeWin("EDIT", "", ID_TIMESHEETEDIT, kX + kCellsX, kY + kHeadH, kCellW + 1,
-                              kRowH + 1, 1 | ES_AUTOHSCROLL | WSBORDER | WS_TABSTOP, true),
+    v.editor = role(nativeWin("EDIT", "", ID_TIMESHEETEDIT, kX + kCellsX, kY + kHeadH + 3, kCellW + 1,
+                              kRowH - 5, 1 | ES_AUTOHSCROLL | WSBORDER | WS_TABSTOP, true),
                     "small");
     a.ctl.insert_or_assign("timesheet_cell", v.editor);
     a.ui->forwardKeys(v.editor);
@@ -223,6 +226,18 @@ void timesheetTyped() {
   if (!v || v->placing || v->editor == 0 || v->grid.row() < 0) return;
   if (v->grid.set(static_cast<std::size_t>(v->grid.row()), v->grid.col(), app().ui->windowText(v->editor)))
     app().ui->invalidate(v->gridControl);
+}
+
+void timesheetClicked() {
+  TimesheetView* v = openView();
+  if (!v || v->grid.row() < 0) return;
+  const std::optional<std::pair<int, int>> at = app().ui->pointerIn(v->gridControl);
+  if (!at) return;
+  const auto [x, y] = *at;
+  const int row = v->top + (y - kHeadH) / kRowH;
+  if (x < kCellsX || x >= kSumsX || y < kHeadH || row >= v->top + shownRows(*v)) return;
+  v->grid.moveTo(row, (x - kCellsX) / kCellW);
+  showActive(*v);
 }
 
 std::optional<std::intptr_t> timesheetKey(Handle control, std::uintptr_t key, bool shift) {

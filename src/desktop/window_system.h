@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ww::desktop {
 
@@ -118,6 +119,9 @@ class WindowSystem {
   // The control's keys go to the shell first (msg::kKeyDown), Tab and
   // Enter included, before any dialog navigation.
   virtual void forwardKeys(Handle) {}
+  // Where the mouse pointer was at the last input, in design pixels of the
+  // control's client area; nullopt when the system cannot say.
+  virtual std::optional<std::pair<int, int>> pointerIn(Handle) { return std::nullopt; }
 
   // List and combo boxes.
   virtual void addString(Handle h, std::string_view text, bool combo) = 0;

@@ -133,6 +133,8 @@ class Headless final : public WindowSystem {
   void setFocus(Handle h) override { focus = h; }
   void selectText(Handle edit, int start, int end) override;
   Selection textSelection(Handle edit) override { return selections[edit]; }
+  std::optional<std::pair<int, int>> pointer;  // pointerIn's answer
+  std::optional<std::pair<int, int>> pointerIn(Handle) override { return pointer; }
   // A key pressed in a control (lparam 1: with Shift), as the layer
   // forwards it; nullopt when the shell left it to the control.
   std::optional<std::intptr_t> key(Handle control, unsigned virtualKey, bool shift = false) {

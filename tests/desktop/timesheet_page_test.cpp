@@ -73,6 +73,17 @@ TEST_F(TimesheetPageTest, TypedWithTheKeysTotalsFollowAndSaveHoursSavesEveryRow)
   EXPECT_EQ(cellText(), "8");  // row 2's Saturday straight time
   ui.key(cell(), kTab, true);
   EXPECT_EQ(cellText(), "0");  // row 1's Friday overtime
+
+  // A click on a cell makes it the active one; elsewhere nothing moves.
+  const Handle grid = ctlOf("timesheet");
+  ui.pointer = std::pair{258 + 2 * 41 + 5, 46 + 2 * 26 + 5};  // row 3, Sunday's straight time
+  ui.click(grid);
+  EXPECT_EQ(cellText(), "4");
+  EXPECT_EQ(ui.focus, cell());
+  ui.pointer = std::pair{20, 46 + 5};  // a worker's name
+  ui.click(grid);
+  EXPECT_EQ(cellText(), "4");
+  EXPECT_EQ(a().currentPage, "timesheet");
 }
 
 TEST_F(TimesheetPageTest, RefusalNamesTheRowKeepsWhatWasTypedAndPutsTheCaretInTheFaultyCell) {

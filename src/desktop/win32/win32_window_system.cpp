@@ -481,6 +481,16 @@ LRESULT CALLBACK forwardingEdit(HWND h, UINT message, WPARAM wparam, LPARAM lpar
 
 }  // namespace
 
+std::optional<std::pair<int, int>> Win32WindowSystem::pointerIn(Handle control) {
+  // The position of the message being handled (the click), not the
+  // pointer's position now.
+  const DWORD at = GetMessagePos();
+  POINT p{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  if (!ScreenToClient(hw(control), &p)) return std::nullopt;
+  const Rect d = layer.scale.toDesign({p.x, p.y, p.x, p.y});
+  return std::pair{d.left, d.top};
+}
+
 void Win32WindowSystem::forwardKeys(Handle edit) { SetWindowSubclass(hw(edit), forwardingEdit, 1, 0); }
 
 void Win32WindowSystem::exitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }

@@ -36,6 +36,7 @@ class Win32WindowSystem final : public WindowSystem {
   void selectText(Handle edit, int start, int end) override;
   Selection textSelection(Handle edit) override;
   void forwardKeys(Handle edit) override;
+  std::optional<std::pair<int, int>> pointerIn(Handle control) override;
   void setFont(Handle h, Handle font) override;
   void setIcon(Handle h, Handle icon, bool large) override;
   void setImage(Handle staticControl, Handle bitmap) override;
