@@ -1,46 +1,31 @@
 // The Timesheet page's grid and its Save Hours action.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
-
 #include "app/timesheet.h"
 #include "app/worker.h"
 #include "core/assets.h"
 #include "core/json.h"
+#include "test_util.h"
 
 namespace ww {
 namespace {
 
-namespace fs = std::filesystem;
-
 class TimesheetTest : public ::testing::Test {
  protected:
+  // The sample week ends 2026-10-23 and has three workers.
   void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("ww-timesheet-test-" + std::to_string(rd()));
-    auto s = newStore(dir);
-    ASSERT_TRUE(s) << s.error().message;
+    auto s = newStore(dir.path());
+    ASSERT_TRUE(s && s->addSampleOnce(embeddedAsset("sample.json")));
     store = std::move(*s);
-    // The sample week ends 2026-10-23 and has three workers.
-    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string recordsFile() {
-    auto b = readFile(dir / "records.json");
-    return b ? *b : std::string("(none)");
-  }
+  std::string recordsFile() { return readFile(dir.path() / "records.json").value_or("(none)"); }
   const Value& week() { return listOf(store.Data, "weeks")[0]; }
   const Value& entryOnDisk(std::size_t row) {
-    auto r = parseJSONObject(recordsFile());
-    disk = r ? *r : Record();
+    disk = parseJSONObject(recordsFile()).value_or(Record());
     return listOf(listOf(disk, "weeks")[0], "entries")[row];
   }
 
-  fs::path dir;
+  test::TempDir dir;
   Store store;
   Record disk;
 };
