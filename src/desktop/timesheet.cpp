@@ -17,6 +17,8 @@ struct TimesheetView {
   std::string weekId;
   TimesheetGrid grid;
   int top = 0;  // the first row shown
+  // Where the edit box stands, to draw again only what a move changes.
+  int shownRow = -1, shownCol = -1;
   Handle gridControl = 0, editor = 0, bar = 0;
   // The page itself is setting the edit box's text (no typing to take).
   bool placing = false;
@@ -55,6 +57,21 @@ std::string shownHours(double hours) {
 
 bool rowShown(const TimesheetView& v, int row) { return row >= v.top && row < v.top + shownRows(v); }
 
+int rowY(const TimesheetView& v, int row) { return kHeadH + (row - v.top) * kRowH; }
+
+// Parts of the grid drawn again (a cell's neighbours' lines included); the
+// rest stays as drawn, which keeps a move or a key quick with 300 rows.
+void redraw(const TimesheetView& v, int x, int y, int w, int h) {
+  app().ui->invalidateArea(v.gridControl, {x - 1, y - 1, x + w + 1, y + h + 1});
+}
+void redrawCell(const TimesheetView& v, int row, int col) {
+  if (rowShown(v, row)) redraw(v, kCellsX + col * kCellW, rowY(v, row), kCellW, kRowH);
+}
+void redrawTotals(const TimesheetView& v, int row) {
+  if (rowShown(v, row)) redraw(v, kSumsX, rowY(v, row), 3 * kSumW, kRowH);
+  redraw(v, 0, kHeadH + shownRows(v) * kRowH, kGridW, kTotalsH);
+}
+
 // The edit box over the active cell, or hidden while that row is
 // scrolled away.
 void placeEditor(TimesheetView& v) {
@@ -76,6 +93,7 @@ void setTop(TimesheetView& v, int top) {
   top = std::clamp(top, 0, std::max(0, lastTop(v)));
   if (top == v.top) return;
   v.top = top;
+  v.shownRow = -1;  // all is drawn again
   if (v.bar != 0) app().ui->setScrollPos(v.bar, v.top);
   placeEditor(v);
   app().ui->invalidate(v.gridControl);
@@ -95,7 +113,20 @@ void showActive(TimesheetView& v) {
   placeEditor(v);
   a.ui->setFocus(v.editor);
   a.ui->selectText(v.editor, 0, -1);
-  a.ui->invalidate(v.gridControl);
+  // The cell left, and the highlights of the row and the day that changed.
+  const int col = v.grid.col();
+  if (v.shownRow < 0) {
+    a.ui->invalidate(v.gridControl);
+  } else {
+    redrawCell(v, v.shownRow, v.shownCol);
+    if (v.shownRow != row)
+      for (int r : {v.shownRow, row})
+        if (rowShown(v, r)) redraw(v, 0, rowY(v, r), kCellsX, kRowH);
+    if (v.shownCol / 2 != col / 2)
+      for (int d : {v.shownCol / 2, col / 2}) redraw(v, kCellsX + 2 * d * kCellW, 0, 2 * kCellW, kHeadH);
+  }
+  v.shownRow = row;
+  v.shownCol = col;
 }
 
 TimesheetView* openView() {
@@ -195,6 +226,7 @@ void saveTimesheetHours() {
     const int row = v->grid.row(), col = v->grid.col();
     v->grid = TimesheetGrid(Value(currentWeek()));
     v->grid.moveTo(row, col);
+    v->shownRow = -1;
   }
   showOutcome(o);
   // A save refused because records.json changed has built the page again.
@@ -224,8 +256,10 @@ bool leaveTimesheet() {
 void timesheetTyped() {
   TimesheetView* v = openView();
   if (!v || v->placing || v->editor == 0 || v->grid.row() < 0) return;
-  if (v->grid.set(static_cast<std::size_t>(v->grid.row()), v->grid.col(), app().ui->windowText(v->editor)))
-    app().ui->invalidate(v->gridControl);
+  if (v->grid.set(static_cast<std::size_t>(v->grid.row()), v->grid.col(), app().ui->windowText(v->editor))) {
+    redrawCell(*v, v->grid.row(), v->grid.col());
+    redrawTotals(*v, v->grid.row());
+  }
 }
 
 void timesheetClicked() {
@@ -309,6 +343,12 @@ void paintTimesheet(const DrawItem* item) {
   if (!v) return;
   const TimesheetGrid& g = v->grid;
   const Handle small = a.fontSmall, bold = a.fontButton;
+  // Only what the system asks to be drawn: a move redraws a few cells.
+  Rect clip = item->clip;
+  if (clip.right <= clip.left || clip.bottom <= clip.top) clip = {0, 0, w, h};
+  auto needed = [&](int x, int y, int cw, int ch) {
+    return x < clip.right && x + cw > clip.left && y < clip.bottom && y + ch > clip.top;
+  };
 
   // The heading: the days as the time cards name them, ST and OT under each.
   rectfill(dc, 0, 0, w, kHeadH, cardFill);
@@ -316,6 +356,7 @@ void paintTimesheet(const DrawItem* item) {
   drawCell(dc, "Classification", kNameW + 6, 0, kClassW - 6, kHeadH, navy, bold, kLeft);
   for (int d = 0; d < 7; ++d) {
     const int x = kCellsX + 2 * d * kCellW;
+    if (!needed(x, 0, 2 * kCellW, kHeadH)) continue;
     const bool active = g.col() / 2 == d;
     if (active && g.row() >= 0) rectfill(dc, x, 0, 2 * kCellW, kHeadH, blueActive);
     drawCell(dc, g.days()[static_cast<std::size_t>(d)], x, 3, 2 * kCellW, 21, navy, bold);
@@ -332,6 +373,7 @@ void paintTimesheet(const DrawItem* item) {
   for (int i = 0; i < shown; ++i) {
     const std::size_t r = static_cast<std::size_t>(v->top + i);
     const int y = kHeadH + i * kRowH;
+    if (!needed(0, y, w, kRowH)) continue;
     rectfill(dc, 0, y, w, kRowH, i % 2 ? subtleFill : white);
     if (static_cast<int>(r) == g.row()) rectfill(dc, 0, y, kCellsX, kRowH, blueActive);
     rectfill(dc, kSumsX, y, 3 * kSumW, kRowH, cardFill);
@@ -340,7 +382,8 @@ void paintTimesheet(const DrawItem* item) {
     drawCell(dc, g.classification(r), kNameW + 6, y, kClassW - 8, kRowH, textSecondary, small,
              kLeft | kEllipsis);
     for (int c = 0; c < kHourCells; ++c)
-      drawCell(dc, g.cell(r, c), kCellsX + c * kCellW, y, kCellW, kRowH, textPrimary, small);
+      if (needed(kCellsX + c * kCellW, y, kCellW, kRowH))
+        drawCell(dc, g.cell(r, c), kCellsX + c * kCellW, y, kCellW, kRowH, textPrimary, small);
     drawCell(dc, shownHours(g.rowST(r)), kSumsX, y, kSumW, kRowH, navy, small);
     drawCell(dc, shownHours(g.rowOT(r)), kSumsX + kSumW, y, kSumW, kRowH, navy, small);
     drawCell(dc, shownHours(g.rowST(r) + g.rowOT(r)), kSumsX + 2 * kSumW, y, kSumW, kRowH, navy, bold);
@@ -348,16 +391,16 @@ void paintTimesheet(const DrawItem* item) {
   }
 
   // The day totals of every row, not only the ones shown.
-  const int y = kHeadH + shown * kRowH;
-  rectfill(dc, 0, y, w, kTotalsH, cardFill);
-  rectfill(dc, 0, y, w, 2, toolbarBorder);
-  drawCell(dc, "Day totals", 8, y, kCellsX - 8, kTotalsH, navy, bold, kLeft);
-  for (int c = 0; c < kHourCells; ++c)
-    drawCell(dc, shownHours(g.columnTotal(c)), kCellsX + c * kCellW, y, kCellW, kTotalsH, navy, small);
-  drawCell(dc, shownHours(g.totalST()), kSumsX, y, kSumW, kTotalsH, navy, bold);
-  drawCell(dc, shownHours(g.totalOT()), kSumsX + kSumW, y, kSumW, kTotalsH, navy, bold);
-  drawCell(dc, shownHours(g.totalST() + g.totalOT()), kSumsX + 2 * kSumW, y, kSumW, kTotalsH, navy, bold);
-
+  if (const int y = kHeadH + shown * kRowH; needed(0, y, w, kTotalsH)) {
+    rectfill(dc, 0, y, w, kTotalsH, cardFill);
+    rectfill(dc, 0, y, w, 2, toolbarBorder);
+    drawCell(dc, "Day totals", 8, y, kCellsX - 8, kTotalsH, navy, bold, kLeft);
+    for (int c = 0; c < kHourCells; ++c)
+      drawCell(dc, shownHours(g.columnTotal(c)), kCellsX + c * kCellW, y, kCellW, kTotalsH, navy, small);
+    drawCell(dc, shownHours(g.totalST()), kSumsX, y, kSumW, kTotalsH, navy, bold);
+    drawCell(dc, shownHours(g.totalOT()), kSumsX + kSumW, y, kSumW, kTotalsH, navy, bold);
+    drawCell(dc, shownHours(g.totalST() + g.totalOT()), kSumsX + 2 * kSumW, y, kSumW, kTotalsH, navy, bold);
+  }
   // Column lines: each day's pair set off more than its two halves.
   rectfill(dc, kNameW, kHeadH, 1, h - kHeadH, outline);
   for (int c = 0; c <= kHourCells; ++c)

@@ -35,6 +35,9 @@ struct DrawItem {
   Handle hdc = 0;
   Rect rect;
   std::uintptr_t itemData = 0;
+  // The part that needs drawing, in the control's design pixels; empty when
+  // the system does not say (then all of it).
+  Rect clip;
 };
 
 // Messages the shell handles or sends.
@@ -98,6 +101,9 @@ class WindowSystem {
   virtual void updateWindow(Handle h) = 0;
   virtual void moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) = 0;
   virtual void invalidate(Handle h) = 0;  // whole area, erase
+  // Part of a control's area (design pixels), to be drawn again without
+  // erasing first.
+  virtual void invalidateArea(Handle h, Rect) { invalidate(h); }
   virtual void redrawAll(Handle h) = 0;   // RedrawWindow 0x485
   virtual Rect clientRect(Handle h) = 0;
   // The control's whole text as UTF-8, up to its first zero unit.

@@ -298,6 +298,10 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
         item.rect = layer.scale.toDesign(
             {d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom});
       item.itemData = static_cast<std::uintptr_t>(d->itemData);
+      if (RECT clip; GetClipBox(d->hDC, &clip) != ERROR && clip.right > clip.left) {
+        const Rect c = layer.scale.toDesign({clip.left, clip.top, clip.right, clip.bottom});
+        item.clip = {c.left - 1, c.top - 1, c.right + 1, c.bottom + 1};
+      }
       r = layer.shell(handleOf(hwnd), message, wparam, reinterpret_cast<std::intptr_t>(&item));
     } else {
       r = layer.shell(handleOf(hwnd), message, wparam, lparam);
@@ -506,6 +510,13 @@ void Win32WindowSystem::moveWindow(Handle h, int x, int y, int w, int hgt, bool 
 }
 
 void Win32WindowSystem::invalidate(Handle h) { InvalidateRect(hw(h), nullptr, TRUE); }
+
+void Win32WindowSystem::invalidateArea(Handle h, Rect r) {
+  const Rect p = layer.scale.toPixels(r);
+  // A pixel more on each side: the rounding of both edges is covered.
+  RECT rc{p.left - 1, p.top - 1, p.right + 1, p.bottom + 1};
+  InvalidateRect(hw(h), &rc, FALSE);
+}
 
 void Win32WindowSystem::redrawAll(Handle h) {
   RedrawWindow(hw(h), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);

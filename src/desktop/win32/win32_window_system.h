@@ -28,6 +28,7 @@ class Win32WindowSystem final : public WindowSystem {
   void updateWindow(Handle h) override;
   void moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) override;
   void invalidate(Handle h) override;
+  void invalidateArea(Handle h, Rect r) override;
   void redrawAll(Handle h) override;
   Rect clientRect(Handle h) override;
   std::string windowText(Handle h) override;
