@@ -104,7 +104,8 @@ void toolImport() {
 
 void dispatch(int id) {
   App& a = app();
-  // Every command but the page's own save and About leaves the Timesheet.
+  // Every command but the page's own (Save Hours, a click on the grid) and
+  // About leaves the Timesheet.
   if (a.currentPage == "timesheet" && id != ID_SAVEHOURS && id != ID_TIMESHEETGRID && id != ID_TOOL_SAVE &&
       id != ID_ABOUT && !leaveTimesheet())
     return;
