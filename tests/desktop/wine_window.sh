@@ -9,7 +9,10 @@
 # types 25 hours for one day and sees the error box; fills in the sample
 # records; imports a wage determination text on the first project's Wage
 # Rates page (Yes on its preview), adds a worker whose classification is on
-# it and validates: that row's rates were filled and compared. Then the
+# it and validates: that row's rates were filled and compared; types that
+# week's hours on its Timesheet with Tab and Enter (the totals follow),
+# saves them, has 25 hours in a day refused with the caret back in that
+# cell, and is asked about unsaved hours on leaving. Then the
 # pages that leave the window: the
 # Import page leads to the weekly page; the sample week is chosen on the
 # Reports page, validated (the report file is checked), saved as PDF through
