@@ -3,7 +3,8 @@
 # Wine on a virtual X display, with the store of bench_store (2,600 weeks of
 # 25 workers, 82 MB, its third week grown to 300 workers, the most a week
 # takes) in its data folder,
-# driven by clicks at the design positions through the weekly job. Each
+# driven by clicks at the design positions (and keys on the 300-worker
+# week's Timesheet) through the weekly job. Each
 # action is timed from the click to the last change of the screen once it
 # shows the action's result (bench/window_probe.py), and the figures are
 # printed as a table; nothing is asserted about them.
@@ -124,11 +125,12 @@ journey() {
   # Saturday's at (521, 228), Sunday's at (603, 228).
   click 1284 840
   local tint=212,232,254
-  measure "open the Timesheet (300 rows)" 395 804 --expect "300,790,$blue" --expect "521,228,$tint"
-  measure "Timesheet: Tab to the next cell" key Tab --expect "521,228,$tint"
-  measure "Timesheet: Tab to the next day" key Tab --expect "603,228,$tint" --expect "521,228,235,246,255"
-  measure "Timesheet: Enter, a row down" key Return --expect "603,228,$tint"
-  measure "Timesheet: Page Down, 18 rows on" key Next --expect "603,228,$tint"
+  # The active cell's caret blinks: --caret leaves it out of the timing.
+  measure "open the Timesheet (300 rows)" 395 804 --expect "300,790,$blue" --expect "521,228,$tint" --caret
+  measure "Timesheet: Tab to the next cell" key Tab --expect "521,228,$tint" --caret
+  measure "Timesheet: Tab to the next day" key Tab --expect "603,228,$tint" --expect "521,228,235,246,255" --caret
+  measure "Timesheet: Enter, a row down" key Return --expect "603,228,$tint" --caret
+  measure "Timesheet: Page Down, 18 rows on" key Next --expect "603,228,$tint" --caret
   measure "Timesheet: back to Weekly Payroll" 575 790 --expect "730,480,$blue"
   measure "open Reports" 107 474 --expect "1050,247,$blue"
   measure "open Weekly Payroll" 107 429 --expect "730,480,$blue"

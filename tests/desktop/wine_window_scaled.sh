@@ -7,8 +7,10 @@
 # less so that the window fits) and holds the whole design, its far corner
 # drawn; that the dashboard is drawn at the scaled
 # positions; that "Fill Test Data", clicked at its scaled position, saves
-# the sample records; that the Employees and Weekly Payroll pages open; and
-# that the program ends with status 0 on Alt+F4.
+# the sample records; that the Employees and Weekly Payroll pages open; that
+# the sample week's Timesheet opens, takes hours from the keyboard and saves
+# them, and that closing the window with hours unsaved asks first; and that
+# the program ends with status 0 on Alt+F4 (No to that question).
 #
 #   bash tests/desktop/wine_window_scaled.sh path/to/wagewright.exe
 #
