@@ -3,7 +3,8 @@
 # Wine on a virtual X display, with the store of bench_store (2,600 weeks of
 # 25 workers, 82 MB, its third week grown to 300 workers, the most a week
 # takes) in its data folder,
-# driven by clicks at the design positions through the weekly job. Each
+# driven by clicks at the design positions (and keys on the 300-worker
+# week's Timesheet) through the weekly job. Each
 # action is timed from the click to the last change of the screen once it
 # shows the action's result (bench/window_probe.py), and the figures are
 # printed as a table; nothing is asserted about them.
@@ -59,11 +60,12 @@ close_box() {
 declare -A total count
 order=()
 # measure NAME X Y [window_probe options]: clicks the design point and
-# records how long the window took.
+# records how long the window took. X "key" presses the key named Y instead.
 measure() {
   local name=$1 x=$2 y=$3 ms
   shift 3
   local probe=()
+  [ "$x" = key ] && probe+=(--key "$y")
   while [ $# -gt 0 ]; do
     case $1 in
       --expect)
@@ -75,7 +77,9 @@ measure() {
       *) probe+=("$1"); shift ;;
     esac
   done
-  ms=$(python3 "$here/window_probe.py" "$((ox + x))" "$((oy + y))" "${probe[@]}") ||
+  local at=()
+  [ "$x" = key ] || at=("$((ox + x))" "$((oy + y))")
+  ms=$(python3 "$here/window_probe.py" "${at[@]}" "${probe[@]}") ||
     { shoot "failed"; fail "$name: the window did not show the result (see $work/failed.png)"; }
   printf '  %-34s %7d ms\n' "$name" "$ms"
   [ -n "${count[$name]:-}" ] || order+=("$name")
@@ -116,6 +120,18 @@ journey() {
 
   measure "choose a week" 640 "$(row_y 1)" --expect "640,$(row_y 1),$sel" --expect "640,$(row_y 0),$white"
   measure "open the 300-worker week" 640 "$(row_y 2)" --expect "640,$(row_y 2),$sel" --expect "640,$(row_y 1),$white"
+  # Its Timesheet (under the worker list, a page down): opened, then the
+  # active cell moved by the keys. The active day's heading is blue-tinted:
+  # Saturday's at (521, 228), Sunday's at (603, 228).
+  click 1284 840
+  local tint=212,232,254
+  # The active cell's caret blinks: --caret leaves it out of the timing.
+  measure "open the Timesheet (300 rows)" 395 804 --expect "300,790,$blue" --expect "521,228,$tint" --caret
+  measure "Timesheet: Tab to the next cell" key Tab --expect "521,228,$tint" --caret
+  measure "Timesheet: Tab to the next day" key Tab --expect "603,228,$tint" --expect "521,228,235,246,255" --caret
+  measure "Timesheet: Enter, a row down" key Return --expect "603,228,$tint" --caret
+  measure "Timesheet: Page Down, 18 rows on" key Next --expect "603,228,$tint" --caret
+  measure "Timesheet: back to Weekly Payroll" 575 790 --expect "730,480,$blue"
   measure "open Reports" 107 474 --expect "1050,247,$blue"
   measure "open Weekly Payroll" 107 429 --expect "730,480,$blue"
   # The rest of the job on the second week: the 300-worker one is full.

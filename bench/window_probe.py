@@ -3,10 +3,13 @@
 answer: from the click to the last change of the screen, once the screen
 shows what the action leads to and has stayed unchanged for a while.
 
-    window_probe.py X Y [--expect X,Y,R,G,B]... [--box] [--settle SECONDS]
-                        [--timeout SECONDS]
+    window_probe.py (X Y | --key KEY) [--expect X,Y,R,G,B]... [--box]
+                    [--caret] [--settle SECONDS] [--timeout SECONDS]
 
-X, Y are screen pixels. Each --expect is a screen point and the colour it
+X, Y are screen pixels; --key presses a key (an X key name: Tab, Return,
+Next) in the window with the keyboard focus instead of clicking. With
+--caret a change of the screen no wider than a text caret (its blinking, in
+an edit box that has the focus) is not counted as the window's answer. Each --expect is a screen point and the colour it
 must show when the action is done; --box waits for a window titled
 "Wagewright" (a message box) instead. Prints the milliseconds; exits 1 when
 the expected screen did not come within the time-out, or a message box came
@@ -59,6 +62,11 @@ x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                       ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
                            ctypes.POINTER(ctypes.c_uint)]
@@ -74,6 +82,41 @@ x11.XSetErrorHandler(IGNORE_ERRORS)
 
 ZPIXMAP = 2
 ALL_PLANES = 0xFFFFFFFF
+
+
+class Frame:
+    def __init__(self, data, stride, step):
+        self.data, self.stride, self.step = data, stride, step
+
+    def row(self, y):
+        return self.data[y * self.stride:(y + 1) * self.stride]
+
+    def caret_only(self, before):
+        """Whether this frame differs from the one before only in a strip a
+        few pixels wide and at most 40 high: a caret blinking."""
+        rows = [y for y in range(len(self.data) // self.stride) if self.row(y) != before.row(y)]
+        if not rows or rows[-1] - rows[0] > 40:
+            return not rows
+        left, right = self.stride, 0
+        for y in rows:
+            a, b = before.row(y), self.row(y)
+            lo, hi = 0, len(a)  # the first byte that differs
+            while lo < hi:
+                mid = (lo + hi) // 2
+                if a[:mid + 1] == b[:mid + 1]:
+                    lo = mid + 1
+                else:
+                    hi = mid
+            first = lo
+            lo, hi = 0, len(a)  # how many bytes at the end are the same
+            while lo < hi:
+                mid = (lo + hi + 1) // 2
+                if a[len(a) - mid:] == b[len(b) - mid:]:
+                    lo = mid
+                else:
+                    hi = mid - 1
+            left, right = min(left, first), max(right, len(a) - lo - 1)
+        return (right - left) // self.step + 1 <= 4
 
 
 class Screen:
@@ -93,7 +136,7 @@ class Screen:
         raw = (ctypes.c_char * size).from_address(im.data)
         crc = zlib.crc32(memoryview(raw))
         stride, step = im.bytes_per_line, im.bits_per_pixel // 8
-        data = bytes(raw) if expects else b""
+        data = bytes(raw) if expects or caret else b""
         x11.XFree(im.data)
         x11.XFree(img)
 
@@ -101,7 +144,7 @@ class Screen:
             o = y * stride + x * step
             return data[o + 2], data[o + 1], data[o]  # 32-bit TrueColor: B, G, R, pad
 
-        return crc, pixel
+        return crc, pixel, Frame(data, stride, step)
 
     def box_open(self):
         """Whether a top-level window is titled exactly "Wagewright"."""
@@ -126,12 +169,20 @@ class Screen:
         xtst.XTestFakeButtonEvent(self.d, 1, 0, 0)
         x11.XSync(self.d, 0)
 
+    def key(self, name):
+        code = x11.XKeysymToKeycode(self.d, x11.XStringToKeysym(name.encode()))
+        if not code:
+            sys.exit("window_probe: no key " + name)
+        xtst.XTestFakeKeyEvent(self.d, code, 1, 0)
+        xtst.XTestFakeKeyEvent(self.d, code, 0, 0)
+        x11.XSync(self.d, 0)
+
 
 def main(argv):
-    global expects
+    global expects, caret
     args = list(argv)
     expects, box, settle, timeout = [], False, 0.6, 900.0
-    pos = []
+    pos, key = [], None
     while args:
         a = args.pop(0)
         if a == "--expect":
@@ -140,23 +191,32 @@ def main(argv):
             box = True
         elif a == "--settle":
             settle = float(args.pop(0))
+        elif a == "--caret":
+            caret = True
+        elif a == "--key":
+            key = args.pop(0)
         elif a == "--timeout":
             timeout = float(args.pop(0))
         else:
             pos.append(int(a))
-    if len(pos) != 2:
+    if len(pos) != (0 if key else 2):
         sys.exit(__doc__)
     s = Screen()
-    last, _ = s.grab()
-    s.click(*pos)
+    last, _, frame = s.grab()
+    if key:
+        s.key(key)
+    else:
+        s.click(*pos)
     t0 = time.monotonic()
     changed = None  # when the screen last changed
     done = False
     while time.monotonic() - t0 < timeout:
-        crc, pixel = s.grab()
+        crc, pixel, shown = s.grab()
         now = time.monotonic()
-        if crc != last:
-            last, changed = crc, now
+        if crc != last and caret and changed is not None and shown.caret_only(frame):
+            last, frame = crc, shown
+        elif crc != last:
+            last, frame, changed = crc, shown, now
             boxed = s.box_open()
             if boxed and not box:
                 print("window_probe: a message box came instead", file=sys.stderr)
@@ -171,5 +231,6 @@ def main(argv):
 
 
 expects = []
+caret = False
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

@@ -67,6 +67,14 @@ std::string workerLine(const Value& week, const Value& entry) {
          get(entry, "classification") + "  |  Week ending " + get(week, "ending");
 }
 
+Result<Record> workerRowWith(const Value& stored, const FormValues& values) {
+  Record changed;
+  if (const Record* r = stored.if_object()) changed = *r;
+  for (const auto& [key, text] : values) changed[key] = trim(text);
+  if (auto c = calculateEntry(changed); !c) return std::unexpected(c.error());
+  return changed;
+}
+
 Outcome saveWorkerDetails(Store& store, int week, int entry, const FormValues& values, bool quiet) {
   Record* w = recordAt(store, "weeks", week);
   const List& entries = w ? listOf(*w, "entries") : listOf(Record(), "entries");
@@ -74,10 +82,9 @@ Outcome saveWorkerDetails(Store& store, int week, int entry, const FormValues& v
     return refusedWith("Select a worker first.");
 
   const std::size_t row = static_cast<std::size_t>(entry);
-  Record changed;
-  if (const Record* stored = entries[row].if_object()) changed = *stored;
-  for (const auto& [key, text] : values) changed[key] = trim(text);
-  if (auto c = calculateEntry(changed); !c) return failedWith(c.error());
+  Result<Record> checked = workerRowWith(entries[row], values);
+  if (!checked) return failedWith(checked.error());
+  Record changed = std::move(*checked);
 
   Value previous = std::move((*w)["entries"].get_array()[row]);
   (*w)["entries"].get_array()[row] = std::move(changed);

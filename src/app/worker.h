@@ -23,6 +23,12 @@ std::vector<FormField> allWorkerFields();
 // "First Last  |  Classification  |  Week ending YYYY-MM-DD".
 std::string workerLine(const Value& week, const Value& entry);
 
+// The stored worker row with the given keys set to their trimmed values,
+// checked as the Daily Hours tab's save checks it (calculateEntry: each
+// value read as an amount, each day at most 24 hours ST plus OT, at most
+// 168 a week); the error says what is wrong.
+Result<Record> workerRowWith(const Value& stored, const FormValues& values);
+
 // Sets the given keys of worker row `entry` of week `week` to their trimmed
 // values, checks the row with calculateEntry and saves. On any failure the
 // stored row is as before. With `quiet` false the outcome carries

@@ -85,5 +85,6 @@ int cmdWorker(Context& c);
 int cmdBackup(Context& c);
 int cmdRestore(Context& c);
 int cmdRates(Context& c);
+int cmdHours(Context& c);
 
 }  // namespace ww::cli

@@ -52,7 +52,7 @@ int run(std::vector<std::string> args) {
       {"show", cmdShow},         {"preview", cmdPreview},   {"project", cmdProject},
       {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker},
       {"backup", cmdBackup},     {"restore", cmdRestore},   {"rates", cmdRates},
-      {"export", cmdExport},     {"labour", cmdLabour}};
+      {"export", cmdExport},     {"labour", cmdLabour},     {"hours", cmdHours}};
   for (const Command& cmd : commands)
     if (command == cmd.name) return cmd.fn(c);
   std::cerr << "wagewright-cli: unknown command " << command << "\n" << help;

@@ -138,7 +138,7 @@ Handle button(int id, std::string_view text, int x, int y, int w, int h, bool dy
   if (app().currentPage == "home" && dyn && id != ID_LOADSAMPLE && id != ID_OPENFOLDER)
     style = "shortcut";
   if (id == ID_SAVEPROJECT || id == ID_SAVEEMPLOYEE || id == ID_SAVEWEEK || id == ID_SAVEENTRY ||
-      id == ID_PDF)
+      id == ID_PDF || id == ID_SAVEHOURS)
     style = "primary";
   if (id == ID_LOADSAMPLE || id == ID_OPENFOLDER) style = "subtle";
   app().buttonRoles[hw] = style;
@@ -205,6 +205,7 @@ void render() {
   else if (p == "import") renderImport();
   else if (p == "backup") renderBackup();
   else if (p == "rates") renderRates();
+  else if (p == "timesheet") renderTimesheet();
   for (Handle h : a.permanent) a.ui->invalidate(h);
   a.ui->invalidate(a.hWindow);
 }

@@ -59,7 +59,7 @@ void toolNew() {
   const std::string p = app().currentPage;
   if (p == "projects") dispatch(ID_NEWPROJECT);
   else if (p == "employees") dispatch(ID_NEWEMPLOYEE);
-  else if (p == "weeks" || p == "worker" || p == "contact") {
+  else if (p == "weeks" || p == "worker" || p == "contact" || p == "timesheet") {
     app().currentPage = "weeks";
     dispatch(ID_NEWWEEK);
   } else dispatch(ID_NEWPROJECT);
@@ -73,6 +73,7 @@ void toolSave() {
   else if (p == "worker") dispatch(ID_SAVEDETAIL);
   else if (p == "contact") dispatch(ID_SAVECONTACT);
   else if (p == "rates") dispatch(ID_SAVERATE);
+  else if (p == "timesheet") dispatch(ID_SAVEHOURS);
   else popup("Select Projects, Employees, or Weekly Payroll to save a record.");
 }
 
@@ -103,6 +104,11 @@ void toolImport() {
 
 void dispatch(int id) {
   App& a = app();
+  // Every command but the page's own (Save Hours, a click on the grid) and
+  // About leaves the Timesheet.
+  if (a.currentPage == "timesheet" && id != ID_SAVEHOURS && id != ID_TIMESHEETGRID && id != ID_TOOL_SAVE &&
+      id != ID_ABOUT && !leaveTimesheet())
+    return;
   switch (id) {
     case ID_HOME: go("home"); break;
     case ID_PROJECTS: go("projects"); break;
@@ -171,6 +177,9 @@ void dispatch(int id) {
       go("weeks");
       break;
     case ID_RATES: openRates(); break;
+    case ID_TIMESHEET: openTimesheet(); break;
+    case ID_SAVEHOURS: saveTimesheetHours(); break;
+    case ID_TIMESHEETGRID: timesheetClicked(); break;
     case ID_SAVERATE: saveRate(); break;
     case ID_NEWRATE:
       a.rateSelection = -1;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "desktop/screens.h"
 #include "desktop/shell.h"
 
 namespace ww::desktop {
@@ -125,11 +126,15 @@ void drawStatic(const DrawItem* item) {
   int w = item->rect.right - item->rect.left;
   int h = item->rect.bottom - item->rect.top;
   if (w <= 0 || h <= 0) return;
+  auto it = a.widgetRoles.find(item->hwndItem);
+  std::string_view r = it == a.widgetRoles.end() ? std::string_view{} : it->second;
+  if (r == "timesheet") {
+    paintTimesheet(item);
+    return;
+  }
   rectfill(item->hdc, 0, 0, w, h, white);
   Colour colour = textPrimary;
   Handle font = a.hFont;
-  auto it = a.widgetRoles.find(item->hwndItem);
-  std::string_view r = it == a.widgetRoles.end() ? std::string_view{} : it->second;
   if (r == "hint" || r == "small") {
     colour = textSecondary;
     font = a.fontSmall;

@@ -2,6 +2,11 @@
 // Each page lives in the file named for it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "desktop/window_system.h"
+
 namespace ww::desktop {
 
 void renderProjects();
@@ -39,5 +44,19 @@ void openRates();
 void saveRate();
 void removeRate();
 void importRates();
+// The Timesheet page (timesheet.cpp): the current week's hours in one grid.
+void openTimesheet();
+void renderTimesheet();
+void saveTimesheetHours();
+// Leaving the page: true when it may be left (nothing typed is unsaved, or
+// the person saved it or chose not to); false keeps the page.
+bool leaveTimesheet();
+// The grid's messages: its edit box's text and keys, scrolling, painting.
+void timesheetTyped();
+void timesheetClicked();
+std::optional<std::intptr_t> timesheetKey(Handle control, std::uintptr_t key, bool shift);
+void onTimesheetVScroll(std::uintptr_t wparam);
+void onTimesheetWheel(std::uintptr_t wparam);
+void paintTimesheet(const DrawItem* item);
 
 }  // namespace ww::desktop

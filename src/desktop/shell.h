@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,6 +64,10 @@ enum : int {
   ID_NEWRATE = 240,
   ID_REMOVERATE = 241,
   ID_IMPORTRATES = 242,
+  ID_TIMESHEET = 243,
+  ID_SAVEHOURS = 244,
+  ID_TIMESHEETEDIT = 245,
+  ID_TIMESHEETGRID = 246,
   ID_EXPORTWEEK = 250,
   ID_LABOUR = 251,
   ID_PROJLIST = 300,
@@ -90,6 +95,8 @@ enum : unsigned {
   WS_EX_CLIENTEDGE = 0x200,
   BS_OWNERDRAW = 11,
   SS_OWNERDRAW = 13,
+  SS_NOTIFY = 0x100,
+  WS_CLIPSIBLINGS = 0x04000000,
   SS_BITMAP = 14,
   ES_AUTOHSCROLL = 0x80,
   LBS_NOTIFY = 1,
@@ -143,6 +150,8 @@ constexpr int weekViewportTop = 160;
 constexpr int weekViewportBottom = 860;
 constexpr int weekScrollLimit = 495;
 
+struct TimesheetView;
+
 struct ScrollWidget {
   int x, y, w, h;
   Handle hwnd;
@@ -180,6 +189,9 @@ struct App {
   int weekScroll = 0;
   Handle weekScrollbar = 0;
   std::vector<ScrollWidget> scrollWidgets;
+
+  // The Timesheet page's grid, kept while the page is open (timesheet.cpp).
+  std::shared_ptr<TimesheetView> timesheet;
 };
 
 App& app();

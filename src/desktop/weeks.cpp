@@ -71,6 +71,8 @@ void renderWeeks() {
   if (a.entrySelection >= 0 && static_cast<std::size_t>(a.entrySelection) >= entries.size())
     a.entrySelection = -1;
   setSel(workers, a.entrySelection, false);
+  // Every worker's hours on one page, under the list.
+  button(ID_TIMESHEET, "Open Timesheet", 270, 1184, 250, 40, true);
 
   richLabel("workeractionheading", "WORKER MANAGEMENT", 862, 831, 345, 22, "section");
   label("empheading", "Add saved employee", 862, 865, 320, 22);

@@ -1,5 +1,6 @@
 // Start, the main window's message table, and the fatal exit.
 #include "core/assets.h"
+#include "desktop/screens.h"
 #include "desktop/shell.h"
 
 namespace ww::desktop {
@@ -108,6 +109,8 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
       a.ui->postQuit(0);
       return 0;
     case msg::kClose:
+      // Hours typed on the Timesheet are not lost by closing the window.
+      if (!leaveTimesheet()) return 0;
       a.ui->destroyWindow(hwnd);
       return 0;
     case msg::kEraseBkgnd:
@@ -129,7 +132,8 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
     case msg::kCommand: {
       unsigned code = (wparam >> 16) & 0xFFFF;
       int id = static_cast<int>(wparam & 0xFFFF);
-      if (code == 1 && isSelectionList(id)) guardedAction(listSelectionChange, id);
+      if (code == 0x300 && id == ID_TIMESHEETEDIT) timesheetTyped();  // EN_CHANGE
+      else if (code == 1 && isSelectionList(id)) guardedAction(listSelectionChange, id);
       else if (code == 0) guardedAction(dispatch, id);
       return 0;
     }
@@ -137,6 +141,10 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
       if (a.currentPage == "weeks" && a.weekScrollbar != 0 &&
           static_cast<Handle>(lparam) == a.weekScrollbar) {
         onWeekVScroll(wparam);
+        return 0;
+      }
+      if (a.currentPage == "timesheet") {
+        onTimesheetVScroll(wparam);
         return 0;
       }
       return std::nullopt;
@@ -153,7 +161,13 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
         onWeekWheel(wparam);
         return 0;
       }
+      if (a.currentPage == "timesheet") {
+        onTimesheetWheel(wparam);
+        return 0;
+      }
       return std::nullopt;
+    case msg::kKeyDown:
+      return timesheetKey(hwnd, wparam, lparam == 1);
     default:
       return std::nullopt;
   }

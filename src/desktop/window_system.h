@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ww::desktop {
 
@@ -34,6 +35,9 @@ struct DrawItem {
   Handle hdc = 0;
   Rect rect;
   std::uintptr_t itemData = 0;
+  // The part that needs drawing, in the control's design pixels; empty when
+  // the system does not say (then all of it).
+  Rect clip;
 };
 
 // Messages the shell handles or sends.
@@ -41,6 +45,10 @@ namespace msg {
 constexpr unsigned kDestroy = 2;
 constexpr unsigned kClose = 16;
 constexpr unsigned kEraseBkgnd = 20;
+// A key pressed in a control given to forwardKeys: hwnd is the control,
+// wparam the virtual-key code, lparam 1 when Shift is held. A value back
+// means the shell took the key; nullopt lets the control have it.
+constexpr unsigned kKeyDown = 256;
 constexpr unsigned kDrawItem = 43;  // lparam: pointer to a DrawItem
 constexpr unsigned kCommand = 273;
 constexpr unsigned kVScroll = 277;
@@ -93,6 +101,9 @@ class WindowSystem {
   virtual void updateWindow(Handle h) = 0;
   virtual void moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) = 0;
   virtual void invalidate(Handle h) = 0;  // whole area, erase
+  // Part of a control's area (design pixels), to be drawn again without
+  // erasing first.
+  virtual void invalidateArea(Handle h, Rect) { invalidate(h); }
   virtual void redrawAll(Handle h) = 0;   // RedrawWindow 0x485
   virtual Rect clientRect(Handle h) = 0;
   // The control's whole text as UTF-8, up to its first zero unit.
@@ -100,6 +111,23 @@ class WindowSystem {
   virtual void setFont(Handle h, Handle font) = 0;  // WM_SETFONT, redraw on
   virtual void setIcon(Handle h, Handle icon, bool large) = 0;
   virtual void setImage(Handle staticControl, Handle bitmap) = 0;  // STM_SETIMAGE
+
+  // Edit boxes that one grid moves from cell to cell. The system's
+  // defaults do nothing; a system with real edit boxes overrides them.
+  virtual void setText(Handle, std::string_view) {}
+  virtual void setFocus(Handle) {}
+  // Selects characters [start, end) (end -1: to the end) of an edit box.
+  virtual void selectText(Handle, int, int) {}
+  struct Selection {
+    int start = 0, end = 0, length = 0;  // in the system's text units
+  };
+  virtual Selection textSelection(Handle) { return {}; }
+  // The control's keys go to the shell first (msg::kKeyDown), Tab and
+  // Enter included, before any dialog navigation.
+  virtual void forwardKeys(Handle) {}
+  // Where the mouse pointer was at the last input, in design pixels of the
+  // control's client area; nullopt when the system cannot say.
+  virtual std::optional<std::pair<int, int>> pointerIn(Handle) { return std::nullopt; }
 
   // List and combo boxes.
   virtual void addString(Handle h, std::string_view text, bool combo) = 0;

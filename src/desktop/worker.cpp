@@ -33,6 +33,7 @@ void renderWorkerDetails() {
   }
   button(ID_SAVEDETAIL, "Save Worker Details", 280, 776, 220, 44, true);
   button(ID_BACKWEEK, "Back to Weekly Payroll", 520, 776, 250, 44, true);
+  button(ID_TIMESHEET, "Timesheet", 790, 776, 160, 44, true);
   if (a.detailTab == "hours")
     label("hoursnote", "Enter hours worked on this project, not on other projects.", 280, 752,
           850, 20);

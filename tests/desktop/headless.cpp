@@ -162,6 +162,18 @@ std::string Headless::windowText(Handle h) {
 
 void Headless::setFont(Handle h, Handle font) { controls.at(h).font = font; }
 
+void Headless::setText(Handle h, std::string_view text) {
+  Control& c = controls.at(h);
+  c.text = std::string(text);
+  selections[h] = {};
+  send(c.parent, msg::kCommand, makeWparam(static_cast<unsigned>(c.id), 0x300), static_cast<std::intptr_t>(h));
+}
+
+void Headless::selectText(Handle edit, int start, int end) {
+  const int length = static_cast<int>(controls.at(edit).text.size());
+  selections[edit] = {start, end < 0 ? length : end, length};
+}
+
 void Headless::setIcon(Handle h, Handle icon, bool large) {
   (large ? controls.at(h).largeIcon : controls.at(h).smallIcon) = icon;
 }

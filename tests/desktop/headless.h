@@ -82,6 +82,8 @@ class Headless final : public WindowSystem {
   std::optional<int> exitStatus;
   std::optional<std::intptr_t> forcedSelection;  // getCurSel's answer when set
   Rect client{0, 0, 1324, 901};
+  Handle focus = 0;  // setFocus's control
+  std::map<Handle, Selection> selections;  // selectText's, as textSelection gives them
   Handle mainWindow = 0;
 
   // --- delivering input as Windows would ---
@@ -126,6 +128,18 @@ class Headless final : public WindowSystem {
   Rect clientRect(Handle) override { return client; }
   std::string windowText(Handle h) override;
   void setFont(Handle h, Handle font) override;
+  // As an edit box does: the text set, then EN_CHANGE to the parent.
+  void setText(Handle h, std::string_view text) override;
+  void setFocus(Handle h) override { focus = h; }
+  void selectText(Handle edit, int start, int end) override;
+  Selection textSelection(Handle edit) override { return selections[edit]; }
+  std::optional<std::pair<int, int>> pointer;  // pointerIn's answer
+  std::optional<std::pair<int, int>> pointerIn(Handle) override { return pointer; }
+  // A key pressed in a control (lparam 1: with Shift), as the layer
+  // forwards it; nullopt when the shell left it to the control.
+  std::optional<std::intptr_t> key(Handle control, unsigned virtualKey, bool shift = false) {
+    return send(control, msg::kKeyDown, virtualKey, shift ? 1 : 0);
+  }
   void setIcon(Handle h, Handle icon, bool large) override;
   void setImage(Handle staticControl, Handle bitmap) override;
   void addString(Handle h, std::string_view text, bool combo) override;

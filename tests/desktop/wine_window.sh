@@ -9,7 +9,10 @@
 # types 25 hours for one day and sees the error box; fills in the sample
 # records; imports a wage determination text on the first project's Wage
 # Rates page (Yes on its preview), adds a worker whose classification is on
-# it and validates: that row's rates were filled and compared. Then the
+# it and validates: that row's rates were filled and compared; types that
+# week's hours on its Timesheet with Tab and Enter (the totals follow),
+# saves them, has 25 hours in a day refused with the caret back in that
+# cell, and is asked about unsaved hours on leaving. Then the
 # pages that leave the window: the
 # Import page leads to the weekly page; the sample week is chosen on the
 # Reports page, validated (the report file is checked), saved as PDF through
@@ -370,6 +373,73 @@ grep -q 'Row 3 (Cy Ode)' "$report" || fail "the validation report does not name 
   fail "the electrician's rates were not compared"
 grep -q 'Row 2 (Ben Okafor): classification "Laborer" is not on the project' "$report" ||
   fail "the review does not say the laborer is not on the wage determination"
+
+# The Timesheet of that week, now three workers ("Open Timesheet" under the
+# worker list, the page scrolled a page down): hours typed with Tab and
+# Enter only, the day totals follow before anything is saved, Save Hours
+# writes them; 25 hours in a day is refused and the caret goes back to that
+# cell; leaving with unsaved hours asks first (Cancel stays, No leaves).
+stored() {  # stored ROW KEY: that box of the week ending 2026-12-18 in records.json
+  python3 -c 'import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+w = [w for w in d["weeks"] if w.get("ending") == "2026-12-18"][0]
+print(w["entries"][int(sys.argv[2]) - 1].get(sys.argv[3], ""))' "$records" "$1" "$2"
+}
+stored_is() { [ "$(stored "$1" "$2")" = "$3" ]; }
+expect_stored() {  # expect_stored ROW KEY VALUE WHAT
+  wait_for 20 stored_is "$1" "$2" "$3" || fail "$4: row $1 $2 is '$(stored "$1" "$2")', expected '$3'"
+}
+keys() { xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.3; }
+typed() { xdotool type --delay 60 "$1"; sleep 0.3; }
+click 395 804
+shoot timesheet_open
+crop "$work/timesheet_open.png" "$work/totals_before.png" 518 330 724 28
+typed 9; keys Tab; typed 1; keys Tab; typed 8; keys Return
+typed 6; keys Return; typed 7.5; keys Return; typed 2; keys Tab
+shoot timesheet_typed
+crop "$work/timesheet_typed.png" "$work/totals_typed.png" 518 330 724 28
+changed=$(compare -metric AE "$work/totals_before.png" "$work/totals_typed.png" null: 2>&1)
+[ "$changed" != 0 ] || fail "the Timesheet's day totals did not follow the typing (see $work/timesheet_typed.png)"
+stored_is 1 day1_st 8 || fail "the Timesheet saved before Save Hours"
+click 345 790
+wait_window Wagewright "Save Hours"
+answer Wagewright "Save Hours"
+expect_stored 1 day1_st 9 "Save Hours"
+expect_stored 1 day1_ot 1 "Save Hours"
+expect_stored 1 day2_st 8 "Save Hours"
+expect_stored 2 day2_st 6 "Save Hours"
+expect_stored 3 day2_st 7.5 "Save Hours"
+expect_stored 1 day2_ot 2 "Save Hours"
+shoot timesheet_saved
+# The active cell is Monday's straight time of row 1: 25 there, two cells
+# on, Save Hours.
+typed 25; keys Tab Tab
+click 345 790
+wait_window Wagewright "25 hours on the Timesheet"
+shoot timesheet_refused
+answer Wagewright "25 hours on the Timesheet"
+stored_is 1 day3_st 0 || fail "25 hours were saved from the Timesheet"
+typed 5
+click 345 790
+wait_window Wagewright "Save Hours after the refusal"
+answer Wagewright "Save Hours after the refusal"
+expect_stored 1 day3_st 5 "the caret back in the refused cell"
+expect_stored 1 day4_st 0 "the cell the caret had left"
+typed 3
+shoot timesheet_unsaved
+click 107 166
+wait_window "Unsaved Hours" "leaving the Timesheet by the sidebar"
+shoot timesheet_leave_question
+xdotool windowfocus "$(xdotool search --name '^Unsaved Hours$' | head -n 1)" >/dev/null 2>&1
+keys Escape
+wait_for 20 no_window "Unsaved Hours" || fail "Cancel did not close the unsaved-hours question"
+click 575 790
+wait_window "Unsaved Hours" "Back to Weekly Payroll from the Timesheet"
+xdotool windowfocus "$(xdotool search --name '^Unsaved Hours$' | head -n 1)" >/dev/null 2>&1
+keys n
+wait_for 20 no_window "Unsaved Hours" || fail "No did not close the unsaved-hours question"
+shoot timesheet_left
+stored_is 1 day3_st 5 || fail "Don't Save saved the Timesheet"
 click 107 166  # back to the dashboard
 
 # The Import page: the dashboard's "Import Excel / CSV" shortcut, then its

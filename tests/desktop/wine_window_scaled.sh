@@ -7,8 +7,10 @@
 # less so that the window fits) and holds the whole design, its far corner
 # drawn; that the dashboard is drawn at the scaled
 # positions; that "Fill Test Data", clicked at its scaled position, saves
-# the sample records; that the Employees and Weekly Payroll pages open; and
-# that the program ends with status 0 on Alt+F4.
+# the sample records; that the Employees and Weekly Payroll pages open; that
+# the sample week's Timesheet opens, takes hours from the keyboard and saves
+# them, and that closing the window with hours unsaved asks first; and that
+# the program ends with status 0 on Alt+F4 (No to that question).
 #
 #   bash tests/desktop/wine_window_scaled.sh path/to/wagewright.exe
 #
@@ -115,6 +117,16 @@ find_client() {
   [ "$(pixel_at "$shot" 30 50)" = 27,102,211 ]
 }
 
+# A message box of that title is shown; press_in TITLE KEY presses a key in
+# it and waits until it is gone.
+box_shown() { [ -n "$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)" ]; }
+press_in() {
+  xdotool windowfocus "$(xdotool search --name "^$1\$" | head -n 1)" >/dev/null 2>&1
+  sleep 0.3
+  xdotool key --clearmodifiers "$2"
+  wait_for 20 sh -c "! xdotool search --name '^$1\$' >/dev/null" || fail "$screen: the box '$1' did not close"
+}
+
 # run_screen WIDTH HEIGHT DPI: the journey on one screen.
 run_screen() {
   local sw=$1 sh=$2 dpi=$3
@@ -194,9 +206,29 @@ run_screen() {
   # client area: nothing of the page is cut at the right or the bottom.
   expect_shot weekly 1323 900 236,245,255 "the design's bottom-right corner"
 
+  # The Timesheet of the sample week (three workers) at this scale: under
+  # the worker list a page down, typed and saved with the keyboard; then an
+  # hour left unsaved, and closing the window asks about it first.
+  click 1284 840
+  click 395 804
+  expect_shot timesheet 300 790 27,102,211 "Save Hours button"
+  xdotool type --delay 60 6.5
+  xdotool key --clearmodifiers Tab
+  sleep 0.4
+  expect_shot timesheet_typed 300 790 27,102,211 "Save Hours button"
+  click 345 790
+  wait_for 20 box_shown Wagewright || fail "$screen: no box after Save Hours"
+  press_in Wagewright Return
+  wait_for 20 grep -q '"day1_st": "6.5"' "$records" || fail "$screen: Save Hours did not save the typed hours"
+  xdotool type --delay 60 3
+
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
   xdotool key --clearmodifiers alt+F4
+  wait_for 20 box_shown "Unsaved Hours" || fail "$screen: closing with unsaved hours did not ask"
+  import -window root "$work/timesheet_question-$screen.png"
+  press_in "Unsaved Hours" n
   wait_for 30 test -s "$work/status" || fail "$screen: the program did not end after Alt+F4"
+  grep -q '"day1_ot": "3"' "$records" && fail "$screen: No saved the hours"
   wait "$app_pid"
   local status
   status=$(cat "$work/status")

@@ -563,6 +563,10 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
         item.rect = layer.scale.toDesign(
             {d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom});
       item.itemData = static_cast<std::uintptr_t>(d->itemData);
+      if (RECT clip; GetClipBox(d->hDC, &clip) != ERROR && clip.right > clip.left) {
+        const Rect c = layer.scale.toDesign({clip.left, clip.top, clip.right, clip.bottom});
+        item.clip = {c.left - 1, c.top - 1, c.right + 1, c.bottom + 1};
+      }
       r = layer.shell(handleOf(hwnd), message, wparam, reinterpret_cast<std::intptr_t>(&item));
     } else {
       r = layer.shell(handleOf(hwnd), message, wparam, lparam);
@@ -743,6 +747,54 @@ int Win32WindowSystem::runMessageLoop(Handle mainWindow) {
   }
 }
 
+void Win32WindowSystem::setText(Handle h, std::string_view text) {
+  SetWindowTextW(hw(h), wide(text).c_str());
+}
+
+void Win32WindowSystem::setFocus(Handle h) { SetFocus(hw(h)); }
+
+void Win32WindowSystem::selectText(Handle edit, int start, int end) {
+  SendMessageW(hw(edit), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+}
+
+WindowSystem::Selection Win32WindowSystem::textSelection(Handle edit) {
+  DWORD start = 0, end = 0;
+  SendMessageW(hw(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end), GetWindowTextLengthW(hw(edit))};
+}
+
+namespace {
+
+// An edit box whose keys the shell sees first. It asks the dialog
+// navigation for every key, so Tab and Enter reach it; their characters
+// are dropped (no beep, no tab in the one-line text).
+LRESULT CALLBACK forwardingEdit(HWND h, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                DWORD_PTR) {
+  if (message == WM_GETDLGCODE)
+    return DefSubclassProc(h, message, wparam, lparam) | DLGC_WANTALLKEYS;
+  if (message == WM_KEYDOWN && layer.shell) {
+    const std::intptr_t shift = GetKeyState(VK_SHIFT) < 0 ? 1 : 0;
+    if (layer.shell(handleOf(h), WM_KEYDOWN, wparam, shift)) return 0;
+  }
+  if (message == WM_CHAR && (wparam == L'\t' || wparam == L'\r' || wparam == L'\n')) return 0;
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(h, forwardingEdit, 1);
+  return DefSubclassProc(h, message, wparam, lparam);
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> Win32WindowSystem::pointerIn(Handle control) {
+  // The position of the message being handled (the click), not the
+  // pointer's position now.
+  const DWORD at = GetMessagePos();
+  POINT p{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  if (!ScreenToClient(hw(control), &p)) return std::nullopt;
+  const Rect d = layer.scale.toDesign({p.x, p.y, p.x, p.y});
+  return std::pair{d.left, d.top};
+}
+
+void Win32WindowSystem::forwardKeys(Handle edit) { SetWindowSubclass(hw(edit), forwardingEdit, 1, 0); }
+
 void Win32WindowSystem::exitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }
 
 void Win32WindowSystem::showWindow(Handle h, int command) {
@@ -772,6 +824,13 @@ void Win32WindowSystem::moveWindow(Handle h, int x, int y, int w, int hgt, bool 
 }
 
 void Win32WindowSystem::invalidate(Handle h) { InvalidateRect(hw(h), nullptr, TRUE); }
+
+void Win32WindowSystem::invalidateArea(Handle h, Rect r) {
+  const Rect p = layer.scale.toPixels(r);
+  // A pixel more on each side: the rounding of both edges is covered.
+  RECT rc{p.left - 1, p.top - 1, p.right + 1, p.bottom + 1};
+  InvalidateRect(hw(h), &rc, FALSE);
+}
 
 void Win32WindowSystem::redrawAll(Handle h) {
   // Everything draws again, in the Z order: no label first.

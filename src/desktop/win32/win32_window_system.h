@@ -28,9 +28,16 @@ class Win32WindowSystem final : public WindowSystem {
   void updateWindow(Handle h) override;
   void moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) override;
   void invalidate(Handle h) override;
+  void invalidateArea(Handle h, Rect r) override;
   void redrawAll(Handle h) override;
   Rect clientRect(Handle h) override;
   std::string windowText(Handle h) override;
+  void setText(Handle h, std::string_view text) override;
+  void setFocus(Handle h) override;
+  void selectText(Handle edit, int start, int end) override;
+  Selection textSelection(Handle edit) override;
+  void forwardKeys(Handle edit) override;
+  std::optional<std::pair<int, int>> pointerIn(Handle control) override;
   void setFont(Handle h, Handle font) override;
   void setIcon(Handle h, Handle icon, bool large) override;
   void setImage(Handle staticControl, Handle bitmap) override;
