@@ -35,25 +35,31 @@ Record gridDocument(const Value& week, const TimesheetGrid& g) {
   Record doc;
   doc["week"] = get(week, "id");
   doc["ending"] = get(week, "ending");
-  List& days = doc["days"].emplace_array();
+  List days;
   for (const std::string& d : g.days()) days.emplace_back(d);
-  List& rows = doc["rows"].emplace_array();
+  doc["days"] = std::move(days);
+  List rows;
   for (std::size_t r = 0; r < g.rows(); ++r) {
     Record row;
     row["row"] = r + 1;
     row["worker"] = g.worker(r);
     row["classification"] = g.classification(r);
-    List& st = row["st"].emplace_array();
-    List& ot = row["ot"].emplace_array();
+    // Filled apart and then placed: a reference into the record would not
+    // survive its next key.
+    List st, ot;
     for (int col = 0; col < kHourCells; ++col) (col % 2 ? ot : st).emplace_back(g.cell(r, col));
+    row["st"] = std::move(st);
+    row["ot"] = std::move(ot);
     row["st_hours"] = hoursText(g.rowST(r));
     row["ot_hours"] = hoursText(g.rowOT(r));
     row["hours"] = hoursText(g.rowST(r) + g.rowOT(r));
     rows.emplace_back(std::move(row));
   }
-  List& st = doc["day_st_hours"].emplace_array();
-  List& ot = doc["day_ot_hours"].emplace_array();
+  doc["rows"] = std::move(rows);
+  List st, ot;
   for (int col = 0; col < kHourCells; ++col) (col % 2 ? ot : st).emplace_back(hoursText(g.columnTotal(col)));
+  doc["day_st_hours"] = std::move(st);
+  doc["day_ot_hours"] = std::move(ot);
   doc["st_hours"] = hoursText(g.totalST());
   doc["ot_hours"] = hoursText(g.totalOT());
   doc["hours"] = hoursText(g.totalST() + g.totalOT());
