@@ -10,16 +10,6 @@ namespace ww {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kWeekdays = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
-
-// The weekday (0 Sunday) of day 1 of the week ending `ending`, or -1.
-int firstWeekday(std::string_view ending) {
-  const std::optional<long> end = parseDate(ending);
-  if (!end) return -1;
-  // 1970-01-01 was a Thursday (4).
-  return static_cast<int>((((*end - 6 + 4) % 7) + 7) % 7);
-}
-
 std::string_view cellKey(int col) { return dayKey(col / 2 + 1, col % 2 == 1); }
 
 double readHours(std::string_view text) {
@@ -37,14 +27,14 @@ std::array<std::string, 7> timesheetDays(std::string_view ending) {
   std::array<std::string, 7> days;
   const std::optional<long> end = parseDate(ending);
   for (int d = 0; d < 7; ++d) {
+    std::string& heading = days[static_cast<std::size_t>(d)];
     if (!end) {
-      days[static_cast<std::size_t>(d)] = "Day " + std::to_string(d + 1);
+      heading = "Day " + std::to_string(d + 1);
       continue;
     }
     const long day = *end - 6 + d;
     const Civil c = civilFromDays(day);
-    days[static_cast<std::size_t>(d)] = std::string(kWeekdays[static_cast<std::size_t>((((day + 4) % 7) + 7) % 7)]) +
-                                        " " + std::to_string(c.m) + "/" + std::to_string(c.d);
+    heading = std::string(weekdayLetters(day)) + " " + std::to_string(c.m) + "/" + std::to_string(c.d);
   }
   return days;
 }
@@ -52,12 +42,10 @@ std::array<std::string, 7> timesheetDays(std::string_view ending) {
 int timesheetDay(std::string_view ending, std::string_view word) {
   const std::string w = lower(word);
   if (w.size() == 4 && w.starts_with("day") && w[3] >= '1' && w[3] <= '7') return w[3] - '0';
-  const int first = firstWeekday(ending);
-  if (first < 0) return 0;
+  const std::optional<long> end = parseDate(ending);
+  if (!end) return 0;
   for (int d = 0; d < 7; ++d)
-    if (w == kWeekdays[static_cast<std::size_t>((first + d) % 7)] ||
-        w == lower(kWeekdays[static_cast<std::size_t>((first + d) % 7)]))
-      return d + 1;
+    if (w == lower(weekdayLetters(*end - 6 + d))) return d + 1;
   return 0;
 }
 

@@ -64,6 +64,14 @@ std::string formatDate(long days) {
   return out;
 }
 
+// 1970-01-01 was a Thursday.
+int weekday(long days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }
+
+std::string_view weekdayLetters(long days) {
+  static constexpr std::string_view kLetters[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+  return kLetters[weekday(days)];
+}
+
 long todayLocal() {
   std::time_t now = std::time(nullptr);
   std::tm local{};

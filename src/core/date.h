@@ -32,5 +32,10 @@ std::optional<long> parseCalendarDay(std::string_view s);
 std::string formatDate(long days);
 // Today in the computer's local time zone, as days since 1970-01-01.
 long todayLocal();
+// The weekday of days since 1970-01-01: 0 Sunday .. 6 Saturday.
+int weekday(long days);
+// Its two letters as the form's day row and the Timesheet write them:
+// "Su", "Mo", "Tu", "We", "Th", "Fr", "Sa".
+std::string_view weekdayLetters(long days);
 
 }  // namespace ww

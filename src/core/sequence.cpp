@@ -34,9 +34,6 @@ Link linkOf(const Value& week, std::size_t order) {
   return l;
 }
 
-// 0 Sunday .. 6 Saturday; 1970-01-01 was a Thursday.
-int weekday(long days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }
-
 constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 

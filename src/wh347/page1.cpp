@@ -72,11 +72,9 @@ officialPage vectP1(const Value& project, const Value& week, const List& rows, s
   f.cell(886, 355, 575, get(project, "business_address"), "contractor address", 6.5, 4.5);
 
   if (const auto ending = parseDate(get(week, "ending"))) {
-    static constexpr std::array<const char*, 7> kWeekday = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
     for (int d = 1; d <= 7; ++d) {
       const long days = *ending - (7 - d);
-      const long wd = ((days % 7) + 7 + 4) % 7;  // 1970-01-01 was a Thursday
-      f.centerCell(dayX(d), 465, dayW(d), kWeekday[wd], "weekday", 4.9, 4.4);
+      f.centerCell(dayX(d), 465, dayW(d), weekdayLetters(days), "weekday", 4.9, 4.4);
       f.centerCell(dayX(d), 492, dayW(d), std::to_string(civilFromDays(days).d), "day number", 4.9, 4.4);
     }
   }
