@@ -14,11 +14,6 @@ namespace ww {
 
 namespace {
 
-// A calculated figure ("%.2f" text) in hundredths.
-Hundredths hundredths(const Value& entry, std::string_view key) {
-  return static_cast<Hundredths>(cents(decText(get(entry, key)).value_or(0)));
-}
-
 std::string capitals(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -34,14 +29,6 @@ bool payrollBefore(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-std::string hundredthsText(Hundredths v) {
-  const bool negative = v < 0;
-  const unsigned long long m = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  std::string frac = std::to_string(m % 100);
-  if (frac.size() < 2) frac.insert(frac.begin(), '0');
-  return (negative ? "-" : "") + std::to_string(m / 100) + "." + frac;
-}
 
 std::string shareText(Hundredths part, Hundredths whole) {
   if (whole <= 0) return "0.0";
@@ -125,13 +112,13 @@ Result<LabourSummary> labourSummary(const Store& store, std::string_view project
         row.classification = get(e, "classification");
         row.status = status;
       }
-      const Hundredths hours = hundredths(e, "hours");
-      row.stHours += hundredths(e, "st_hours");
-      row.otHours += hundredths(e, "ot_hours");
+      const Hundredths hours = hundredthsOf(e, "hours");
+      row.stHours += hundredthsOf(e, "st_hours");
+      row.otHours += hundredthsOf(e, "ot_hours");
       row.hours += hours;
-      row.projectGross += hundredths(e, "gross_project");
-      row.fringeCredit += hundredths(e, "fringe_credit");
-      row.cashFringe += hundredths(e, "fringe_cash");
+      row.projectGross += hundredthsOf(e, "gross_project");
+      row.fringeCredit += hundredthsOf(e, "fringe_credit");
+      row.cashFringe += hundredthsOf(e, "fringe_cash");
       if (hours > 0) {
         auto [it, first] = lastCounted.try_emplace(key, static_cast<int>(i));
         if (first || it->second != static_cast<int>(i)) {

@@ -14,9 +14,8 @@
 
 namespace ww {
 
-// Hours and money are kept in hundredths (the two decimals every figure
-// has), so totals add exactly.
-using Hundredths = long long;
+// Hours and money are kept in Hundredths (core/record.h), so totals add
+// exactly.
 
 // One worker in one classification with one worker type ("J", "RA", or
 // empty). A worker who works in two classifications, or who moves from
@@ -65,8 +64,6 @@ Result<LabourSummary> labourSummary(const Store& store, std::string_view project
 // part as a percentage of whole, to one decimal, rounded half up ("12.5");
 // "0.0" when whole is 0.
 std::string shareText(Hundredths part, Hundredths whole);
-// "1234.50", "-0.25".
-std::string hundredthsText(Hundredths v);
 // "Included", "No work performed", "Left out: " and the reason.
 std::string weekStatusText(const LabourWeek& week);
 

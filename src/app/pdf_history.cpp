@@ -22,12 +22,12 @@ const Record* lastRecord(const Value& week) {
 // The project gross and net pay totals of a validated week, in cents so
 // that many rows add up exactly.
 std::pair<std::string, std::string> totals(const Record& validated) {
-  double gross = 0, net = 0;
+  Hundredths gross = 0, net = 0;
   for (const Value& e : listOf(validated, "entries")) {
-    gross += cents(decText(get(e, "gross_project")).value_or(0));
-    net += cents(decText(get(e, "net_pay")).value_or(0));
+    gross += hundredthsOf(e, "gross_project");
+    net += hundredthsOf(e, "net_pay");
   }
-  return {fixed(gross / 100, 2), fixed(net / 100, 2)};
+  return {hundredthsText(gross), hundredthsText(net)};
 }
 
 }  // namespace

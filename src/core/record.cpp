@@ -284,6 +284,18 @@ double cents(double v) { return std::floor(v * 100 + 0.5000001); }
 
 double money(double v) { return cents(v) / 100; }
 
+Hundredths hundredthsOf(const Value& rec, std::string_view key) {
+  return static_cast<Hundredths>(cents(decText(get(rec, key)).value_or(0)));
+}
+
+std::string hundredthsText(Hundredths v) {
+  const bool negative = v < 0;
+  const unsigned long long m = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  std::string frac = std::to_string(m % 100);
+  if (frac.size() < 2) frac.insert(frac.begin(), '0');
+  return (negative ? "-" : "") + std::to_string(m / 100) + "." + frac;
+}
+
 Result<Record*> object(Value& v) {
   if (!v.is_object()) return err("expected object");
   return &v.get_object();

@@ -68,6 +68,13 @@ double amount(const Value& v);
 double cents(double v);
 // cents(v) / 100
 double money(double v);
+// Hours and money in hundredths (the two decimals every figure has), so
+// that the figures of many rows add up exactly.
+using Hundredths = long long;
+// The figure at `key` (as decText reads it; 0 when unreadable) in hundredths.
+Hundredths hundredthsOf(const Value& rec, std::string_view key);
+// Hundredths with two decimals: "1234.50", "-0.25".
+std::string hundredthsText(Hundredths v);
 // The record, or the error "expected object".
 Result<Record*> object(Value& v);
 Result<const Record*> object(const Value& v);
