@@ -15,7 +15,9 @@ jobs=${JOBS:-$(nproc)}
 passed=0
 failed=0
 failures=()
-stage() { echo; echo "=== $* ==="; }
+started=$SECONDS
+# Each stage's title carries the time since the start, to see where CI's time goes.
+stage() { echo; printf '=== %s === (at %dm%02ds)\n' "$*" $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)); }
 record() {  # record NAME STATUS
   if [ "$2" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); failures+=("$1"); fi
 }
@@ -115,48 +117,73 @@ for script in tests/cli/week.sh tests/cli/refusals.sh; do
 done
 record windows-cli $status
 
-if [ -f tests/desktop/wine_window.sh ] && [ -f build/windows/wagewright.exe ]; then
+# The real-window scripts spend their time waiting on the window, each on
+# its own virtual display and Wine prefix: the release journey, the longest,
+# runs beside the others. Each stage's output goes to build/stage-NAME.log
+# and is shown, in order, once all have ended.
+window_stages=()
+bg_pid=
+# run_stage NAME TITLE COMMAND...: runs a stage into its log.
+run_stage() {
+  local name=$1 title=$2
+  shift 2
+  window_stages+=("$name:$title")
+  "$@" >"build/stage-$name.log" 2>&1
+  echo $? >"build/stage-$name.status"
+}
+release_journey() {
   # The real-window journey runs on the programs as released: the ZIP is
-  # packed, unpacked into a folder with a space in its path, and the
-  # unpacked wagewright.exe and wagewright-cli.exe are the ones tested.
-  stage "release ZIP: desktop window under Wine and Xvfb"
-  release_zip="$top/build/windows/Wagewright-$(sed -n 's/^project(wagewright VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip"
-  cmake --build build/windows --target dist >/dev/null &&
-    bash tests/desktop/release.sh "$release_zip" "$top/build/native/src/cli/wagewright-cli"
-  s=$?
-  record wine-window $s
-  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
-fi
-if [ -f tests/desktop/wine_window_scaled.sh ] && [ -f build/windows/wagewright.exe ]; then
-  stage "desktop window on a 1366 x 768 screen and at 144 DPI under Wine"
-  bash tests/desktop/wine_window_scaled.sh "$top/build/windows/wagewright.exe"
-  s=$?
-  record wine-window-scaled $s
-  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
-fi
-if [ -f tests/desktop/wine_two_writers.sh ] && [ -f build/windows/wagewright.exe ]; then
-  stage "the window and the command line on one data folder under Wine"
-  bash tests/desktop/wine_two_writers.sh "$top/build/windows/wagewright.exe" \
-    "$top/build/windows/src/cli/wagewright-cli.exe"
-  s=$?
-  record wine-two-writers $s
-  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
-fi
-if [ -f tests/packaging/wine_installer.sh ] && [ -f build/windows/wagewright.exe ]; then
-  stage "installer: made twice, the same bytes; installed, run and uninstalled under Wine"
+  # unpacked into a folder with a space in its path, and the unpacked
+  # wagewright.exe and wagewright-cli.exe are the ones tested.
+  bash tests/desktop/release.sh "$1" "$top/build/native/src/cli/wagewright-cli"
+}
+installer_stage() {
+  local setup
   setup=$(cmake --build build/windows --target installer 2>&1 | sed -n 's/^-- installer: //p')
-  s=1
   if [ -n "$setup" ] && cp "$setup" "$setup.first" &&
     cmake --build build/windows --target installer >/dev/null 2>&1 && cmp "$setup.first" "$setup"; then
     rm -f "$setup.first"
     bash tests/packaging/wine_installer.sh "$setup"
-    s=$?
   else
     echo "the installer was not made, or not the same bytes twice"
+    return 1
   fi
-  record wine-installer $s
-  if [ $s -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+}
+rm -f build/stage-*.log build/stage-*.status
+if [ -f tests/desktop/wine_window.sh ] && [ -f build/windows/wagewright.exe ]; then
+  release_zip="$top/build/windows/Wagewright-$(sed -n 's/^project(wagewright VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip"
+  # The ZIP is packed before anything else builds in build/windows.
+  if cmake --build build/windows --target dist >"build/stage-wine-window.log" 2>&1; then
+    run_stage wine-window "release ZIP: desktop window under Wine and Xvfb" release_journey "$release_zip" &
+    bg_pid=$!
+  else
+    echo 1 >build/stage-wine-window.status
+  fi
+  window_stages+=("wine-window:release ZIP: desktop window under Wine and Xvfb")
 fi
+stage "the real-window scripts, side by side"
+if [ -f tests/desktop/wine_window_scaled.sh ] && [ -f build/windows/wagewright.exe ]; then
+  run_stage wine-window-scaled "desktop window on a 1366 x 768 screen and at 144 DPI under Wine" \
+    bash tests/desktop/wine_window_scaled.sh "$top/build/windows/wagewright.exe"
+fi
+if [ -f tests/desktop/wine_two_writers.sh ] && [ -f build/windows/wagewright.exe ]; then
+  run_stage wine-two-writers "the window and the command line on one data folder under Wine" \
+    bash tests/desktop/wine_two_writers.sh "$top/build/windows/wagewright.exe" \
+    "$top/build/windows/src/cli/wagewright-cli.exe"
+fi
+if [ -f tests/packaging/wine_installer.sh ] && [ -f build/windows/wagewright.exe ]; then
+  run_stage wine-installer "installer: made twice, the same bytes; installed, run and uninstalled under Wine" \
+    installer_stage
+fi
+[ -z "$bg_pid" ] || wait "$bg_pid"
+for entry in "${window_stages[@]}"; do
+  name=${entry%%:*}
+  stage "${entry#*:}"
+  cat "build/stage-$name.log" 2>/dev/null
+  s=$(cat "build/stage-$name.status" 2>/dev/null || echo 1)
+  record "$name" "$s"
+  if [ "$s" -eq 0 ]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+done
 wineserver -k >/dev/null 2>&1
 
 echo

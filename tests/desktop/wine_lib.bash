@@ -26,35 +26,28 @@ stop_screen() {  # ends this prefix's Wine server and the virtual display
 }
 trap stop_screen EXIT
 
-# wait_for SECONDS COMMAND...: retries the command twice a second.
+# wait_for SECONDS COMMAND...: retries the command five times a second.
 wait_for() {
-  local tries=$(($1 * 2))
+  local tries=$(($1 * 5))
   shift
   while [ "$tries" -gt 0 ]; do
     "$@" >/dev/null 2>&1 && return 0
-    sleep 0.5
+    sleep 0.2
     tries=$((tries - 1))
   done
   return 1
 }
 
-free_display() {
-  local n
-  for n in $(seq 77 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      echo "$n"
-      return 0
-    fi
-  done
-  return 1
-}
-
-start_display() {  # start_display WIDTH HEIGHT: a virtual display of that size
-  local display
-  display=$(free_display) || fail "no free X display"
-  Xvfb ":$display" -screen 0 "$1x$2x24" -nolisten tcp >"$work/xvfb-$1x$2.log" 2>&1 &
+# start_display WIDTH HEIGHT: a virtual display of that size. Xvfb picks a
+# free display number itself and writes it to the file: scripts that start
+# at the same moment never share a display.
+start_display() {
+  local number="$work/display-$1x$2"
+  : >"$number"
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$number" >"$work/xvfb-$1x$2.log" 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=":$display"
+  wait_for 20 grep -q '^[0-9][0-9]*$' "$number" || fail "Xvfb did not start (see $work/xvfb-$1x$2.log)"
+  export DISPLAY=":$(head -n 1 "$number")"
   wait_for 20 xdotool getdisplaygeometry || fail "Xvfb did not start (see $work/xvfb-$1x$2.log)"
 }
 

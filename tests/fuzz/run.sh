@@ -7,6 +7,7 @@
 # allocations are capped there too): the inputs are at most 64 KB, so an
 # input that needs more is a blow-up to fix.
 # Usage: run.sh [SECONDS_PER_HARNESS] [BUILD_DIR]
+# Objects compile, and harnesses run, $JOBS at a time (default: the cores).
 # Exit status 0 when every harness ran clean.
 set -euo pipefail
 seconds=${1:-20}
@@ -16,6 +17,12 @@ out=${2:-$root/build/fuzz}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)  # the harnesses run from inside it
 cxx=${CXX_FUZZ:-$(command -v clang++-16 || command -v clang++)}
+jobs=${JOBS:-$(nproc)}
+
+# throttle: waits until fewer than $jobs background jobs run.
+throttle() {
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+}
 
 # libstdc++'s <expected> needs conditionally trivial special members
 # (clang 16 has them; clang 14 does not) and checks the concepts level that
@@ -46,7 +53,10 @@ for f in "${core[@]}" "${xlsx[@]}" "${form[@]}" "${records[@]}"; do
   # Rebuilt when its source or any header changed: a changed type in a
   # header would otherwise leave objects that disagree about its layout.
   if [[ ! -f "$o" || "$f" -nt "$o" || -n $(find "$root/src" "$root/tests" -name '*.h' -newer "$o" -print -quit) ]]; then
-    "$cxx" "${flags[@]/-fsanitize=fuzzer,address,undefined/-fsanitize=fuzzer-no-link,address,undefined}" -c "$f" -o "$o"
+    throttle
+    # Into a temporary name: an object cut short must not look built.
+    { "$cxx" "${flags[@]/-fsanitize=fuzzer,address,undefined/-fsanitize=fuzzer-no-link,address,undefined}" \
+        -c "$f" -o "$o.tmp" && mv "$o.tmp" "$o"; } &
   fi
   if [[ " ${form[*]} " == *" $f "* ]]; then
     form_objs+=("$o")
@@ -57,12 +67,17 @@ for f in "${core[@]}" "${xlsx[@]}" "${form[@]}" "${records[@]}"; do
   fi
 done
 
-status=0
-for h in csv_fuzz:csv wd_fuzz:wd xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:bundle records_fuzz:records restore_fuzz:records; do
-  name=${h%%:*}
-  seeds=${h##*:}
-  extra=()
-  limits=(-rss_limit_mb=512)
+wait
+for o in "${objs[@]}" "${form_objs[@]}" "${records_objs[@]}"; do
+  [ -f "$o" ] || { echo "could not compile $o"; exit 1; }
+done
+
+harnesses=(csv_fuzz:csv wd_fuzz:wd xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:bundle records_fuzz:records restore_fuzz:records)
+
+# run_harness NAME SEEDS: links and runs one harness; its exit status is
+# in $out/NAME.status, what it printed in $out/NAME.out.
+run_harness() {
+  local name=$1 seeds=$2 extra=() limits=(-rss_limit_mb=512) s=0
   case $name in
     bundle_fuzz) extra=("${form_objs[@]}") ;;
     records_fuzz | restore_fuzz)
@@ -70,20 +85,41 @@ for h in csv_fuzz:csv wd_fuzz:wd xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:bu
       limits=(-rss_limit_mb=256 -malloc_limit_mb=256)
       ;;
   esac
-  "$cxx" "${flags[@]}" "$here/$name.cpp" "${objs[@]}" "${extra[@]}" -lz -pthread -o "$out/$name"
-  corpus="$out/corpus_$name"
-  mkdir -p "$corpus"
-  cp -n "$here/seeds/$seeds"/* "$corpus/"
-  # The wage determination texts of the tests seed their reader too.
-  [ "$seeds" != wd ] || cp -n "$root/tests/fixtures/wd"/*.txt "$corpus/"
-  echo "== $name (${seconds}s)"
-  if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 "${limits[@]}" \
-        -max_len=65536 -print_final_stats=1 "$corpus" 2>"$out/$name.log"); then
-    echo "$name FAILED; see $out/$name.log"
-    tail -n 40 "$out/$name.log"
-    status=1
-  else
-    grep -E "stat::number_of_executed_units|Done" "$out/$name.log" | tail -n 2
-  fi
+  {
+    echo "== $name (${seconds}s)"
+    if ! "$cxx" "${flags[@]}" "$here/$name.cpp" "${objs[@]}" "${extra[@]}" -lz -pthread -o "$out/$name"; then
+      echo "$name: the harness did not build"
+      s=1
+    else
+      local corpus="$out/corpus_$name"
+      mkdir -p "$corpus"
+      cp -n "$here/seeds/$seeds"/* "$corpus/"
+      # The wage determination texts of the tests seed their reader too.
+      [ "$seeds" != wd ] || cp -n "$root/tests/fixtures/wd"/*.txt "$corpus/"
+      if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 "${limits[@]}" \
+            -max_len=65536 -print_final_stats=1 "$corpus" 2>"$out/$name.log"); then
+        echo "$name FAILED; see $out/$name.log"
+        tail -n 40 "$out/$name.log"
+        s=1
+      else
+        grep -E "stat::number_of_executed_units|Done" "$out/$name.log" | tail -n 2
+      fi
+    fi
+  } >"$out/$name.out" 2>&1
+  echo "$s" >"$out/$name.status"
+}
+
+for h in "${harnesses[@]}"; do
+  rm -f "$out/${h%%:*}.status"
+  throttle
+  run_harness "${h%%:*}" "${h##*:}" &
+done
+wait
+
+status=0
+for h in "${harnesses[@]}"; do
+  name=${h%%:*}
+  cat "$out/$name.out" 2>/dev/null
+  [ "$(cat "$out/$name.status" 2>/dev/null)" = 0 ] || status=1
 done
 exit $status
