@@ -4,7 +4,7 @@
 # 25 workers, 82 MB, its third week grown to 300 workers, the most a week
 # takes) in its data folder,
 # driven by clicks at the design positions (and keys on the 300-worker
-# week's Timesheet) through the weekly job. Each
+# week's Timesheet) through the weekly job and then the other pages. Each
 # action is timed from the click to the last change of the screen once it
 # shows the action's result (bench/window_probe.py), and the figures are
 # printed as a table; nothing is asserted about them.
@@ -151,6 +151,13 @@ journey() {
   click 1284 840
   measure "Validate" 1179 687 --box
   close_box
+  # The other pages, from the sidebar: its chosen entry is tinted.
+  measure "open Dashboard" 107 166 --expect "150,166,$tint"
+  measure "open Projects" 107 272 --expect "150,272,$tint" --expect "150,166,$white"
+  # Where Wage Rates lists its rates, Projects has its Save button.
+  measure "open Wage Rates" 511 689 --expect "700,709,$white"
+  measure "open Employees" 107 317 --expect "150,317,$tint"
+  measure "open Backup & Restore" 107 586 --expect "150,580,$tint"
   shoot journey_end
 
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
