@@ -109,9 +109,13 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
       a.ui->postQuit(0);
       return 0;
     case msg::kClose:
-      // Hours typed on the Timesheet are not lost by closing the window.
-      if (!leaveTimesheet()) return 0;
-      a.ui->destroyWindow(hwnd);
+      // Hours typed on the Timesheet are not lost by closing the window; the
+      // save that closing may run is an action like any other.
+      guardedAction(
+          [](int) {
+            if (leaveTimesheet()) app().ui->destroyWindow(app().hWindow);
+          },
+          0);
       return 0;
     case msg::kEraseBkgnd:
       paintBackground(static_cast<Handle>(wparam));
@@ -132,7 +136,7 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
     case msg::kCommand: {
       unsigned code = (wparam >> 16) & 0xFFFF;
       int id = static_cast<int>(wparam & 0xFFFF);
-      if (code == 0x300 && id == ID_TIMESHEETEDIT) timesheetTyped();  // EN_CHANGE
+      if (code == 0x300 && id == ID_TIMESHEETEDIT) guardedAction([](int) { timesheetTyped(); }, id);  // EN_CHANGE
       else if (code == 1 && isSelectionList(id)) guardedAction(listSelectionChange, id);
       else if (code == 0) guardedAction(dispatch, id);
       return 0;

@@ -206,6 +206,7 @@ void Headless::setScrollPos(Handle bar, int pos) { controls.at(bar).scrollPos = 
 int Headless::messageBox(Handle owner, std::string_view text, std::string_view caption,
                          unsigned flags) {
   boxes.push_back({owner, std::string(text), std::string(caption), flags});
+  if (duringBox) duringBox();
   if (boxAnswers.empty()) return 1;
   int a = boxAnswers.front();
   boxAnswers.pop_front();

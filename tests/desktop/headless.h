@@ -62,6 +62,7 @@ class Headless final : public WindowSystem {
   // Runs as a file dialog opens, inside the action that asked for it (a
   // test's way to make an action fail midway, by an exception).
   std::function<void()> duringDialog;
+  std::function<void()> duringBox;  // the same, as a message box opens
   std::vector<Box> boxes;
   std::vector<FileDialog> dialogs;
   std::vector<Started> started;

@@ -150,6 +150,26 @@ TEST_F(TimesheetPageTest, LeavingWithUnsavedHoursAsksSaveDontSaveOrCancel) {
   EXPECT_EQ(stored(0, "day1_st"), "7");
 }
 
+// Closing the window runs the Timesheet's question and maybe its save: an
+// exception there (no memory left for the save) ends it as a refused
+// action, and the window stays open on the page with nothing saved.
+TEST_F(TimesheetPageTest, AnExceptionWhileClosingKeepsTheWindowOpen) {
+  const std::string file = *readFile(dir / "records.json");
+  openTimesheet();
+  ui.type(cell(), "7");
+  ui.boxAnswers = {IDYES};
+  ui.duringBox = [] { throw std::bad_alloc(); };
+  ui.close();
+  ui.duringBox = nullptr;
+  const std::vector<std::string> boxes = takeBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[0].starts_with("The Timesheet has hours that are not saved."));
+  EXPECT_EQ(boxes[1], "Operation could not be completed:\r\n\r\nNot enough memory to complete this action.");
+  EXPECT_TRUE(ui.at(a().hWindow).alive);
+  EXPECT_EQ(a().currentPage, "timesheet");
+  EXPECT_EQ(*readFile(dir / "records.json"), file);
+}
+
 TEST_F(TimesheetPageTest, ThreeHundredRowsAreOneGridAndOneEditBox) {
   Record& w = store.Data["weeks"].as_array()[0].as_object();
   List many;
