@@ -1,15 +1,14 @@
-// The program's operator new and delete: blocks of up to 4,080 bytes come
+// The program's operator new and delete: blocks of up to 4,064 bytes come
 // from runs of blocks of one size, without the general heap's header and
 // rounding. The record tree of a large store is millions of such blocks
 // (every key of every entry is one, 8 to 21 bytes, which the C library's
-// heap keeps in 32 or 48; every entry's table of keys another, near 2 KB),
-// so this alone keeps a store about a third of its file's size smaller in
-// memory, and allocates faster while it is read. Larger blocks, and every
-// block once the reserved address range is used up or could not be had, go
-// to malloc. Sizes are multiples of 16, so every block keeps the alignment
-// operator new promises. Freed blocks are kept for reuse by blocks of their
-// size, never given back to the system. Not built with AddressSanitizer,
-// which checks the heap through its own operator new.
+// heap keeps in 32 or 48, and here in 8 to 32; every entry's table of keys
+// another, near 2 KB), so this alone keeps a store about half its file's
+// size smaller in memory, and allocates faster while it is read. Larger
+// blocks, and every block once the reserved address range is used up or
+// could not be had, go to malloc. Freed blocks are kept for reuse by blocks
+// of their size, never given back to the system. Not built with
+// AddressSanitizer, which checks the heap through its own operator new.
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,13 +37,19 @@
 
 namespace {
 
-// Blocks come in sizes of 16 to 4,080 bytes in steps of 16. A size takes
-// runs of whole 4 KB pages in turn from one reserved address range, and a
-// table of the pages says which size each page's run holds. A size's runs
-// double from one page up to the least that its blocks fill to the byte, so
-// that a size seldom used holds a page or two, and one used a million times
-// wastes nothing at a run's end.
-constexpr std::size_t kStep = 16, kClasses = 255, kLargest = kStep * kClasses;
+// A block of up to 8 bytes takes 8 (nothing that small needs more alignment,
+// nor do compilers assume more of it), a larger one a multiple of 16 up to
+// 4,064 (the alignment operator new promises). A size takes runs of whole
+// 4 KB pages in turn from one reserved address range, and a table of the
+// pages says which size each page's run holds. A size's runs double from
+// one page up to the least that its blocks fill to the byte, so that a size
+// seldom used holds a page or two, and one used a million times wastes
+// nothing at a run's end.
+constexpr std::size_t kClasses = 255;
+constexpr std::size_t classOf(std::size_t n) { return n <= 8 ? 0 : (n - 1) / 16 + 1; }
+constexpr std::size_t sizeOf(std::size_t c) { return c == 0 ? 8 : 16 * c; }
+constexpr std::size_t kLargest = sizeOf(kClasses - 1);
+static_assert(classOf(9) == 1 && classOf(16) == 1 && classOf(17) == 2 && classOf(kLargest) == kClasses - 1);
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kRange = std::size_t{16} << 30;  // address space only
 // The range is made usable 2 MB at a time, and past its first few MB it is
@@ -135,8 +140,8 @@ char* takeRun(std::size_t sizeClass, std::size_t bytes) noexcept {
 }
 
 void* smallBlock(std::size_t n) noexcept {
-  const std::size_t c = (n - 1) / kStep;
-  const std::size_t size = (c + 1) * kStep;
+  const std::size_t c = classOf(n);
+  const std::size_t size = sizeOf(c);
   SizeClass& k = classes[c];
   k.lock.lock();
   void* p = k.free;
