@@ -11,13 +11,7 @@
 // AddressSanitizer, which checks the heap through its own operator new.
 #include <cstdint>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WW_HEAP_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WW_HEAP_CHECKED 1
-#endif
-#endif
+#include "core/heap_checked.h"
 
 #if !defined(WW_HEAP_CHECKED) && UINTPTR_MAX > 0xFFFFFFFFu
 
@@ -54,8 +48,8 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kRange = std::size_t{16} << 30;  // address space only
 // The range is made usable 2 MB at a time, and past its first few MB it is
 // left to the system to back with 2 MB pages: reading a large store touches
-// a few hundred MB for the first time, and a 4 KB page's fault each time
-// cost more than the reading itself. A small program stays on small pages.
+// a few hundred MB for the first time, and a fault for each 4 KB page was
+// about half the time of opening it. A small program stays on small pages.
 constexpr std::size_t kCommit = std::size_t{2} << 20;
 constexpr std::size_t kSmallPages = std::size_t{4} << 20;
 

@@ -9,13 +9,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WW_HEAP_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WW_HEAP_CHECKED 1
-#endif
-#endif
+#include "core/heap_checked.h"
 
 namespace {
 
