@@ -4,7 +4,8 @@
 // figure that grows faster than the file shows as a ratio that differs
 // between the two. Each figure is measured beside its anchor in the same
 // loop and reported as a ratio:
-//   open            newStore            RapidJSON DOM parse of the same text
+//   open            newStore            RapidJSON reading and DOM parse of
+//                                       the same file
 //                   (each in a fresh process; peak_ratio: the opening
 //                   process's peak memory against the file's size)
 //   save_one_week   saveData after one  writing and fsyncing the same bytes
@@ -209,24 +210,27 @@ std::string child(const fs::path& dir, std::vector<std::string> args) {
 }
 
 // Opening in a fresh process, as the window and every command open the
-// store, beside RapidJSON's parse of the same text (already in memory) in a
-// fresh process of its own: both start with none of their memory yet
-// touched. Its peak memory, whole process, against the file's size; and
+// store, beside RapidJSON's reading and parse of the same file in a fresh
+// process of its own: both start with none of their memory yet touched, and
+// both read the file (ratio_parse_only: against the parse of the text
+// already read, as this was measured before). Its peak memory, whole process, against the file's size; and
 // what it held before opening (the program itself).
 void BM_open(benchmark::State& st) {
   Fixture& f = fixture(static_cast<int>(st.range(0)));
-  Pair p;
+  Pair p, parseOnly;
   double peak = 0, before = 0, rapidPeak = 0;
   for (auto _ : st) {
-    double seconds = 0, anchor = 0, anchorPeak = 0;
+    double seconds = 0, anchor = 0, anchorParse = 0, anchorPeak = 0;
     std::sscanf(child(f.dir, {"--open-peak=" + f.dir.string()}).c_str(), "%lf %lf %lf", &peak, &before, &seconds);
-    std::sscanf(child(f.dir, {"--rapid-parse=" + (f.dir / "records.json").string()}).c_str(), "%lf %lf", &anchorPeak,
-                &anchor);
+    std::sscanf(child(f.dir, {"--rapid-parse=" + (f.dir / "records.json").string()}).c_str(), "%lf %lf %lf",
+                &anchorPeak, &anchor, &anchorParse);
     rapidPeak = std::max(rapidPeak, anchorPeak);
     st.SetIterationTime(seconds);
     p.add(seconds, anchor);
+    parseOnly.add(seconds, anchorParse);
   }
   p.report(st, f.bytes.size());
+  st.counters["ratio_parse_only"] = Pair::median(parseOnly.subjects) / Pair::median(parseOnly.anchors);
   const double file = static_cast<double>(f.bytes.size());
   st.counters["peak_MB"] = peak / 1e6;
   st.counters["before_MB"] = before / 1e6;
@@ -420,15 +424,20 @@ int openPeak(const char* dir, const char* out) {
              : 1;
 }
 
-// The anchor's child: RapidJSON's DOM parse of the text, read first.
+// The anchor's child: RapidJSON's DOM parse of the file, its reading
+// included as opening includes it; the seconds of the parse alone beside.
 int rapidParse(const char* file, const char* out) {
-  const std::string text = readFile(file).value_or("");
   const auto t0 = Clock::now();
+  const std::string text = readFile(file).value_or("");
+  const auto t1 = Clock::now();
   rapidjson::Document d;
   d.Parse(text.c_str(), text.size());
-  const double seconds = since(t0);
+  const double seconds = since(t0), parse = since(t1);
   if (d.HasParseError()) return 1;
-  return writeFilePrivate(out, std::to_string(statusKB("VmHWM") * 1024.0) + " " + std::to_string(seconds)) ? 0 : 1;
+  return writeFilePrivate(out, std::to_string(statusKB("VmHWM") * 1024.0) + " " + std::to_string(seconds) + " " +
+                                   std::to_string(parse))
+             ? 0
+             : 1;
 }
 
 // The store above written into a data folder for the window's benchmark
