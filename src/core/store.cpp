@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -617,11 +618,30 @@ class OldRecords {
   bool usable() const { return usable_; }
 
   // Appends the file's bytes [offset, offset + size) to out, from any
-  // thread; false (out as it was) when they cannot all be read.
+  // thread; false (out as it was) when they cannot all be read. The file is
+  // read ahead a few MB at a time and the weeks are copied from there: a
+  // read of the system for each week costs many times its copy (under Wine
+  // most), and the weeks are asked for mostly in the file's order.
   bool read(std::uint64_t offset, std::size_t size, std::string& out) const {
     if (!usable_) return false;
-    const std::size_t start = out.size();
-    out.resize(start + size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto holds = [&] { return offset >= at_ && offset - at_ + size <= ahead_.size(); };
+    if (!holds()) {
+      fill(offset, std::max(size, kAhead));
+      if (!holds()) return false;
+    }
+    out.append(ahead_.data() + (offset - at_), size);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kAhead = std::size_t{4} << 20;
+
+  // The file's bytes from `offset`, up to `size` of them (fewer at its end
+  // or on a failed read), in ahead_.
+  void fill(std::uint64_t offset, std::size_t size) const {
+    at_ = offset;
+    ahead_.resize(size);
     std::size_t done = 0;
     while (done < size) {
 #ifdef _WIN32
@@ -631,26 +651,26 @@ class OldRecords {
       at.OffsetHigh = static_cast<DWORD>(where >> 32);
       DWORD n = 0;
       const auto want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
-      if (!ReadFile(h_, out.data() + start + done, want, &n, &at) || n == 0) break;
+      if (!ReadFile(h_, ahead_.data() + done, want, &n, &at) || n == 0) break;
 #else
-      const ssize_t n = ::pread(fd_, out.data() + start + done, size - done, static_cast<off_t>(offset + done));
+      const ssize_t n = ::pread(fd_, ahead_.data() + done, size - done, static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
 #endif
       done += static_cast<std::size_t>(n);
     }
-    if (done == size) return true;
-    out.resize(start);
-    return false;
+    ahead_.resize(done);
   }
 
- private:
 #ifdef _WIN32
   HANDLE h_ = INVALID_HANDLE_VALUE;
 #else
   int fd_ = -1;
 #endif
   bool usable_ = false;
+  mutable std::mutex mutex_;
+  mutable std::uint64_t at_ = 0;  // where ahead_ starts in the file
+  mutable std::string ahead_;
 };
 
 }  // namespace
