@@ -86,8 +86,21 @@ class SaveCache {
     return it == places_.end() ? nullptr : &it->second;
   }
   bool hasPlaces() const { return !places_.empty(); }
-  // After a save that wrote records.json: where its weeks now are.
-  void setPlaces(Places places) { places_ = std::move(places); }
+
+  // The digest of the whole tree `data` with its weeks given by their
+  // digests (one for each week, none {0, 0}): equal for two trees only when
+  // every top-level key and value, every week and their order are.
+  static Digest treeDigestOf(const Record& data, const std::vector<Digest>& weeks);
+  // The treeDigestOf what records.json holds as this store last wrote it;
+  // {0, 0} before its first save.
+  const Digest& written() const { return written_; }
+
+  // After a save that wrote records.json: where its weeks now are, and the
+  // digest of the tree written.
+  void setWritten(Places places, const Digest& tree) {
+    places_ = std::move(places);
+    written_ = tree;
+  }
 
  private:
   struct Group {
@@ -104,6 +117,7 @@ class SaveCache {
   Cleaning cleaning_;
   std::vector<Digest> digests_;
   Places places_;
+  Digest written_;
 };
 
 }  // namespace ww

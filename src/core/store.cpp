@@ -18,6 +18,7 @@
 #include "core/content_hash.h"
 #include "core/fault.h"
 #include "core/json.h"
+#include "core/parallel.h"
 #include "core/records_guard.h"
 #include "core/save_cache.h"
 #include "core/week.h"
@@ -712,6 +713,26 @@ Status Store::save() {
   const List& weeks = weeksValue ? arr(*weeksValue) : arr(Value());
   std::vector<SaveCache::Digest> digests = cache.takeDigests();
   if (digests.size() != weeks.size()) digests.assign(weeks.size(), SaveCache::Digest{});
+  auto treeDigest = [&] {
+    for (const SaveCache::Digest& d : digests)
+      if (d == SaveCache::Digest{}) return SaveCache::Digest{};
+    return SaveCache::treeDigestOf(Data, digests);
+  };
+  if (seen && cache.written() != SaveCache::Digest{}) {
+    forRanges(weeks.size(), 16, [&](std::size_t b, std::size_t e) {
+      for (std::size_t i = b; i < e; ++i)
+        if (digests[i] == SaveCache::Digest{}) digests[i] = SaveCache::digestOf(weeks[i]);
+    });
+    // The tree is the one this store last wrote: when records.json is still
+    // that file, it already holds these bytes, and writing them again would
+    // only cost time and the file's time.
+    if (treeDigest() == cache.written()) {
+      join();
+      if (!unchanged) return std::unexpected(unchanged.error());
+      if (!*unchanged) return std::unexpected(recordsChangedError());
+      return {};
+    }
+  }
   std::optional<OldRecords> old;
   if (cache.hasPlaces()) old.emplace(file, seen);
   SaveCache::Places places;
@@ -745,7 +766,7 @@ Status Store::save() {
   join();  // when the write itself failed
   old.reset();
   if (!wrote) return wrote;  // records.json is as it was, and so are the places
-  cache.setPlaces(std::move(places));
+  cache.setWritten(std::move(places), treeDigest());
   // Should the new file's time not be had, the stamp matches nothing: the
   // next save is refused and shows the file as it is.
   auto stamp = stampWritten(file, written.digest());
