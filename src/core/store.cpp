@@ -624,19 +624,30 @@ class OldRecords {
   // read of the system for each week costs many times its copy (under Wine
   // most), and the weeks are asked for mostly in the file's order.
   bool read(std::uint64_t offset, std::size_t size, std::string& out) const {
-    if (!usable_) return false;
     std::lock_guard<std::mutex> lock(mutex_);
-    auto holds = [&] { return offset >= at_ && offset - at_ + size <= ahead_.size(); };
-    if (!holds()) {
-      fill(offset, std::max(size, kAhead));
-      if (!holds()) return false;
-    }
-    out.append(ahead_.data() + (offset - at_), size);
-    return true;
+    const std::optional<std::string_view> bytes = view(offset, size);
+    if (bytes) out.append(*bytes);
+    return bytes.has_value();
+  }
+  // The file's bytes [offset, offset + size), valid until the next read;
+  // nothing when they cannot all be read. On one thread only.
+  std::optional<std::string_view> bytes(std::uint64_t offset, std::size_t size) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return view(offset, size);
   }
 
  private:
   static constexpr std::size_t kAhead = std::size_t{4} << 20;
+
+  std::optional<std::string_view> view(std::uint64_t offset, std::size_t size) const {
+    if (!usable_) return std::nullopt;
+    auto holds = [&] { return offset >= at_ && offset - at_ + size <= ahead_.size(); };
+    if (!holds()) {
+      fill(offset, std::max(size, kAhead));
+      if (!holds()) return std::nullopt;
+    }
+    return std::string_view(ahead_).substr(offset - at_, size);
+  }
 
   // The file's bytes from `offset`, up to `size` of them (fewer at its end
   // or on a failed read), in ahead_.
@@ -737,6 +748,25 @@ Status Store::save() {
   if (cache.hasPlaces()) old.emplace(file, seen);
   SaveCache::Places places;
   RecordHooks hooks;
+  // A window of weeks that stood one after another in the old file, each
+  // unchanged, goes as one piece of it.
+  hooks.run = [&](std::string_view key, std::size_t from, std::size_t count,
+                  std::uint64_t offset) -> std::optional<std::string_view> {
+    if (key != "weeks" || !old || !old->usable() || from + count > digests.size()) return std::nullopt;
+    std::vector<const SaveCache::Place*> at(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const SaveCache::Digest& d = digests[from + i];
+      at[i] = d == SaveCache::Digest{} ? nullptr : cache.placeOf(d);
+      if (!at[i] || (i && at[i]->offset != at[i - 1]->offset + at[i - 1]->size + kRecordSeparator.size()))
+        return std::nullopt;
+    }
+    const std::uint64_t start = at.front()->offset;
+    std::optional<std::string_view> bytes = old->bytes(start, at.back()->offset + at.back()->size - start);
+    if (bytes)
+      for (std::size_t i = 0; i < count; ++i)
+        places[digests[from + i]] = SaveCache::Place{offset + (at[i]->offset - start), at[i]->size};
+    return bytes;
+  };
   hooks.copy = [&](std::string_view key, std::size_t i, std::string& out) {
     if (key != "weeks" || i >= digests.size()) return false;
     if (digests[i] == SaveCache::Digest{}) digests[i] = SaveCache::digestOf(weeks[i]);
