@@ -9,10 +9,11 @@
 // taken as clean only when the digest of its image as it now stands is one
 // that passed, whatever code changed the tree and however it did so. A few
 // dozen bytes a week (the digest, and where the week's bytes are in the file
-// last written): neither the images nor the encoded bytes are kept. A save
-// encodes the tree as it writes (encodeJSONInBlocks) and copies the weeks
-// unchanged since the last save from the old file, so no copy of the records
-// is held beside the tree.
+// last written), and one digest of the whole tree last written, so that a
+// save of that same tree writes nothing: neither the images nor the encoded
+// bytes are kept. A save encodes the tree as it writes (encodeJSONInBlocks)
+// and copies the weeks unchanged since the last save from the old file, so
+// no copy of the records is held beside the tree.
 #pragma once
 
 #include <cstddef>
