@@ -561,6 +561,16 @@ Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::st
     text += "[\n    ";
     for (std::size_t from = 0; from < list.size(); from += kWindow) {
       const std::size_t count = std::min(kWindow, list.size() - from);
+      if (hooks && hooks->run) {
+        const std::size_t gap = from ? kRecordSeparator.size() : 0;
+        if (std::optional<std::string_view> bytes = hooks->run(key, from, count, done + text.size() + gap)) {
+          if (from) text += kRecordSeparator;
+          if (Status s = putCounted(text); !s) return s;
+          text.clear();
+          if (Status s = putCounted(*bytes); !s) return s;
+          continue;
+        }
+      }
       parts.resize((count + kBatch - 1) / kBatch);
       where.resize(count);
       forRanges(count, kBatch, [&](std::size_t b, std::size_t e) {
@@ -568,7 +578,7 @@ Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::st
         out.clear();
         KeyOrders own;
         for (std::size_t i = from + b; i < from + e; ++i) {
-          if (i) out += ",\n    ";
+          if (i) out += kRecordSeparator;
           const std::size_t start = out.size();
           if (!copying || !hooks->copy(key, i, out)) encode(out, list[i], 2, own);
           where[i - from] = {start, out.size() - start};

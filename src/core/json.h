@@ -61,12 +61,23 @@ std::string encodeJSON(const Value& v);
 // records of the top-level lists encoded on all cores a few at a time, so
 // that no more than a few records' bytes are held at once. Stops at the
 // first piece put refuses, and gives its error.
-// With `hooks`, for each record of a top-level list (from any thread),
-// `copy(key, index, out)` may append the record's encoding itself (as
-// written two levels deep) and return true, instead of its being encoded;
-// then `placed(key, index, offset, size)` is told where the record's bytes
-// went in the whole text (on the calling thread, once they were put).
+// What separates two records of a top-level list in the text.
+inline constexpr std::string_view kRecordSeparator = ",\n    ";
+
+// With `hooks`, the records of a top-level list go in windows of a few dozen.
+// For a window [from, from + count), `run(key, from, count, offset)` (on the
+// calling thread) may give the encoding of all its records, separated by
+// kRecordSeparator, that is to be put at `offset` of the whole text: it is
+// put as it is, and the hook keeps where each record went. Otherwise, for
+// each record (from any thread), `copy(key, index, out)` may append the
+// record's encoding itself (as written two levels deep) and return true,
+// instead of its being encoded; then `placed(key, index, offset, size)` is
+// told where the record's bytes went in the whole text (on the calling
+// thread, once they were put).
 struct RecordHooks {
+  std::function<std::optional<std::string_view>(std::string_view key, std::size_t from, std::size_t count,
+                                                std::uint64_t offset)>
+      run;
   std::function<bool(std::string_view key, std::size_t index, std::string& out)> copy;
   std::function<void(std::string_view key, std::size_t index, std::uint64_t offset, std::size_t size)> placed;
 };

@@ -5,11 +5,20 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace ww {
+
+// Calls run() on this thread and on up to `helpers` threads kept for the
+// process's life, and returns once every call has returned. Threads are
+// made once, not per call: making one costs far more under Wine than the
+// work of a small batch. run() must return only when no work is left, so
+// that helpers that have not started yet need not. Should another call be
+// running (from another thread), or no thread be had, run() is called here
+// alone. run() must not throw.
+void runOnHelpers(std::size_t helpers, const std::function<void()>& run);
 
 // Calls body(begin, end) for consecutive ranges that together cover
 // [0, count), on this thread and up to one more thread per further core.
@@ -45,16 +54,7 @@ void forRanges(std::size_t count, std::size_t batch, Body&& body) {
       stop = true;
     }
   };
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  try {
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(run);
-  } catch (...) {
-    // No thread to be had: the threads that did start and this one share
-    // the work.
-  }
-  run();
-  for (std::thread& t : threads) t.join();
+  runOnHelpers(helpers, run);
   if (failure) std::rethrow_exception(failure);
 }
 

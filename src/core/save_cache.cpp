@@ -294,6 +294,27 @@ SaveCache::Digest SaveCache::digestOf(const Value& record) {
   return d;
 }
 
+SaveCache::Digest SaveCache::treeDigestOf(const Record& data, const std::vector<Digest>& weeks) {
+  std::string image;
+  image += static_cast<char>(kObject);
+  putSize(image, data.size());
+  for (const auto& kv : data) {
+    putSize(image, kv.key().size());
+    image.append(kv.key());
+    if (kv.key() == "weeks" && kv.value().is_array()) {
+      image += static_cast<char>(kArray);
+      putSize(image, weeks.size());
+      for (const Digest& d : weeks) {
+        putBits(image, kUint64, d.a);
+        putBits(image, kUint64, d.b);
+      }
+    } else {
+      appendImage(image, kv.value());
+    }
+  }
+  return digestBytes(image);
+}
+
 void SaveCache::startCleaning(std::string_view group, const List& list) {
   cleaning_ = Cleaning();
   cleaning_.group = group;

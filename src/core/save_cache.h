@@ -9,10 +9,11 @@
 // taken as clean only when the digest of its image as it now stands is one
 // that passed, whatever code changed the tree and however it did so. A few
 // dozen bytes a week (the digest, and where the week's bytes are in the file
-// last written): neither the images nor the encoded bytes are kept. A save
-// encodes the tree as it writes (encodeJSONInBlocks) and copies the weeks
-// unchanged since the last save from the old file, so no copy of the records
-// is held beside the tree.
+// last written), and one digest of the whole tree last written, so that a
+// save of that same tree writes nothing: neither the images nor the encoded
+// bytes are kept. A save encodes the tree as it writes (encodeJSONInBlocks)
+// and copies the weeks unchanged since the last save from the old file, so
+// no copy of the records is held beside the tree.
 #pragma once
 
 #include <cstddef>
@@ -86,8 +87,21 @@ class SaveCache {
     return it == places_.end() ? nullptr : &it->second;
   }
   bool hasPlaces() const { return !places_.empty(); }
-  // After a save that wrote records.json: where its weeks now are.
-  void setPlaces(Places places) { places_ = std::move(places); }
+
+  // The digest of the whole tree `data` with its weeks given by their
+  // digests (one for each week, none {0, 0}): equal for two trees only when
+  // every top-level key and value, every week and their order are.
+  static Digest treeDigestOf(const Record& data, const std::vector<Digest>& weeks);
+  // The treeDigestOf what records.json holds as this store last wrote it;
+  // {0, 0} before its first save.
+  const Digest& written() const { return written_; }
+
+  // After a save that wrote records.json: where its weeks now are, and the
+  // digest of the tree written.
+  void setWritten(Places places, const Digest& tree) {
+    places_ = std::move(places);
+    written_ = tree;
+  }
 
  private:
   struct Group {
@@ -104,6 +118,7 @@ class SaveCache {
   Cleaning cleaning_;
   std::vector<Digest> digests_;
   Places places_;
+  Digest written_;
 };
 
 }  // namespace ww

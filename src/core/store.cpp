@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -17,6 +18,7 @@
 #include "core/content_hash.h"
 #include "core/fault.h"
 #include "core/json.h"
+#include "core/parallel.h"
 #include "core/records_guard.h"
 #include "core/save_cache.h"
 #include "core/week.h"
@@ -617,11 +619,41 @@ class OldRecords {
   bool usable() const { return usable_; }
 
   // Appends the file's bytes [offset, offset + size) to out, from any
-  // thread; false (out as it was) when they cannot all be read.
+  // thread; false (out as it was) when they cannot all be read. The file is
+  // read ahead a few MB at a time and the weeks are copied from there: a
+  // read of the system for each week costs many times its copy (under Wine
+  // most), and the weeks are asked for mostly in the file's order.
   bool read(std::uint64_t offset, std::size_t size, std::string& out) const {
-    if (!usable_) return false;
-    const std::size_t start = out.size();
-    out.resize(start + size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::optional<std::string_view> bytes = view(offset, size);
+    if (bytes) out.append(*bytes);
+    return bytes.has_value();
+  }
+  // The file's bytes [offset, offset + size), valid until the next read;
+  // nothing when they cannot all be read. On one thread only.
+  std::optional<std::string_view> bytes(std::uint64_t offset, std::size_t size) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return view(offset, size);
+  }
+
+ private:
+  static constexpr std::size_t kAhead = std::size_t{4} << 20;
+
+  std::optional<std::string_view> view(std::uint64_t offset, std::size_t size) const {
+    if (!usable_) return std::nullopt;
+    auto holds = [&] { return offset >= at_ && offset - at_ + size <= ahead_.size(); };
+    if (!holds()) {
+      fill(offset, std::max(size, kAhead));
+      if (!holds()) return std::nullopt;
+    }
+    return std::string_view(ahead_).substr(offset - at_, size);
+  }
+
+  // The file's bytes from `offset`, up to `size` of them (fewer at its end
+  // or on a failed read), in ahead_.
+  void fill(std::uint64_t offset, std::size_t size) const {
+    at_ = offset;
+    ahead_.resize(size);
     std::size_t done = 0;
     while (done < size) {
 #ifdef _WIN32
@@ -631,26 +663,26 @@ class OldRecords {
       at.OffsetHigh = static_cast<DWORD>(where >> 32);
       DWORD n = 0;
       const auto want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
-      if (!ReadFile(h_, out.data() + start + done, want, &n, &at) || n == 0) break;
+      if (!ReadFile(h_, ahead_.data() + done, want, &n, &at) || n == 0) break;
 #else
-      const ssize_t n = ::pread(fd_, out.data() + start + done, size - done, static_cast<off_t>(offset + done));
+      const ssize_t n = ::pread(fd_, ahead_.data() + done, size - done, static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
 #endif
       done += static_cast<std::size_t>(n);
     }
-    if (done == size) return true;
-    out.resize(start);
-    return false;
+    ahead_.resize(done);
   }
 
- private:
 #ifdef _WIN32
   HANDLE h_ = INVALID_HANDLE_VALUE;
 #else
   int fd_ = -1;
 #endif
   bool usable_ = false;
+  mutable std::mutex mutex_;
+  mutable std::uint64_t at_ = 0;  // where ahead_ starts in the file
+  mutable std::string ahead_;
 };
 
 }  // namespace
@@ -692,10 +724,49 @@ Status Store::save() {
   const List& weeks = weeksValue ? arr(*weeksValue) : arr(Value());
   std::vector<SaveCache::Digest> digests = cache.takeDigests();
   if (digests.size() != weeks.size()) digests.assign(weeks.size(), SaveCache::Digest{});
+  auto treeDigest = [&] {
+    for (const SaveCache::Digest& d : digests)
+      if (d == SaveCache::Digest{}) return SaveCache::Digest{};
+    return SaveCache::treeDigestOf(Data, digests);
+  };
+  if (seen && cache.written() != SaveCache::Digest{}) {
+    forRanges(weeks.size(), 16, [&](std::size_t b, std::size_t e) {
+      for (std::size_t i = b; i < e; ++i)
+        if (digests[i] == SaveCache::Digest{}) digests[i] = SaveCache::digestOf(weeks[i]);
+    });
+    // The tree is the one this store last wrote: when records.json is still
+    // that file, it already holds these bytes, and writing them again would
+    // only cost time and the file's time.
+    if (treeDigest() == cache.written()) {
+      join();
+      if (!unchanged) return std::unexpected(unchanged.error());
+      if (!*unchanged) return std::unexpected(recordsChangedError());
+      return {};
+    }
+  }
   std::optional<OldRecords> old;
   if (cache.hasPlaces()) old.emplace(file, seen);
   SaveCache::Places places;
   RecordHooks hooks;
+  // A window of weeks that stood one after another in the old file, each
+  // unchanged, goes as one piece of it.
+  hooks.run = [&](std::string_view key, std::size_t from, std::size_t count,
+                  std::uint64_t offset) -> std::optional<std::string_view> {
+    if (key != "weeks" || !old || !old->usable() || from + count > digests.size()) return std::nullopt;
+    std::vector<const SaveCache::Place*> at(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const SaveCache::Digest& d = digests[from + i];
+      at[i] = d == SaveCache::Digest{} ? nullptr : cache.placeOf(d);
+      if (!at[i] || (i && at[i]->offset != at[i - 1]->offset + at[i - 1]->size + kRecordSeparator.size()))
+        return std::nullopt;
+    }
+    const std::uint64_t start = at.front()->offset;
+    std::optional<std::string_view> bytes = old->bytes(start, at.back()->offset + at.back()->size - start);
+    if (bytes)
+      for (std::size_t i = 0; i < count; ++i)
+        places[digests[from + i]] = SaveCache::Place{offset + (at[i]->offset - start), at[i]->size};
+    return bytes;
+  };
   hooks.copy = [&](std::string_view key, std::size_t i, std::string& out) {
     if (key != "weeks" || i >= digests.size()) return false;
     if (digests[i] == SaveCache::Digest{}) digests[i] = SaveCache::digestOf(weeks[i]);
@@ -725,7 +796,7 @@ Status Store::save() {
   join();  // when the write itself failed
   old.reset();
   if (!wrote) return wrote;  // records.json is as it was, and so are the places
-  cache.setPlaces(std::move(places));
+  cache.setWritten(std::move(places), treeDigest());
   // Should the new file's time not be had, the stamp matches nothing: the
   // next save is refused and shows the file as it is.
   auto stamp = stampWritten(file, written.digest());

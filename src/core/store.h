@@ -47,7 +47,8 @@ struct Store {
   // Writes Data to records.tmp (0600; one left by a killed save is removed
   // first), flushes it, then replaces records.json. records.json is never half-written. Under records.lock,
   // and refused (recordsChangedError, nothing replaced) when records.json is
-  // no longer what this store last read or wrote.
+  // no longer what this store last read or wrote. When Data is the tree this
+  // store last wrote and the file is still that one, nothing is written.
   Status save();
   // Reads records.json again, as newStore does, in place of Data. On error
   // Data stays as it was.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/assets.h"
+#include "core/fault.h"
 #include "core/json.h"
 #include "core/store.h"
 #include "core/week.h"
@@ -133,6 +134,57 @@ TEST(Store, WrittenFileReadsBackByteIdentical) {
   ASSERT_EQ(::stat((t.path() / "records.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 #endif
+}
+
+// A save of the tree the store last wrote, while the file is still that
+// one, writes nothing (no file step is taken, the file's time stays); any
+// difference, a refreshed file or another process's save is written or
+// refused as before.
+TEST(Store, ASaveOfTheTreeLastWrittenWritesNothing) {
+  test::TempDir t;
+  const fs::path file = t.path() / "records.json";
+  auto s = newStore(t.path());
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  auto week = [&]() -> Record& { return s->Data["weeks"].get_array()[0].get_object(); };
+  const Value payrollNo = week()["payroll_no"];  // the number 1: the text "1" would differ
+  auto steps = [&](auto change, bool clean = true) {
+    change();
+    FailFileStepAt count(0);
+    EXPECT_TRUE(clean ? saveData(*s) : s->save());
+    return count.steps();
+  };
+  const std::string before = slurp(file);
+  const auto time = fs::last_write_time(file);
+  EXPECT_EQ(steps([] {}), 0);
+  EXPECT_EQ(steps([] {}, false), 0);
+  EXPECT_EQ(steps([&] {  // changed and changed back
+              week()["payroll_no"] = "77";
+              week()["payroll_no"] = payrollNo;
+            }),
+            0);
+  EXPECT_TRUE(slurp(file) == before);
+  EXPECT_TRUE(fs::last_write_time(file) == time);
+
+  EXPECT_GT(steps([&] { week()["payroll_no"] = "77"; }), 0);
+  EXPECT_EQ(get(readRecordsFile(file).value()["weeks"].get_array()[0], "payroll_no"), "77");
+  EXPECT_EQ(steps([] {}), 0);
+  EXPECT_GT(steps([&] { week()["payroll_no"] = payrollNo; }), 0);
+  EXPECT_TRUE(slurp(file) == before);
+
+  // A store that has only read the file writes it: the file may be in
+  // another form than the one written.
+  auto reader = newStore(t.path());
+  ASSERT_TRUE(reader);
+  {
+    FailFileStepAt count(0);
+    ASSERT_TRUE(saveData(*reader));
+    EXPECT_GT(count.steps(), 0);
+  }
+  // s no longer knows the file the reader wrote: refused, even with no change.
+  auto refused = saveData(*s);
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().recordsChanged);
 }
 
 TEST(Store, FailedSaveLeavesRecordsIntact) {
