@@ -32,7 +32,7 @@ flags=(-std=c++2b -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-r
        -I"$root/src" -I"$root/tests" -DBOOST_JSON_HEADER_ONLY=1 -DBOOST_ALL_NO_LIB=1)
 core=("$root/src/core/record.cpp" "$root/src/core/utf8.cpp" "$root/src/core/entry.cpp"
       "$root/src/core/tabular.cpp" "$root/src/core/sheet.cpp" "$root/src/core/wd_text.cpp" "$root/src/core/wage_rates.cpp"
-      "$root/src/core/json.cpp"
+      "$root/src/core/json.cpp" "$root/src/core/parallel.cpp"
       "$root/src/core/boost_json_src.cpp"
       "$here/no_assets.cpp")
 xlsx=("$root"/src/xlsx/*.cpp)
