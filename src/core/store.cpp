@@ -586,10 +586,10 @@ Status Store::reload() {
 
 namespace {
 
-// records.json as this store last wrote it, for copying the bytes of the
-// weeks that did not change since: opened only while its size and time are
-// still those of `seen` (and its whole hash is checked beside the write, as
-// always, before the new file replaces it).
+// records.json as this store last read or wrote it, for copying the bytes
+// of the weeks that did not change since: opened only while its size and
+// time are still those of `seen` (and its whole hash is checked beside the
+// write, as always, before the new file replaces it).
 class OldRecords {
  public:
   OldRecords(const fs::path& file, const std::optional<RecordsStamp>& seen) {
@@ -685,7 +685,50 @@ class OldRecords {
   mutable std::string ahead_;
 };
 
+// A save's hook that keeps where each week went by its digest.
+auto placeWeeks(SaveCache::Places& places, const std::vector<SaveCache::Digest>& digests) {
+  return [&places, &digests](std::string_view key, std::size_t i, std::uint64_t offset, std::size_t size) {
+    if (key == "weeks" && i < digests.size()) places[digests[i]] = SaveCache::Place{offset, size};
+  };
+}
+
 }  // namespace
+
+bool Store::prepareSaves() {
+  SaveCache& cache = saveCache.get();
+  if (cache.written() != SaveCache::Digest{}) return true;  // a save has already told it
+  if (!seen || !seen->exists) return false;
+  struct Forget {
+    SaveCache& cache;
+    ~Forget() { cache.forgetCleaning(); }
+  } forget{cache};
+  if (!cleansAsItIs(*this)) return false;
+  const std::vector<SaveCache::Digest> digests = cache.takeDigests();
+  const List& weeks = arr(*Data.if_contains("weeks"));
+  if (digests.size() != weeks.size() || std::ranges::count(digests, SaveCache::Digest{}) != 0) return false;
+  // No lock: records.json is only ever replaced whole, so the handle reads
+  // one file from first byte to last, and a file other than `seen` is not
+  // read at all. Should it be replaced after this, the check every save
+  // makes before its rename refuses that save as before.
+  OldRecords file(root / "records.json", seen);
+  if (!file.usable()) return false;
+  SaveCache::Places places;
+  RecordHooks hooks;
+  hooks.placed = placeWeeks(places, digests);
+  std::uint64_t at = 0;
+  const Status same = encodeJSONInBlocks(
+      Data,
+      [&](std::string_view bytes) -> Status {
+        const std::optional<std::string_view> there = file.bytes(at, bytes.size());
+        if (!there || *there != bytes) return err("records.json is in another form");
+        at += bytes.size();
+        return {};
+      },
+      &hooks);
+  if (!same || at != seen->size) return false;
+  cache.setWritten(std::move(places), SaveCache::treeDigestOf(Data, digests));
+  return true;
+}
 
 Status Store::save() {
   const fs::path file = root / "records.json", tmp = root / "records.tmp";
@@ -773,9 +816,7 @@ Status Store::save() {
     const SaveCache::Place* at = old && old->usable() ? cache.placeOf(digests[i]) : nullptr;
     return at && old->read(at->offset, at->size, out);
   };
-  hooks.placed = [&](std::string_view key, std::size_t i, std::uint64_t offset, std::size_t size) {
-    if (key == "weeks" && i < digests.size()) places[digests[i]] = SaveCache::Place{offset, size};
-  };
+  hooks.placed = placeWeeks(places, digests);
   ContentHash written;
   auto produce = [&](auto& put) -> Status {
     return encodeJSONInBlocks(

@@ -50,6 +50,16 @@ struct Store {
   // no longer what this store last read or wrote. When Data is the tree this
   // store last wrote and the file is still that one, nothing is written.
   Status save();
+  // Makes the first save as quick as a later one, for a window that has a
+  // moment after opening: cleans through the save cache as a save would,
+  // then encodes Data as a save would and compares the bytes with
+  // records.json, read while it is still the file `seen`. Only when they are
+  // the same to the last byte are its weeks' places and the tree kept as
+  // this store's last write, so that a save copies the unchanged weeks and
+  // a save of no change writes nothing. Never changes Data or the file;
+  // false, with nothing known, when cleaning would change the tree or the
+  // file is another form of it (or another file), or cannot be read.
+  bool prepareSaves();
   // Reads records.json again, as newStore does, in place of Data. On error
   // Data stays as it was.
   Status reload();

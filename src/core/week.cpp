@@ -179,11 +179,23 @@ WeekOutcome cleanWeek(const Value& w, const std::set<std::string, std::less<>>& 
   return r;
 }
 
-// The checks of cleanData; with `take` the lists of the result are moved out
-// of `data` rather than copied (the caller replaces `data` with the result).
-// With a cache, weeks it knows as clean are not looked at again, and weeks
-// cleaned here are remembered.
-Result<Record> clean(Record& data, bool take, SaveCache* cache) {
+// What clean does with `data`: Copy and Take give the cleaned tree, Take
+// moving the lists out of `data` rather than copying them (the caller
+// replaces `data` with the result); Check changes nothing, and fails where
+// cleaning would change the tree, giving an empty record otherwise.
+enum class Cleaning { Copy, Take, Check };
+
+// The checks of cleanData. With a cache, weeks it knows as clean are not
+// looked at again, and weeks cleaned here are remembered.
+Result<Record> clean(Record& data, Cleaning mode, SaveCache* cache) {
+  // The result has exactly these lists in this order: a tree of any other
+  // shape is changed by cleaning.
+  if (mode == Cleaning::Check) {
+    constexpr std::string_view keys[] = {"projects", "employees", "weeks"};
+    if (data.size() != std::size(keys)) return err("other lists");
+    for (std::size_t i = 0; i < data.size(); ++i)
+      if (data.begin()[i].key() != keys[i] || !data.begin()[i].value().is_array()) return err("other lists");
+  }
   auto group = [&](std::string_view key) -> Value* { return data.if_contains(key); };
   const List& projects = group("projects") ? arr(*group("projects")) : arr(Value());
   const List& employees = group("employees") ? arr(*group("employees")) : arr(Value());
@@ -211,6 +223,9 @@ Result<Record> clean(Record& data, bool take, SaveCache* cache) {
     forRanges(weeks.size(), 16, [&](std::size_t b, std::size_t e) {
       for (std::size_t i = b; i < e; ++i) outcomes[i] = cleanWeek(weeks[i], ids, cache, i);
     });
+    if (mode == Cleaning::Check)
+      for (const WeekOutcome& o : outcomes)
+        if (o.entries || o.error) return err("cleaning changes a week");
     for (std::size_t i = 0; i < weeks.size(); ++i) {
       WeekOutcome& o = outcomes[i];
       if (o.entries && (!o.error || o.failedAfterNormalizing))
@@ -226,10 +241,11 @@ Result<Record> clean(Record& data, bool take, SaveCache* cache) {
   }
 
   Record out;
+  if (mode == Cleaning::Check) return out;
   for (std::string_view key : {"projects", "employees", "weeks"}) {
     Value* v = group(key);
     if (v && v->is_array()) {
-      out[key] = take ? std::move(*v) : *v;
+      out[key] = mode == Cleaning::Take ? std::move(*v) : *v;
     } else {
       out[key] = List();
     }
@@ -258,7 +274,11 @@ Result<Record> validateWeek(const Record& week) {
   return out;
 }
 
-Result<Record> cleanData(Record& data) { return clean(data, false, nullptr); }
+Result<Record> cleanData(Record& data) { return clean(data, Cleaning::Copy, nullptr); }
+
+bool cleansAsItIs(Store& store) {
+  return clean(store.Data, Cleaning::Check, &store.saveCache.get()).has_value();
+}
 
 Status saveData(Store& store) {
   SaveCache& cache = store.saveCache.get();
@@ -266,7 +286,7 @@ Status saveData(Store& store) {
     SaveCache& cache;
     ~Forget() { cache.forgetCleaning(); }
   } forget{cache};
-  auto cleaned = clean(store.Data, true, &cache);
+  auto cleaned = clean(store.Data, Cleaning::Take, &cache);
   if (!cleaned) return std::unexpected(cleaned.error());
   store.Data = std::move(*cleaned);
   return store.save();

@@ -24,5 +24,11 @@ Result<Record> validateWeek(const Record& week);
 Result<Record> cleanData(Record& data);
 // cleanData of the store's data, install it, save.
 Status saveData(Store& store);
+// saveData's cleaning of the store's data, through its save cache, when it
+// would change nothing: true when the tree is exactly what cleaning gives
+// (the cache then knows every week as passed, and holds their digests for
+// a save, as after saveData's cleaning). Never changes Data; false, with no
+// week remembered, when cleaning would change or refuse the tree.
+bool cleansAsItIs(Store& store);
 
 }  // namespace ww

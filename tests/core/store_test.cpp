@@ -11,6 +11,7 @@
 #include "core/assets.h"
 #include "core/fault.h"
 #include "core/json.h"
+#include "core/save_cache.h"
 #include "core/store.h"
 #include "core/week.h"
 #include "test_util.h"
@@ -185,6 +186,144 @@ TEST(Store, ASaveOfTheTreeLastWrittenWritesNothing) {
   auto refused = saveData(*s);
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().recordsChanged);
+}
+
+// A folder whose records.json the program wrote: the sample's week and
+// enough copies of it that a save copies runs of weeks.
+void writeWeeks(const fs::path& root) {
+  auto s = newStore(root);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  List& weeks = s->Data["weeks"].get_array();
+  const Value first = weeks[0];
+  for (int i = 1; i < 150; ++i) {
+    Value w = first;
+    w.get_object()["id"] = "week-" + std::to_string(i);
+    w.get_object()["payroll_no"] = std::to_string(i + 1);
+    weeks.push_back(w);
+  }
+  ASSERT_TRUE(saveData(*s));
+}
+
+// The change of one week an action makes.
+void changeOneWeek(Store& s) {
+  s.Data["weeks"].get_array()[70].get_object()["entries"].get_array()[0].get_object()["day1_st"] = "7";
+}
+
+int saveSteps(Store& s) {
+  FailFileStepAt count(0);
+  EXPECT_TRUE(saveData(s));
+  return count.steps();
+}
+
+// A store that prepared its saves knows records.json as if it had written
+// it: every week's bytes where they are in the file, a save of no change
+// writes nothing, and a change is saved as a store that never prepared
+// saves it.
+TEST(Store, PreparedSavesKnowTheFileTheProgramWrote) {
+  test::TempDir warmDir, coldDir;
+  writeWeeks(warmDir.path());
+  fs::copy_file(warmDir.path() / "records.json", coldDir.path() / "records.json");
+  auto warm = newStore(warmDir.path()), cold = newStore(coldDir.path());
+  ASSERT_TRUE(warm && cold);
+  const std::string file = slurp(warmDir.path() / "records.json");
+  const std::string tree = encodeJSON(warm->Data);
+  ASSERT_TRUE(warm->prepareSaves());
+  EXPECT_EQ(encodeJSON(warm->Data), tree);
+  const SaveCache& cache = warm->saveCache.get();
+  for (const Value& week : arr(warm->Data["weeks"])) {
+    const SaveCache::Place* at = cache.placeOf(SaveCache::digestOf(week));
+    ASSERT_NE(at, nullptr);
+    std::string bytes;
+    appendJSON(bytes, week, 2);
+    EXPECT_EQ(file.substr(at->offset, at->size), bytes);
+  }
+  EXPECT_EQ(saveSteps(*warm), 0);
+  EXPECT_EQ(slurp(warmDir.path() / "records.json"), file);
+
+  changeOneWeek(*warm);
+  changeOneWeek(*cold);
+  EXPECT_GT(saveSteps(*warm), 0);
+  EXPECT_GT(saveSteps(*cold), 0);
+  EXPECT_EQ(slurp(warmDir.path() / "records.json"), slurp(coldDir.path() / "records.json"));
+  EXPECT_NE(slurp(warmDir.path() / "records.json"), file);
+  EXPECT_EQ(saveSteps(*warm), 0);
+}
+
+// A records.json in another form than the program writes, or a tree that
+// cleaning would change, leaves the store as it was and its save cold: the
+// save writes what it always did.
+TEST(Store, PreparingSavesOfAnotherFormLeavesTheCacheCold) {
+  test::TempDir t;
+  writeWeeks(t.path());
+  const std::string written = slurp(t.path() / "records.json");
+  auto replaceAll = [](std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  // {"employees": [...], "projects": [...], "weeks": ...} as written.
+  const std::size_t projects = written.find(",\n  \"projects\": "), weeks = written.find(",\n  \"weeks\": ");
+  ASSERT_TRUE(written.starts_with("{\n  \"employees\": ") && projects < weeks && weeks != std::string::npos);
+  const std::string projectsFirst = "{\n  " + written.substr(projects + 4, weeks - projects - 4) + ",\n  " +
+                                    written.substr(4, projects - 4) + written.substr(weeks);
+  const std::pair<const char*, std::string> forms[] = {
+      {"a line end after the last brace", written + "\n"},
+      {"re-indented", replaceAll(written, "\n  ", "\n   ")},
+      {"on one line", replaceAll(written, "\n", "")},
+      {"projects before employees", projectsFirst},
+      {"a list beside the three, which cleaning drops", "{\n  \"extra\": [],\n  " + written.substr(4)},
+      {"an untrimmed name, which cleaning trims",
+       replaceAll(written, "\"first_name\": \"Alex\"", "\"first_name\": \" Alex\"")},
+  };
+  for (const auto& [name, text] : forms) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(text, written);
+    test::TempDir warmDir, coldDir;
+    ASSERT_TRUE(writeFilePrivate(warmDir.path() / "records.json", text));
+    ASSERT_TRUE(writeFilePrivate(coldDir.path() / "records.json", text));
+    auto warm = newStore(warmDir.path()), cold = newStore(coldDir.path());
+    ASSERT_TRUE(warm && cold);
+    const std::string tree = encodeJSON(warm->Data);
+    EXPECT_FALSE(warm->prepareSaves());
+    EXPECT_EQ(encodeJSON(warm->Data), tree);
+    EXPECT_EQ(slurp(warmDir.path() / "records.json"), text);
+    EXPECT_FALSE(warm->saveCache.get().hasPlaces());
+    changeOneWeek(*warm);
+    changeOneWeek(*cold);
+    EXPECT_EQ(saveData(*warm).has_value(), saveData(*cold).has_value());
+    EXPECT_EQ(slurp(warmDir.path() / "records.json"), slurp(coldDir.path() / "records.json"));
+  }
+}
+
+// Another writer's save, before or after the store prepared its saves, is
+// refused at its save as it always was.
+TEST(Store, PreparedSavesStillRefuseAnotherWritersFile) {
+  for (bool before : {true, false}) {
+    SCOPED_TRACE(before ? "written before preparing" : "written after preparing");
+    test::TempDir t;
+    writeWeeks(t.path());
+    auto s = newStore(t.path()), other = newStore(t.path());
+    ASSERT_TRUE(s && other);
+    if (!before) {
+      EXPECT_TRUE(s->prepareSaves());
+    }
+    changeOneWeek(*other);
+    ASSERT_TRUE(saveData(*other));
+    const std::string theirs = slurp(t.path() / "records.json");
+    if (before) {
+      EXPECT_FALSE(s->prepareSaves());
+    }
+    auto unchanged = saveData(*s);
+    ASSERT_FALSE(unchanged);
+    EXPECT_TRUE(unchanged.error().recordsChanged);
+    changeOneWeek(*s);
+    s->Data["weeks"].get_array()[3].get_object()["payroll_no"] = "900";
+    auto changed = saveData(*s);
+    ASSERT_FALSE(changed);
+    EXPECT_TRUE(changed.error().recordsChanged);
+    EXPECT_EQ(slurp(t.path() / "records.json"), theirs);
+  }
 }
 
 TEST(Store, FailedSaveLeavesRecordsIntact) {
