@@ -11,6 +11,22 @@ namespace {
 
 constexpr int kDefaultPosition = static_cast<int>(0x80000000u);
 
+// Once the window is drawn and idle, the store prepares its first save: on
+// this thread, so nothing else touches the records meanwhile.
+constexpr unsigned kPrepareSavesTimer = 1;
+constexpr unsigned kPrepareSavesDelayMs = 200;
+
+void prepareSaves() {
+  App& a = app();
+  a.ui->stopTimer(a.hWindow, kPrepareSavesTimer);
+  if (!a.appStore) return;
+  // It only spares the first save work: on any failure that save does it.
+  try {
+    (void)a.appStore->prepareSaves();
+  } catch (const std::exception&) {
+  }
+}
+
 bool isSelectionList(int id) {
   return id == ID_PROJLIST || id == ID_EMPLIST || id == ID_WEEKLIST || id == ID_ENTRYLIST ||
          id == ID_HOMEPROJECTLIST;
@@ -92,6 +108,7 @@ Status openWindow(Store& store) {
   render();
   ui.showWindow(a.hWindow, 5);
   ui.updateWindow(a.hWindow);
+  ui.startTimer(a.hWindow, kPrepareSavesTimer, kPrepareSavesDelayMs);
   return {};
 }
 
@@ -116,6 +133,10 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
             if (leaveTimesheet()) app().ui->destroyWindow(app().hWindow);
           },
           0);
+      return 0;
+    case msg::kTimer:
+      if (wparam != kPrepareSavesTimer) return std::nullopt;
+      prepareSaves();
       return 0;
     case msg::kEraseBkgnd:
       paintBackground(static_cast<Handle>(wparam));

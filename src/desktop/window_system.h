@@ -51,6 +51,7 @@ constexpr unsigned kEraseBkgnd = 20;
 constexpr unsigned kKeyDown = 256;
 constexpr unsigned kDrawItem = 43;  // lparam: pointer to a DrawItem
 constexpr unsigned kCommand = 273;
+constexpr unsigned kTimer = 275;  // wparam: the timer's id
 constexpr unsigned kVScroll = 277;
 constexpr unsigned kCtlColorEdit = 307;
 constexpr unsigned kCtlColorStatic = 312;
@@ -91,6 +92,11 @@ class WindowSystem {
                               Handle instance) = 0;
   virtual void destroyWindow(Handle h) = 0;
   virtual void postQuit(int code) = 0;
+  // A msg::kTimer to the window every `ms` until stopTimer. The system sends
+  // it only when no input and no drawing waits. The system's default sends
+  // none.
+  virtual void startTimer(Handle, unsigned, unsigned) {}
+  virtual void stopTimer(Handle, unsigned) {}
   // Runs until the quit message (0) or a failure of the system (-1).
   virtual int runMessageLoop(Handle mainWindow) = 0;
   // Ends the process (the test layer records the status and returns).

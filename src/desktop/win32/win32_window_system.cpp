@@ -697,6 +697,10 @@ void Win32WindowSystem::destroyWindow(Handle h) {
 
 void Win32WindowSystem::postQuit(int code) { PostQuitMessage(code); }
 
+void Win32WindowSystem::startTimer(Handle h, unsigned id, unsigned ms) { SetTimer(hw(h), id, ms, nullptr); }
+
+void Win32WindowSystem::stopTimer(Handle h, unsigned id) { KillTimer(hw(h), id); }
+
 namespace {
 
 bool isClass(HWND h, const wchar_t* name) {

@@ -21,6 +21,8 @@ class Win32WindowSystem final : public WindowSystem {
                       Handle instance) override;
   void destroyWindow(Handle h) override;
   void postQuit(int code) override;
+  void startTimer(Handle h, unsigned id, unsigned ms) override;
+  void stopTimer(Handle h, unsigned id) override;
   int runMessageLoop(Handle mainWindow) override;
   void exitProcess(int code) override;
 
