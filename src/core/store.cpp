@@ -694,10 +694,11 @@ auto placeWeeks(SaveCache::Places& places, const std::vector<SaveCache::Digest>&
 
 }  // namespace
 
-bool Store::prepareSaves() {
+bool Store::prepareSaves(const std::function<bool()>& keepGoing) {
   SaveCache& cache = saveCache.get();
   if (cache.written() != SaveCache::Digest{}) return true;  // a save has already told it
   if (!seen || !seen->exists) return false;
+  if (keepGoing && !keepGoing()) return false;
   struct Forget {
     SaveCache& cache;
     ~Forget() { cache.forgetCleaning(); }
@@ -715,10 +716,15 @@ bool Store::prepareSaves() {
   SaveCache::Places places;
   RecordHooks hooks;
   hooks.placed = placeWeeks(places, digests);
-  std::uint64_t at = 0;
+  std::uint64_t at = 0, ask = 0;
+  constexpr std::uint64_t kAskEvery = std::uint64_t{1} << 20;
   const Status same = encodeJSONInBlocks(
       Data,
       [&](std::string_view bytes) -> Status {
+        if (keepGoing && at >= ask) {
+          if (!keepGoing()) return err("stopped");
+          ask = at + kAskEvery;
+        }
         const std::optional<std::string_view> there = file.bytes(at, bytes.size());
         if (!there || *there != bytes) return err("records.json is in another form");
         at += bytes.size();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -59,7 +60,10 @@ struct Store {
   // a save of no change writes nothing. Never changes Data or the file;
   // false, with nothing known, when cleaning would change the tree or the
   // file is another form of it (or another file), or cannot be read.
-  bool prepareSaves();
+  // `keepGoing`, when given, is asked before the work and then every MB or
+  // so: false stops it there, with nothing known, so that a window can
+  // answer its user first and prepare later.
+  bool prepareSaves(const std::function<bool()>& keepGoing = {});
   // Reads records.json again, as newStore does, in place of Data. On error
   // Data stays as it was.
   Status reload();

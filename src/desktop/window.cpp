@@ -12,7 +12,9 @@ namespace {
 constexpr int kDefaultPosition = static_cast<int>(0x80000000u);
 
 // Once the window is drawn and idle, the store prepares its first save: on
-// this thread, so nothing else touches the records meanwhile.
+// this thread, so nothing else touches the records meanwhile. A click or a
+// key that comes meanwhile stops it, and it is tried again once the window
+// has been idle for the delay again.
 constexpr unsigned kPrepareSavesTimer = 1;
 constexpr unsigned kPrepareSavesDelayMs = 200;
 
@@ -21,10 +23,12 @@ void prepareSaves() {
   a.ui->stopTimer(a.hWindow, kPrepareSavesTimer);
   if (!a.appStore) return;
   // It only spares the first save work: on any failure that save does it.
+  bool gaveWay = false;
   try {
-    (void)a.appStore->prepareSaves();
+    (void)a.appStore->prepareSaves([&a, &gaveWay] { return !(gaveWay = a.ui->inputWaiting()); });
   } catch (const std::exception&) {
   }
+  if (gaveWay) a.ui->startTimer(a.hWindow, kPrepareSavesTimer, kPrepareSavesDelayMs);
 }
 
 bool isSelectionList(int id) {

@@ -97,6 +97,9 @@ class WindowSystem {
   // none.
   virtual void startTimer(Handle, unsigned, unsigned) {}
   virtual void stopTimer(Handle, unsigned) {}
+  // Whether a key or a mouse button waits to be handled, so that work the
+  // user did not ask for can give way. The system's default: never.
+  virtual bool inputWaiting() { return false; }
   // Runs until the quit message (0) or a failure of the system (-1).
   virtual int runMessageLoop(Handle mainWindow) = 0;
   // Ends the process (the test layer records the status and returns).

@@ -296,6 +296,29 @@ TEST(Store, PreparingSavesOfAnotherFormLeavesTheCacheCold) {
   }
 }
 
+// Preparing stops where it is asked to, before cleaning or before the
+// bytes, knowing nothing; asked again, it prepares as if never stopped.
+TEST(Store, PreparingSavesStopsWhenAsked) {
+  test::TempDir t;
+  writeWeeks(t.path());
+  const std::string file = slurp(t.path() / "records.json");
+  auto s = newStore(t.path());
+  ASSERT_TRUE(s);
+  for (int yes : {0, 1}) {
+    SCOPED_TRACE(yes);
+    int asked = 0;
+    EXPECT_FALSE(s->prepareSaves([&] { return asked++ < yes; }));
+    EXPECT_EQ(asked, yes + 1);
+    EXPECT_FALSE(s->saveCache.get().hasPlaces());
+    EXPECT_EQ(s->saveCache.get().written(), SaveCache::Digest{});
+  }
+  int asked = 0;
+  EXPECT_TRUE(s->prepareSaves([&] { return ++asked > 0; }));
+  EXPECT_GE(asked, 2);
+  EXPECT_EQ(saveSteps(*s), 0);
+  EXPECT_EQ(slurp(t.path() / "records.json"), file);
+}
+
 // Another writer's save, before or after the store prepared its saves, is
 // refused at its save as it always was.
 TEST(Store, PreparedSavesStillRefuseAnotherWritersFile) {

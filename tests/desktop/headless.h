@@ -119,6 +119,11 @@ class Headless final : public WindowSystem {
                       Handle instance) override;
   void destroyWindow(Handle h) override;
   void postQuit(int) override { quitPosted = true; }
+  std::map<unsigned, unsigned> timers;  // running: id -> ms
+  bool inputWaits = false;              // inputWaiting's answer
+  void startTimer(Handle, unsigned id, unsigned ms) override { timers[id] = ms; }
+  void stopTimer(Handle, unsigned id) override { timers.erase(id); }
+  bool inputWaiting() override { return inputWaits; }
   int runMessageLoop(Handle mainWindow) override;
   void exitProcess(int code) override { exitStatus = code; }
   void showWindow(Handle h, int command) override;

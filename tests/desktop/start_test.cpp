@@ -1,5 +1,6 @@
 // Start, exit statuses, fonts, and the dialogs.
 #include "core/assets.h"
+#include "core/save_cache.h"
 #include "desktop/fixture.h"
 
 namespace ww::desktop::test {
@@ -21,6 +22,31 @@ TEST_F(StartTest, ClosingTheWindowEndsWithStatusZero) {
   EXPECT_FALSE(ui.at(ui.mainWindow).alive);
   EXPECT_FALSE(ui.exitStatus.has_value());
   EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Once drawn, the window prepares the store's first save on a timer; a
+// click or a key waiting stops that, and it is tried again later.
+TEST_F(StartTest, PreparingTheFirstSaveGivesWayToTheUser) {
+  {
+    auto writer = newStore(dir);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->addSampleOnce(embeddedAsset("sample.json")));
+  }
+  std::vector<bool> warm, timing;
+  ui.duringLoop = [&](Headless& h) {
+    const auto started = h.timers;
+    for (bool waiting : {true, false}) {
+      h.inputWaits = waiting;
+      for (const auto& [id, ms] : started) h.send(h.mainWindow, msg::kTimer, id, 0);
+      warm.push_back(app().appStore->saveCache.get().hasPlaces());
+      timing.push_back(h.timers == started);
+    }
+    h.close();
+  };
+  ASSERT_EQ(desktopMain(ui, dir), 0);
+  EXPECT_EQ(warm, (std::vector<bool>{false, true}));
+  EXPECT_EQ(timing, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(ui.timers.empty());
 }
 
 TEST_F(StartTest, TheWindowOpensOnTheDashboard) {

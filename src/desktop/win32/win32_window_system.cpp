@@ -701,6 +701,9 @@ void Win32WindowSystem::startTimer(Handle h, unsigned id, unsigned ms) { SetTime
 
 void Win32WindowSystem::stopTimer(Handle h, unsigned id) { KillTimer(hw(h), id); }
 
+// Mouse moves do not count: the pointer resting over the window sends them.
+bool Win32WindowSystem::inputWaiting() { return HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0; }
+
 namespace {
 
 bool isClass(HWND h, const wchar_t* name) {

@@ -23,6 +23,7 @@ class Win32WindowSystem final : public WindowSystem {
   void postQuit(int code) override;
   void startTimer(Handle h, unsigned id, unsigned ms) override;
   void stopTimer(Handle h, unsigned id) override;
+  bool inputWaiting() override;
   int runMessageLoop(Handle mainWindow) override;
   void exitProcess(int code) override;
 
