@@ -64,7 +64,9 @@ launch_program "$(winpath "$exe")" "$(winpath "$data")"
 wait_for 60 window_open
 wid=$(find_window)
 [ -n "$wid" ] || fail "the window did not open"
-[ -f "$folder/payroll_app.ico" ] || fail "no payroll_app.ico in the data folder"
+# The window is made before its icon is written: the file may come a moment
+# after the window is found.
+wait_for 30 test -f "$folder/payroll_app.ico" || fail "no payroll_app.ico in the data folder"
 
 # The client area's origin on the screen. Without a window manager Wine
 # maps the window without a frame of the desktop's; the X window's position
