@@ -57,6 +57,12 @@ class SaveCache {
     cleaning_ = Cleaning();
     digests_.clear();
   }
+  // forgetCleaning once it goes out of scope, however the work that cleaned
+  // through the cache ends.
+  struct ForgetCleaningAtEnd {
+    SaveCache& cache;
+    ~ForgetCleaningAtEnd() { cache.forgetCleaning(); }
+  };
 
   struct Digest {
     std::uint64_t a = 0, b = 0;

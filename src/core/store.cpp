@@ -699,10 +699,7 @@ bool Store::prepareSaves(const std::function<bool()>& keepGoing) {
   if (cache.written() != SaveCache::Digest{}) return true;  // a save has already told it
   if (!seen || !seen->exists) return false;
   if (keepGoing && !keepGoing()) return false;
-  struct Forget {
-    SaveCache& cache;
-    ~Forget() { cache.forgetCleaning(); }
-  } forget{cache};
+  SaveCache::ForgetCleaningAtEnd forget{cache};
   if (!cleansAsItIs(*this)) return false;
   const std::vector<SaveCache::Digest> digests = cache.takeDigests();
   const List& weeks = arr(*Data.if_contains("weeks"));

@@ -282,10 +282,7 @@ bool cleansAsItIs(Store& store) {
 
 Status saveData(Store& store) {
   SaveCache& cache = store.saveCache.get();
-  struct Forget {
-    SaveCache& cache;
-    ~Forget() { cache.forgetCleaning(); }
-  } forget{cache};
+  SaveCache::ForgetCleaningAtEnd forget{cache};
   auto cleaned = clean(store.Data, Cleaning::Take, &cache);
   if (!cleaned) return std::unexpected(cleaned.error());
   store.Data = std::move(*cleaned);
