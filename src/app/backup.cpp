@@ -2,7 +2,7 @@
 
 #include "core/assets.h"
 #include "core/json.h"
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace ww {
 

@@ -12,7 +12,7 @@
 #include "app/weeks.h"
 #include "core/assets.h"
 #include "core/json.h"
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace ww {
 namespace {

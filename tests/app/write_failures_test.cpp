@@ -1,5 +1,5 @@
 // Every writing action with each step of its file write failing in turn
-// (core/fault.h): records.json keeps its bytes, memory agrees with it, the
+// (store/fault.h): records.json keeps its bytes, memory agrees with it, the
 // failure carries the system's reason, no temporary file stays behind, and
 // the same action then succeeds.
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@
 #include "app/weeks.h"
 #include "app/worker.h"
 #include "core/assets.h"
-#include "core/fault.h"
 #include "core/json.h"
-#include "core/week.h"
+#include "payroll/week.h"
+#include "store/fault.h"
 #include "test_util.h"
 
 namespace ww {

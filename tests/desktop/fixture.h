@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/assets.h"
-#include "core/store.h"
 #include "desktop/headless.h"
 #include "desktop/shell.h"
+#include "store/store.h"
 
 namespace ww::desktop::test {
 

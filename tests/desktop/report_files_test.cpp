@@ -4,8 +4,8 @@
 
 #include "app/labour.h"
 #include "core/assets.h"
-#include "core/tabular.h"
 #include "desktop/fixture.h"
+#include "payroll/tabular.h"
 #include "xlsx/xlsx.h"
 
 namespace ww::desktop::test {

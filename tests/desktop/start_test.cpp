@@ -1,7 +1,7 @@
 // Start, exit statuses, fonts, and the dialogs.
 #include "core/assets.h"
-#include "core/save_cache.h"
 #include "desktop/fixture.h"
+#include "store/save_cache.h"
 
 namespace ww::desktop::test {
 namespace {

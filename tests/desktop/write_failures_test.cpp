@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "core/assets.h"
-#include "core/fault.h"
 #include "desktop/fixture.h"
+#include "store/fault.h"
 
 namespace ww::desktop::test {
 namespace {
