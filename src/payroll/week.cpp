@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/json.h"
 #include "payroll/entry.h"
 #include "payroll/wage_rates.h"
 #include "core/parallel.h"
@@ -287,6 +288,43 @@ Status saveData(Store& store) {
   if (!cleaned) return std::unexpected(cleaned.error());
   store.Data = std::move(*cleaned);
   return store.save();
+}
+
+bool prepareSaves(Store& store, const std::function<bool()>& keepGoing) {
+  return store.prepareSaves([&store] { return cleansAsItIs(store); }, keepGoing);
+}
+
+Result<Record> addSampleOnce(Store& store, std::string_view sampleBytes) {
+  auto sample = parseJSONObject(sampleBytes);
+  if (!sample) return std::unexpected(sample.error());
+  if (auto c = cleanData(*sample); !c) return std::unexpected(c.error());
+
+  Record copy = store.Data;
+  for (std::string_view group : {"projects", "employees", "weeks"}) {
+    List list;
+    if (const Value* v = copy.if_contains(group)) list = arr(*v);
+    std::set<std::string> ids;
+    for (const Value& e : list) ids.insert(e.is_object() ? get(e, "id") : std::string());
+    if (const Value* sv = sample->if_contains(group)) {
+      for (const Value& e : arr(*sv)) {
+        std::string id = get(e, "id");
+        if (ids.contains(id)) continue;
+        list.push_back(e);
+        ids.insert(id);
+      }
+    }
+    copy[group] = std::move(list);
+  }
+  auto cleaned = cleanData(copy);
+  if (!cleaned) return std::unexpected(cleaned.error());
+
+  Record previous = std::move(store.Data);
+  store.Data = *cleaned;
+  if (auto s = store.save(); !s) {
+    store.Data = std::move(previous);
+    return std::unexpected(s.error());
+  }
+  return std::move(*cleaned);
 }
 
 }  // namespace ww

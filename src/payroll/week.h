@@ -1,6 +1,7 @@
 // Week validation, cleaning of the whole data tree, and the clean save.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -30,5 +31,11 @@ Status saveData(Store& store);
 // a save, as after saveData's cleaning). Never changes Data; false, with no
 // week remembered, when cleaning would change or refuse the tree.
 bool cleansAsItIs(Store& store);
+// Store::prepareSaves with that cleaning, for a window that has a moment
+// after opening.
+bool prepareSaves(Store& store, const std::function<bool()>& keepGoing = {});
+// Merges the sample records (never replacing an id that exists), cleans,
+// saves; restores the previous data when saving fails.
+Result<Record> addSampleOnce(Store& store, std::string_view sampleBytes);
 
 }  // namespace ww

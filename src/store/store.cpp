@@ -9,7 +9,6 @@
 #include <mutex>
 #include <optional>
 #include <random>
-#include <set>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -18,7 +17,6 @@
 #include "core/content_hash.h"
 #include "core/json.h"
 #include "core/parallel.h"
-#include "payroll/week.h"
 #include "store/fault.h"
 #include "store/records_guard.h"
 #include "store/save_cache.h"
@@ -694,13 +692,13 @@ auto placeWeeks(SaveCache::Places& places, const std::vector<SaveCache::Digest>&
 
 }  // namespace
 
-bool Store::prepareSaves(const std::function<bool()>& keepGoing) {
+bool Store::prepareSaves(const std::function<bool()>& cleansAsItIs, const std::function<bool()>& keepGoing) {
   SaveCache& cache = saveCache.get();
   if (cache.written() != SaveCache::Digest{}) return true;  // a save has already told it
   if (!seen || !seen->exists) return false;
   if (keepGoing && !keepGoing()) return false;
   SaveCache::ForgetCleaningAtEnd forget{cache};
-  if (!cleansAsItIs(*this)) return false;
+  if (!cleansAsItIs()) return false;
   const std::vector<SaveCache::Digest> digests = cache.takeDigests();
   const List& weeks = arr(*Data.if_contains("weeks"));
   if (digests.size() != weeks.size() || std::ranges::count(digests, SaveCache::Digest{}) != 0) return false;
@@ -846,39 +844,6 @@ Status Store::save() {
   auto stamp = stampWritten(file, written.digest());
   seen = stamp ? *stamp : RecordsStamp{true, 0, 0, 0};
   return {};
-}
-
-Result<Record> Store::addSampleOnce(std::string_view sampleBytes) {
-  auto sample = parseJSONObject(sampleBytes);
-  if (!sample) return std::unexpected(sample.error());
-  if (auto c = cleanData(*sample); !c) return std::unexpected(c.error());
-
-  Record copy = Data;
-  for (std::string_view group : {"projects", "employees", "weeks"}) {
-    List list;
-    if (const Value* v = copy.if_contains(group)) list = arr(*v);
-    std::set<std::string> ids;
-    for (const Value& e : list) ids.insert(e.is_object() ? get(e, "id") : std::string());
-    if (const Value* sv = sample->if_contains(group)) {
-      for (const Value& e : arr(*sv)) {
-        std::string id = get(e, "id");
-        if (ids.contains(id)) continue;
-        list.push_back(e);
-        ids.insert(id);
-      }
-    }
-    copy[group] = std::move(list);
-  }
-  auto cleaned = cleanData(copy);
-  if (!cleaned) return std::unexpected(cleaned.error());
-
-  Record previous = std::move(Data);
-  Data = *cleaned;
-  if (auto s = save(); !s) {
-    Data = std::move(previous);
-    return std::unexpected(s.error());
-  }
-  return std::move(*cleaned);
 }
 
 }  // namespace ww

@@ -102,7 +102,7 @@ const std::vector<WritingAction>& writingActions() {
       {"RemoveWorker", [](Store& s, const Folders&) { return fromOutcome(removeWorker(s, 0, 1)); }},
       {"CopyWeek", [](Store& s, const Folders&) { return fromOutcome(copyWeek(s, 0)); }},
       {"AddSample",
-       [](Store& s, const Folders&) { return fromResult(s.addSampleOnce(embeddedAsset("sample.json"))); }},
+       [](Store& s, const Folders&) { return fromResult(addSampleOnce(s, embeddedAsset("sample.json"))); }},
       {"Import",
        [](Store& s, const Folders&) {
          auto plan = planImport(s, 0, "rows.csv", kRows);
@@ -146,7 +146,7 @@ struct StartingState {
   StartingState() {
     test::TempDir t;
     auto s = newStore(t.path());
-    if (!s || !s->addSampleOnce(embeddedAsset("sample.json"))) throw std::runtime_error("sample");
+    if (!s || !addSampleOnce(*s, embeddedAsset("sample.json"))) throw std::runtime_error("sample");
     Record full = s->Data;
     full["projects"].get_array().push_back(test::rec(R"({"id":"p2","name":"Depot"})"));
     restore = encodeJSON(full);

@@ -20,7 +20,7 @@ class ReportFilesTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+    ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
     open();
     a().currentPage = "reports";
     render();

@@ -122,7 +122,7 @@ TEST(Store, WrittenFileReadsBackByteIdentical) {
   test::TempDir t;
   auto s = newStore(t.path());
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  ASSERT_TRUE(addSampleOnce(*s, embeddedAsset("sample.json")));
   std::string first = slurp(t.path() / "records.json");
   EXPECT_NE(first.back(), '\n');
   auto again = newStore(t.path());
@@ -146,7 +146,7 @@ TEST(Store, ASaveOfTheTreeLastWrittenWritesNothing) {
   const fs::path file = t.path() / "records.json";
   auto s = newStore(t.path());
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  ASSERT_TRUE(addSampleOnce(*s, embeddedAsset("sample.json")));
   auto week = [&]() -> Record& { return s->Data["weeks"].get_array()[0].get_object(); };
   const Value payrollNo = week()["payroll_no"];  // the number 1: the text "1" would differ
   auto steps = [&](auto change, bool clean = true) {
@@ -193,7 +193,7 @@ TEST(Store, ASaveOfTheTreeLastWrittenWritesNothing) {
 void writeWeeks(const fs::path& root) {
   auto s = newStore(root);
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  ASSERT_TRUE(addSampleOnce(*s, embeddedAsset("sample.json")));
   List& weeks = s->Data["weeks"].get_array();
   const Value first = weeks[0];
   for (int i = 1; i < 150; ++i) {
@@ -228,7 +228,7 @@ TEST(Store, PreparedSavesKnowTheFileTheProgramWrote) {
   ASSERT_TRUE(warm && cold);
   const std::string file = slurp(warmDir.path() / "records.json");
   const std::string tree = encodeJSON(warm->Data);
-  ASSERT_TRUE(warm->prepareSaves());
+  ASSERT_TRUE(prepareSaves(*warm));
   EXPECT_EQ(encodeJSON(warm->Data), tree);
   const SaveCache& cache = warm->saveCache.get();
   for (const Value& week : arr(warm->Data["weeks"])) {
@@ -285,7 +285,7 @@ TEST(Store, PreparingSavesOfAnotherFormLeavesTheCacheCold) {
     auto warm = newStore(warmDir.path()), cold = newStore(coldDir.path());
     ASSERT_TRUE(warm && cold);
     const std::string tree = encodeJSON(warm->Data);
-    EXPECT_FALSE(warm->prepareSaves());
+    EXPECT_FALSE(prepareSaves(*warm));
     EXPECT_EQ(encodeJSON(warm->Data), tree);
     EXPECT_EQ(slurp(warmDir.path() / "records.json"), text);
     EXPECT_FALSE(warm->saveCache.get().hasPlaces());
@@ -307,13 +307,13 @@ TEST(Store, PreparingSavesStopsWhenAsked) {
   for (int yes : {0, 1}) {
     SCOPED_TRACE(yes);
     int asked = 0;
-    EXPECT_FALSE(s->prepareSaves([&] { return asked++ < yes; }));
+    EXPECT_FALSE(prepareSaves(*s, [&] { return asked++ < yes; }));
     EXPECT_EQ(asked, yes + 1);
     EXPECT_FALSE(s->saveCache.get().hasPlaces());
     EXPECT_EQ(s->saveCache.get().written(), SaveCache::Digest{});
   }
   int asked = 0;
-  EXPECT_TRUE(s->prepareSaves([&] { return ++asked > 0; }));
+  EXPECT_TRUE(prepareSaves(*s, [&] { return ++asked > 0; }));
   EXPECT_GE(asked, 2);
   EXPECT_EQ(saveSteps(*s), 0);
   EXPECT_EQ(slurp(t.path() / "records.json"), file);
@@ -329,13 +329,13 @@ TEST(Store, PreparedSavesStillRefuseAnotherWritersFile) {
     auto s = newStore(t.path()), other = newStore(t.path());
     ASSERT_TRUE(s && other);
     if (!before) {
-      EXPECT_TRUE(s->prepareSaves());
+      EXPECT_TRUE(prepareSaves(*s));
     }
     changeOneWeek(*other);
     ASSERT_TRUE(saveData(*other));
     const std::string theirs = slurp(t.path() / "records.json");
     if (before) {
-      EXPECT_FALSE(s->prepareSaves());
+      EXPECT_FALSE(prepareSaves(*s));
     }
     auto unchanged = saveData(*s);
     ASSERT_FALSE(unchanged);
@@ -353,7 +353,7 @@ TEST(Store, FailedSaveLeavesRecordsIntact) {
   test::TempDir t;
   auto s = newStore(t.path());
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  ASSERT_TRUE(addSampleOnce(*s, embeddedAsset("sample.json")));
   std::string before = slurp(t.path() / "records.json");
 
   // A week that no longer validates blocks the clean save: nothing written.
@@ -411,8 +411,8 @@ TEST(Store, SampleMergeAddsOnceAndKeepsUserRecords) {
                    R"({"projects":[{"id":"project-demo","name":"Mine"}],"employees":[],"weeks":[]})");
   auto s = newStore(t.path());
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
-  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  ASSERT_TRUE(addSampleOnce(*s, embeddedAsset("sample.json")));
+  ASSERT_TRUE(addSampleOnce(*s, embeddedAsset("sample.json")));
   EXPECT_EQ(listOf(s->Data, "projects").size(), 1u);
   EXPECT_EQ(get(listOf(s->Data, "projects")[0], "name"), "Mine");
   EXPECT_EQ(listOf(s->Data, "employees").size(), 3u);
@@ -424,7 +424,7 @@ TEST(Store, SampleMergeAddsOnceAndKeepsUserRecords) {
   writeFilePrivate(t2.path() / "records.json", broken);
   auto s2 = newStore(t2.path());
   ASSERT_TRUE(s2);
-  auto r = s2->addSampleOnce(embeddedAsset("sample.json"));
+  auto r = addSampleOnce(*s2, embeddedAsset("sample.json"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message, "payroll refers to missing project");
   EXPECT_EQ(slurp(t2.path() / "records.json"), broken);
@@ -436,7 +436,7 @@ TEST(Store, NonAsciiFolder) {
   fs::path root = t.path() / pathFromText("José Núñez") / "Wagewright";
   auto s = newStore(root);
   ASSERT_TRUE(s) << s.error().message;
-  ASSERT_TRUE(s->addSampleOnce(embeddedAsset("sample.json")));
+  ASSERT_TRUE(addSampleOnce(*s, embeddedAsset("sample.json")));
   EXPECT_TRUE(fs::exists(root / "records.json"));
   EXPECT_NE(pathText(root).find("José Núñez"), std::string::npos);
 }
