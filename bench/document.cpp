@@ -8,8 +8,8 @@
 
 #include "core/assets.h"
 #include "core/json.h"
-#include "core/readiness.h"
-#include "core/week.h"
+#include "payroll/readiness.h"
+#include "payroll/week.h"
 #include "pdf/compress.h"
 #include "wh347/bundle.h"
 #include "wh347/pages.h"

@@ -7,7 +7,7 @@
 
 #include "../tests/support/zip_writer.h"
 #include "core/record.h"
-#include "core/tabular.h"
+#include "payroll/tabular.h"
 #include "xlsx/xlsx.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "cpu_time.h"
 
-#include "core/findings.h"
+#include "payroll/findings.h"
 #include "core/json.h"
-#include "core/sequence.h"
+#include "payroll/sequence.h"
 #include "core/date.h"
 
 namespace {

@@ -44,8 +44,8 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "core/json.h"
-#include "core/store.h"
-#include "core/week.h"
+#include "payroll/week.h"
+#include "store/store.h"
 
 extern char** environ;
 

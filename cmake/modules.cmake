@@ -1,7 +1,32 @@
+# ww_layer(dir name deps...): the files of dir (not below it) may include
+# the headers of src/<name>/ and of the modules among deps, with all those
+# may include. A module is known only once made, so a folder can include
+# only folders made before it: src/ has no circle. ww_check_layers holds
+# every include to these rules at each build.
+function(ww_layer dir name)
+  set(layers ${name})
+  foreach(dep ${ARGN})
+    if(dep MATCHES "^ww_(.+)$")
+      get_property(known GLOBAL PROPERTY WW_LAYERS_${CMAKE_MATCH_1} SET)
+      if(known)
+        get_property(below GLOBAL PROPERTY WW_LAYERS_${CMAKE_MATCH_1})
+        list(APPEND layers ${below})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES layers)
+  set(WW_LAYERS ${layers} PARENT_SCOPE)
+  string(JOIN "," joined ${layers})
+  set_property(GLOBAL APPEND PROPERTY WW_LAYER_RULES "${dir}:${joined}")
+endfunction()
+
 # ww_module(name dir deps...): a static library of every .cpp in dir (not
 # below it), named ww_<name>. A folder without sources gives an interface
-# library so that dependants link regardless.
+# library so that dependants link regardless. Its files include what
+# ww_layer allows.
 function(ww_module name dir)
+  ww_layer(${dir} ${name} ${ARGN})
+  set_property(GLOBAL PROPERTY WW_LAYERS_${name} ${WW_LAYERS})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
     add_library(ww_${name} STATIC ${srcs})
@@ -12,6 +37,24 @@ function(ww_module name dir)
     target_include_directories(ww_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(ww_${name} INTERFACE ${ARGN})
   endif()
+endfunction()
+
+# ww_check_layers(): a target of every build that checks each #include of
+# src/ against the rules of ww_layer (cmake/layers.cmake), again whenever a
+# file of src/ changes.
+function(ww_check_layers)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp)
+  get_property(rules GLOBAL PROPERTY WW_LAYER_RULES)
+  string(REPLACE ";" "|" rules "${rules}")
+  set(stamp ${CMAKE_BINARY_DIR}/layers.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DRULES=${rules} -DSTAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
+    DEPENDS ${srcs} ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
+    COMMENT "Checking the includes of src/ against its layers"
+    VERBATIM)
+  add_custom_target(ww_layers ALL DEPENDS ${stamp})
 endfunction()
 
 # ww_test_suite(module deps...): tests/<module>/*.cpp as one GoogleTest

@@ -1,6 +1,6 @@
 #include "app/action.h"
 
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace ww {
 

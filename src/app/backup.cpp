@@ -2,7 +2,7 @@
 
 #include "core/assets.h"
 #include "core/json.h"
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace ww {
 
@@ -30,7 +30,7 @@ Outcome restoreRecords(Store& store, const std::filesystem::path& file) {
 }
 
 Result<Record> mergeSample(Store& store) {
-  Result<Record> merged = store.addSampleOnce(embeddedAsset("sample.json"));
+  Result<Record> merged = addSampleOnce(store, embeddedAsset("sample.json"));
   if (merged) return merged;
   return std::unexpected(reloadWhenChanged(store, std::unexpected(merged.error())).error());
 }

@@ -22,7 +22,7 @@ Outcome backupRecords(const Store& store, const std::filesystem::path& file);
 // save fails, the previous data is put back in memory too). ok: message "Backup restored.".
 Outcome restoreRecords(Store& store, const std::filesystem::path& file);
 
-// Merges the sample records carried in the program (Store::addSampleOnce);
+// Merges the sample records carried in the program (addSampleOnce of payroll/week.h);
 // gives the merged tree. A refusal because records.json was changed
 // elsewhere comes after the records are read again (reloadWhenChanged).
 Result<Record> mergeSample(Store& store);

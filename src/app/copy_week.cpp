@@ -6,7 +6,7 @@
 #include "app/weeks.h"
 #include "core/date.h"
 #include "core/json.h"
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace ww {
 

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "app/projects.h"
-#include "core/findings.h"
+#include "payroll/findings.h"
 #include "wh347/bundle.h"
 #include "wh347/pages.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/record.h"
-#include "core/store.h"
+#include "store/store.h"
 
 namespace ww {
 

@@ -5,7 +5,7 @@
 
 #include "app/rates.h"
 #include "app/weeks.h"
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace ww {
 

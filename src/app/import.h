@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "core/record.h"
-#include "core/store.h"
-#include "core/tabular.h"
+#include "payroll/tabular.h"
+#include "store/store.h"
 #include "xlsx/xlsx.h"
 
 namespace ww {

@@ -6,8 +6,8 @@
 
 #include "app/weeks.h"
 #include "core/date.h"
-#include "core/entry.h"
-#include "core/week.h"
+#include "payroll/entry.h"
+#include "payroll/week.h"
 #include "xlsx/writer.h"
 
 namespace ww {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/record.h"
-#include "core/sheet.h"
-#include "core/store.h"
+#include "payroll/sheet.h"
+#include "store/store.h"
 
 namespace ww {
 

@@ -8,7 +8,7 @@
 #include "core/date.h"
 #include "core/json.h"
 #include "core/sha256.h"
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace ww {
 

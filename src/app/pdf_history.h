@@ -10,7 +10,7 @@
 
 #include "app/action.h"
 #include "core/record.h"
-#include "core/store.h"
+#include "store/store.h"
 
 namespace ww {
 

@@ -1,6 +1,6 @@
 #include "app/projects.h"
 
-#include "core/wage_rates.h"
+#include "payroll/wage_rates.h"
 
 namespace ww {
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/import.h"
-#include "core/tabular.h"
-#include "core/wage_rates.h"
-#include "core/wd_text.h"
+#include "payroll/tabular.h"
+#include "payroll/wage_rates.h"
+#include "payroll/wd_text.h"
 #include "xlsx/xlsx.h"
 
 namespace ww {

@@ -1,7 +1,7 @@
 #include "app/validate.h"
 
 #include "app/pdf_history.h"
-#include "core/findings.h"
+#include "payroll/findings.h"
 
 namespace ww {
 

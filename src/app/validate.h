@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "core/readiness.h"
 #include "core/record.h"
-#include "core/store.h"
+#include "payroll/readiness.h"
+#include "store/store.h"
 
 namespace ww {
 

@@ -3,7 +3,7 @@
 #include "app/projects.h"
 #include "app/rates.h"
 #include "core/date.h"
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace ww {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/action.h"
-#include "core/week_marks.h"  // markShowsYes, finalShowsYes, noWorkShowsYes
+#include "payroll/week_marks.h"  // markShowsYes, finalShowsYes, noWorkShowsYes
 
 namespace ww {
 

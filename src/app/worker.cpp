@@ -1,7 +1,7 @@
 #include "app/worker.h"
 
 #include "app/weeks.h"
-#include "core/entry.h"
+#include "payroll/entry.h"
 
 namespace ww {
 

@@ -1,7 +1,7 @@
 #include "app/worksheet_export.h"
 
 #include "app/import.h"
-#include "core/week.h"
+#include "payroll/week.h"
 #include "xlsx/writer.h"
 
 namespace ww {

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "core/record.h"
-#include "core/sheet.h"
-#include "core/store.h"
+#include "payroll/sheet.h"
+#include "store/store.h"
 
 namespace ww {
 

@@ -11,7 +11,7 @@
 
 #include "app/action.h"
 #include "core/record.h"
-#include "core/store.h"
+#include "store/store.h"
 
 namespace ww::cli {
 

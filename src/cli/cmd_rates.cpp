@@ -4,7 +4,7 @@
 #include "app/rates.h"
 #include "cli/cli.h"
 #include "core/json.h"
-#include "core/wage_rates.h"
+#include "payroll/wage_rates.h"
 
 namespace ww::cli {
 

@@ -6,8 +6,8 @@
 #include "app/projects.h"
 #include "cli/cli.h"
 #include "core/json.h"
-#include "core/week.h"
-#include "core/week_marks.h"
+#include "payroll/week.h"
+#include "payroll/week_marks.h"
 
 namespace ww::cli {
 

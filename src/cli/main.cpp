@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "core/store.h"
+#include "store/store.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -25,7 +25,7 @@ using List = json::array;
 struct Error {
   std::string message;
   // records.json was changed by another process since this one read or
-  // wrote it (core/records_guard.h): the save was refused, nothing written.
+  // wrote it (store/records_guard.h): the save was refused, nothing written.
   bool recordsChanged = false;
 };
 

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "app/rates.h"
-#include "core/wage_rates.h"
 #include "desktop/screens.h"
 #include "desktop/shell.h"
+#include "payroll/wage_rates.h"
 
 namespace ww::desktop {
 

@@ -4,7 +4,7 @@
 #include "app/pdf_history.h"
 #include "app/projects.h"
 #include "app/validate.h"
-#include "core/week_marks.h"
+#include "payroll/week_marks.h"
 
 #include "desktop/screens.h"
 #include "desktop/shell.h"

@@ -17,8 +17,8 @@
 
 #include "app/action.h"
 #include "core/record.h"
-#include "core/store.h"
 #include "desktop/window_system.h"
+#include "store/store.h"
 
 namespace ww::desktop {
 

@@ -2,6 +2,7 @@
 #include "core/assets.h"
 #include "desktop/screens.h"
 #include "desktop/shell.h"
+#include "payroll/week.h"
 
 namespace ww::desktop {
 
@@ -25,7 +26,7 @@ void prepareSaves() {
   // It only spares the first save work: on any failure that save does it.
   bool gaveWay = false;
   try {
-    (void)a.appStore->prepareSaves([&a, &gaveWay] { return !(gaveWay = a.ui->inputWaiting()); });
+    (void)ww::prepareSaves(*a.appStore, [&a, &gaveWay] { return !(gaveWay = a.ui->inputWaiting()); });
   } catch (const std::exception&) {
   }
   if (gaveWay) a.ui->startTimer(a.hWindow, kPrepareSavesTimer, kPrepareSavesDelayMs);

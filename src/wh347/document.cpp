@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "core/readiness.h"
-#include "core/week.h"
-#include "core/week_marks.h"
+#include "payroll/readiness.h"
+#include "payroll/week.h"
+#include "payroll/week_marks.h"
 #include "wh347/bundle.h"
 #include "wh347/pages.h"
 

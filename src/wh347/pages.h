@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/record.h"
-#include "core/sequence.h"
+#include "payroll/sequence.h"
 #include "pdf/page.h"
 
 namespace ww {

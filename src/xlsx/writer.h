@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/record.h"
-#include "core/sheet.h"
+#include "payroll/sheet.h"
 
 namespace ww {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/record.h"
-#include "core/tabular.h"
+#include "payroll/tabular.h"
 
 namespace ww {
 

@@ -7,6 +7,7 @@
 #include "app/projects.h"
 #include "core/assets.h"
 #include "core/json.h"
+#include "payroll/week.h"
 #include "support/memory_bound.h"
 #include "test_util.h"
 
@@ -21,7 +22,7 @@ class BackupTest : public ::testing::Test {
     auto s = newStore(tmp.path() / "data");
     ASSERT_TRUE(s) << s.error().message;
     store = std::move(*s);
-    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+    ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
   }
   std::string records() {
     auto b = readFile(store.root / "records.json");

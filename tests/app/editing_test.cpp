@@ -13,6 +13,7 @@
 #include "core/assets.h"
 #include "core/date.h"
 #include "core/json.h"
+#include "payroll/week.h"
 
 namespace ww {
 namespace {
@@ -32,7 +33,7 @@ class EditingTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  void withSample() { ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json"))); }
+  void withSample() { ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json"))); }
   std::string recordsFile() {
     auto b = readFile(dir / "records.json");
     return b ? *b : std::string("(none)");

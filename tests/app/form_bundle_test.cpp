@@ -8,7 +8,7 @@
 
 #include "core/assets.h"
 #include "core/json.h"
-#include "core/store.h"
+#include "store/store.h"
 #include "test_util.h"
 #include "wh347/base64.h"
 #include "wh347/bundle.h"

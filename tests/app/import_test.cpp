@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/assets.h"
+#include "payroll/week.h"
 #include "support/zip_writer.h"
 
 namespace ww {
@@ -25,7 +26,7 @@ class ImportTest : public ::testing::Test {
     auto s = newStore(dir);
     ASSERT_TRUE(s) << s.error().message;
     store = std::move(*s);
-    auto merged = store.addSampleOnce(embeddedAsset("sample.json"));
+    auto merged = addSampleOnce(store, embeddedAsset("sample.json"));
     ASSERT_TRUE(merged) << merged.error().message;
     saved = recordsFile();
   }

@@ -12,7 +12,7 @@
 #include "app/weeks.h"
 #include "core/assets.h"
 #include "core/json.h"
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace ww {
 namespace {
@@ -27,7 +27,7 @@ class NoWorkWeek : public ::testing::Test {
     auto s = newStore(dir);
     ASSERT_TRUE(s) << s.error().message;
     store = std::move(*s);
-    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+    ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
   }
   void TearDown() override {
     std::error_code ec;

@@ -13,7 +13,7 @@
 #include "app/rates.h"
 #include "app/weeks.h"
 #include "core/json.h"
-#include "core/wage_rates.h"
+#include "payroll/wage_rates.h"
 #include "support/wd_fixture.h"
 
 namespace ww {

@@ -5,6 +5,7 @@
 #include "app/worker.h"
 #include "core/assets.h"
 #include "core/json.h"
+#include "payroll/week.h"
 #include "test_util.h"
 
 namespace ww {
@@ -15,7 +16,7 @@ class TimesheetTest : public ::testing::Test {
   // The sample week ends 2026-10-23 and has three workers.
   void SetUp() override {
     auto s = newStore(dir.path());
-    ASSERT_TRUE(s && s->addSampleOnce(embeddedAsset("sample.json")));
+    ASSERT_TRUE(s && addSampleOnce(*s, embeddedAsset("sample.json")));
     store = std::move(*s);
   }
   std::string recordsFile() { return readFile(dir.path() / "records.json").value_or("(none)"); }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/assets.h"
-#include "core/entry.h"
 #include "core/json.h"
-#include "core/tabular.h"
+#include "payroll/entry.h"
+#include "payroll/tabular.h"
 #include "test_util.h"
 #include "xlsx/xlsx.h"
 

@@ -1,5 +1,5 @@
 // Every writing action with each step of its file write failing in turn
-// (core/fault.h): records.json keeps its bytes, memory agrees with it, the
+// (store/fault.h): records.json keeps its bytes, memory agrees with it, the
 // failure carries the system's reason, no temporary file stays behind, and
 // the same action then succeeds.
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@
 #include "app/weeks.h"
 #include "app/worker.h"
 #include "core/assets.h"
-#include "core/fault.h"
 #include "core/json.h"
-#include "core/week.h"
+#include "payroll/week.h"
+#include "store/fault.h"
 #include "test_util.h"
 
 namespace ww {
@@ -102,7 +102,7 @@ const std::vector<WritingAction>& writingActions() {
       {"RemoveWorker", [](Store& s, const Folders&) { return fromOutcome(removeWorker(s, 0, 1)); }},
       {"CopyWeek", [](Store& s, const Folders&) { return fromOutcome(copyWeek(s, 0)); }},
       {"AddSample",
-       [](Store& s, const Folders&) { return fromResult(s.addSampleOnce(embeddedAsset("sample.json"))); }},
+       [](Store& s, const Folders&) { return fromResult(addSampleOnce(s, embeddedAsset("sample.json"))); }},
       {"Import",
        [](Store& s, const Folders&) {
          auto plan = planImport(s, 0, "rows.csv", kRows);
@@ -146,7 +146,7 @@ struct StartingState {
   StartingState() {
     test::TempDir t;
     auto s = newStore(t.path());
-    if (!s || !s->addSampleOnce(embeddedAsset("sample.json"))) throw std::runtime_error("sample");
+    if (!s || !addSampleOnce(*s, embeddedAsset("sample.json"))) throw std::runtime_error("sample");
     Record full = s->Data;
     full["projects"].get_array().push_back(test::rec(R"({"id":"p2","name":"Depot"})"));
     restore = encodeJSON(full);

@@ -321,7 +321,7 @@ TEST_F(DispatchTest, WheelAndScrollOutsideTheWeeklyPageGoToDefaultProcessing) {
 // It ends the action as a refused one: the failure box, and the records in
 // memory and in records.json as they were, whatever the action had changed.
 TEST_F(DispatchTest, AnExceptionEndsTheActionAsARefusedOne) {
-  ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+  ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
   const std::string file = *readFile(dir / "records.json");
   const Record data = store.Data;
   open();

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "core/assets.h"
-#include "core/store.h"
 #include "desktop/headless.h"
 #include "desktop/shell.h"
+#include "payroll/week.h"
+#include "store/store.h"
 
 namespace ww::desktop::test {
 
@@ -60,7 +61,7 @@ class SampleShellTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+    ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
     open();
   }
   void onPage(const char* p) {

@@ -13,7 +13,7 @@ class NoWorkScreens : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+    ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
     open();
     ui.clickId(ID_WEEKS);
   }

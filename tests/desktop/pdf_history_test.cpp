@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "app/pdf_history.h"
-#include "core/fault.h"
 #include "desktop/fixture.h"
+#include "store/fault.h"
 #include "support/text_shape.h"
 
 namespace ww::desktop::test {

@@ -4,8 +4,8 @@
 #include "app/projects.h"
 #include "app/weeks.h"
 #include "core/json.h"
-#include "core/wage_rates.h"
 #include "desktop/fixture.h"
+#include "payroll/wage_rates.h"
 
 namespace ww::desktop::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "app/labour.h"
 #include "core/assets.h"
-#include "core/tabular.h"
 #include "desktop/fixture.h"
+#include "payroll/tabular.h"
 #include "xlsx/xlsx.h"
 
 namespace ww::desktop::test {
@@ -20,7 +20,7 @@ class ReportFilesTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+    ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
     open();
     a().currentPage = "reports";
     render();

@@ -13,7 +13,7 @@ namespace {
 
 class ScreensTest : public ShellTest {
  protected:
-  void withSample() { ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json"))); }
+  void withSample() { ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json"))); }
   void go(int pageButton) { ui.clickId(pageButton); }
   Handle key(std::string_view k) { return ctlOf(k); }
   void typeInto(std::string_view k, std::string text) {

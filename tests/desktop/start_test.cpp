@@ -1,7 +1,7 @@
 // Start, exit statuses, fonts, and the dialogs.
 #include "core/assets.h"
-#include "core/save_cache.h"
 #include "desktop/fixture.h"
+#include "store/save_cache.h"
 
 namespace ww::desktop::test {
 namespace {
@@ -30,7 +30,7 @@ TEST_F(StartTest, PreparingTheFirstSaveGivesWayToTheUser) {
   {
     auto writer = newStore(dir);
     ASSERT_TRUE(writer);
-    ASSERT_TRUE(writer->addSampleOnce(embeddedAsset("sample.json")));
+    ASSERT_TRUE(addSampleOnce(*writer, embeddedAsset("sample.json")));
   }
   std::vector<bool> warm, timing;
   ui.duringLoop = [&](Headless& h) {

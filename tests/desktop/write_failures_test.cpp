@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "core/assets.h"
-#include "core/fault.h"
 #include "desktop/fixture.h"
+#include "store/fault.h"
 
 namespace ww::desktop::test {
 namespace {
@@ -21,7 +21,7 @@ class WriteFailureBoxTest : public ShellTest {
 };
 
 TEST_F(WriteFailureBoxTest, FailedStepsShowTheSystemsReason) {
-  ASSERT_TRUE(store.addSampleOnce(embeddedAsset("sample.json")));
+  ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
   open();
   const std::string records = bytesOf(dir / "records.json");
   const std::string prefix = "Operation could not be completed:\r\n\r\n";

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/json.h"
-#include "core/week.h"
+#include "payroll/week.h"
 
 namespace {
 

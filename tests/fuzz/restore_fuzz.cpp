@@ -10,7 +10,7 @@
 
 #include "app/backup.h"
 #include "core/json.h"
-#include "core/store.h"
+#include "store/store.h"
 
 namespace {
 

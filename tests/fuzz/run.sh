@@ -30,19 +30,21 @@ throttle() {
 flags=(-std=c++2b -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined
        -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$root/src" -I"$root/tests" -DBOOST_JSON_HEADER_ONLY=1 -DBOOST_ALL_NO_LIB=1)
-core=("$root/src/core/record.cpp" "$root/src/core/utf8.cpp" "$root/src/core/entry.cpp"
-      "$root/src/core/tabular.cpp" "$root/src/core/sheet.cpp" "$root/src/core/wd_text.cpp" "$root/src/core/wage_rates.cpp"
+core=("$root/src/core/record.cpp" "$root/src/core/utf8.cpp"
       "$root/src/core/json.cpp" "$root/src/core/parallel.cpp"
       "$root/src/core/boost_json_src.cpp"
+      "$root/src/payroll/entry.cpp" "$root/src/payroll/tabular.cpp" "$root/src/payroll/sheet.cpp"
+      "$root/src/payroll/wd_text.cpp" "$root/src/payroll/wage_rates.cpp"
       "$here/no_assets.cpp")
 xlsx=("$root"/src/xlsx/*.cpp)
 # Only the bundle harness links these (the bundle refers to the embedded
 # files, which that harness stands in for).
 form=("$root/src/wh347/bundle.cpp" "$root/src/wh347/base64.cpp" "$root/src/pdf/compress.cpp")
 # The records harnesses link cleaning, the store and the restore action.
-records=("$root/src/core/week.cpp" "$root/src/core/date.cpp" "$root/src/core/save_cache.cpp"
-         "$root/src/core/store.cpp" "$root/src/core/fault.cpp" "$root/src/core/content_hash.cpp"
-         "$root/src/core/records_guard.cpp" "$root/src/app/action.cpp" "$root/src/app/backup.cpp")
+records=("$root/src/core/date.cpp" "$root/src/core/content_hash.cpp"
+         "$root/src/store/store.cpp" "$root/src/store/save_cache.cpp" "$root/src/store/fault.cpp"
+         "$root/src/store/records_guard.cpp" "$root/src/payroll/week.cpp"
+         "$root/src/app/action.cpp" "$root/src/app/backup.cpp")
 
 # Objects shared by the harnesses, compiled once.
 objs=()

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/record.h"
-#include "core/wd_text.h"
+#include "payroll/wd_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in(reinterpret_cast<const char*>(data), size);

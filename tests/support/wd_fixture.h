@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/store.h"
+#include "store/store.h"
 
 namespace ww::test {
 

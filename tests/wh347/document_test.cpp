@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "core/store.h"
-#include "core/week.h"
+#include "payroll/week.h"
+#include "store/store.h"
 #include "wh347/bundle.h"
 #include "wh347/pages.h"
 #include "wh347/support.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/week.h"
+#include "payroll/week.h"
 #include "pdf/text.h"
 #include "wh347/pages.h"
 #include "wh347/support.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/store.h"
+#include "store/store.h"
 #include "support/memory_bound.h"
 #include "support/zip_writer.h"
 

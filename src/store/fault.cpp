@@ -1,0 +1,69 @@
+#include "store/fault.h"
+
+#include <cerrno>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cstring>
+#endif
+
+namespace ww {
+
+namespace {
+
+// The code a real failure of the step would most likely give.
+int injectedCode(FileStep step) {
+  const bool full = step == FileStep::Create || step == FileStep::Write;
+#ifdef _WIN32
+  return full ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+#else
+  return full ? ENOSPC : EIO;
+#endif
+}
+
+}  // namespace
+
+std::string_view fileStepName(FileStep step) {
+  switch (step) {
+    case FileStep::Create: return "create";
+    case FileStep::Write: return "write";
+    case FileStep::Flush: return "flush";
+    case FileStep::Close: return "close";
+    case FileStep::Rename: return "rename";
+    case FileStep::FolderFlush: return "folder flush";
+  }
+  return "?";
+}
+
+std::string injectedReason(FileStep step) {
+#ifdef _WIN32
+  return std::system_category().message(injectedCode(step));
+#else
+  return std::strerror(injectedCode(step));
+#endif
+}
+
+namespace detail {
+
+FileFaults fileFaults;
+
+bool countFileStep(FileStep step) {
+  if (++fileFaults.steps != fileFaults.failAt) return false;
+  fileFaults.failed = step;
+#ifdef _WIN32
+  SetLastError(static_cast<DWORD>(injectedCode(step)));
+#else
+  errno = injectedCode(step);
+#endif
+  return true;
+}
+
+}  // namespace detail
+
+FailFileStepAt::FailFileStepAt(int n) { detail::fileFaults = {true, n, 0, std::nullopt}; }
+
+FailFileStepAt::~FailFileStepAt() { detail::fileFaults = {}; }
+
+}  // namespace ww

@@ -1,0 +1,68 @@
+// Failing a file write on purpose, at one chosen step, so that tests can
+// show that no step of any write loses records or leaves a file behind.
+//
+// Every write of the store's file functions (store/store.h) takes these steps
+// in order, the same on Linux and on Windows:
+//   1 Create       create the temporary file        "open <tmp>: ..."
+//   2 Write        write its bytes                  "write <tmp>: ..."
+//   3 Flush        fsync / FlushFileBuffers         "sync <tmp>: ..."
+//   4 Close        close it                         "close <tmp>: ..."
+//   5 Rename       rename it over the target        "rename <tmp> <target>: ..."
+//   6 FolderFlush  make the rename durable (fsync of the folder; on Windows
+//                  MOVEFILE_WRITE_THROUGH, done by the rename itself)
+// A failed step sets the system's error code as a real failure would (no
+// space left on the device, an I/O error), so the error text is the
+// system's own.
+//
+// Outside a FailFileStepAt the check is one test of a global flag.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ww {
+
+enum class FileStep { Create = 1, Write, Flush, Close, Rename, FolderFlush };
+
+// "create", "write", "flush", "close", "rename", "folder flush".
+std::string_view fileStepName(FileStep step);
+// The system's text for the error a failed step is given ("No space left on
+// device" for create and write, the I/O error text for the rest).
+std::string injectedReason(FileStep step);
+
+namespace detail {
+struct FileFaults {
+  bool active = false;
+  int failAt = 0;  // 1-based step to fail; 0 fails none
+  int steps = 0;   // steps counted so far
+  std::optional<FileStep> failed;
+};
+extern FileFaults fileFaults;
+bool countFileStep(FileStep step);
+}  // namespace detail
+
+// True when this step is to fail now; the system's error code (errno, or
+// the thread's last error on Windows) is then set.
+inline bool fileStepFails(FileStep step) {
+  if (!detail::fileFaults.active) [[likely]]
+    return false;
+  return detail::countFileStep(step);
+}
+
+// While alive, counts every file step and fails step n (counted from 1 over
+// all writes in its lifetime; 0 fails none). Not nested.
+class FailFileStepAt {
+ public:
+  explicit FailFileStepAt(int n);
+  ~FailFileStepAt();
+  FailFileStepAt(const FailFileStepAt&) = delete;
+  FailFileStepAt& operator=(const FailFileStepAt&) = delete;
+
+  // Steps taken so far (a failed step counts; none after it in that write).
+  int steps() const { return detail::fileFaults.steps; }
+  // The step made to fail, once it has.
+  std::optional<FileStep> failed() const { return detail::fileFaults.failed; }
+};
+
+}  // namespace ww

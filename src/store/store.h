@@ -1,0 +1,120 @@
+// The record store: the whole data tree in memory, kept in records.json.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/record.h"
+#include "store/records_guard.h"
+
+namespace ww {
+
+class SaveCache;
+
+// Holds a store's SaveCache (store/save_cache.h), made on first use. A copy of
+// a store starts without one: the cache only spares work.
+class SaveCacheHolder {
+ public:
+  SaveCacheHolder() noexcept;
+  SaveCacheHolder(const SaveCacheHolder&) noexcept;
+  SaveCacheHolder(SaveCacheHolder&&) noexcept;
+  SaveCacheHolder& operator=(const SaveCacheHolder&) noexcept;
+  SaveCacheHolder& operator=(SaveCacheHolder&&) noexcept;
+  ~SaveCacheHolder();
+  SaveCache& get();
+
+ private:
+  std::unique_ptr<SaveCache> cache_;
+};
+
+struct Store {
+  // projects, employees, weeks (and any other top-level key read).
+  Record Data;
+  // Absolute path of the data folder.
+  std::filesystem::path root;
+  // What the last save wrote, record by record, so that a save redoes only
+  // the records that changed.
+  SaveCacheHolder saveCache = {};
+  // What records.json was when this store last read or wrote it. Nothing
+  // for a store made in memory, which checks nothing before its first save.
+  std::optional<RecordsStamp> seen = {};
+
+  // Writes Data to records.tmp (0600; one left by a killed save is removed
+  // first), flushes it, then replaces records.json. records.json is never half-written. Under records.lock,
+  // and refused (recordsChangedError, nothing replaced) when records.json is
+  // no longer what this store last read or wrote. When Data is the tree this
+  // store last wrote and the file is still that one, nothing is written.
+  Status save();
+  // Makes the first save as quick as a later one, for a window that has a
+  // moment after opening: asks `cleansAsItIs` whether the cleaning a save
+  // makes would leave Data as it is (a yes leaves every week's digest in the
+  // save cache, as that cleaning does), then encodes Data as a save would
+  // and compares the bytes with
+  // records.json, read while it is still the file `seen`. Only when they are
+  // the same to the last byte are its weeks' places and the tree kept as
+  // this store's last write, so that a save copies the unchanged weeks and
+  // a save of no change writes nothing. Never changes Data or the file;
+  // false, with nothing known, when the answer is no or the file is another
+  // form of the tree (or another file), or cannot be read.
+  // `keepGoing`, when given, is asked before the work and then every MB or
+  // so: false stops it there, with nothing known, so that a window can
+  // answer its user first and prepare later. The payroll rules' cleaning is
+  // passed in by prepareSaves(Store&) of payroll/week.h.
+  bool prepareSaves(const std::function<bool()>& cleansAsItIs, const std::function<bool()>& keepGoing = {});
+  // Reads records.json again, as newStore does, in place of Data. On error
+  // Data stays as it was.
+  Status reload();
+};
+
+// %LOCALAPPDATA%\TOVIK\Wagewright, or ~/.tovik/Wagewright.
+std::filesystem::path defaultDataFolder();
+// Creates the folder (0700) and reads records.json when it exists. An empty
+// root selects the default folder. A records.json that exists but cannot be
+// read is an error, like one that is not a JSON object.
+Result<Store> newStore(const std::filesystem::path& root);
+
+// Writes bytes to path through a new temporary file in its folder, flushed
+// to disk, then renamed over path. The temporary file is `tmp` when nothing
+// has that name, else a unique name beside it ("b.pdf.tmp" ->
+// "b.pdf.<random>.tmp"); it is always created anew (O_EXCL, CREATE_NEW),
+// so a file or link already there is never opened, truncated or followed,
+// and two writers of one file never share one. A folder named `tmp` stops
+// the write. Mode 0600 on POSIX. On Windows a replace refused because
+// another program holds path open is tried again for up to 2 s. On failure
+// the temporary file is removed and path keeps its previous content. The
+// steps, and failing one on purpose in tests, are in store/fault.h.
+Status writeFileAtomic(const std::filesystem::path& path,
+                       const std::filesystem::path& tmp, std::string_view bytes);
+// The same with the bytes given as pieces, written one after another.
+Status writeFileAtomic(const std::filesystem::path& path,
+                       const std::filesystem::path& tmp, std::span<const std::string_view> pieces);
+// Creates or replaces path with owner-only permissions (0600), through
+// path + ".tmp" (or a unique name beside it) as writeFileAtomic.
+Status writeFilePrivate(const std::filesystem::path& path, std::string_view bytes);
+// A file in the records.json format (a backup), decoded as it is read as
+// records.json is: a file that is not a JSON object is refused at its
+// first bad byte, and its text is never held whole in memory. The error is
+// the read error (naming the file) or the JSON reader's message, as
+// parseRecords gives it.
+Result<Record> readRecordsFile(const std::filesystem::path& path);
+// Whole file as bytes. Errors name the file and the system's reason.
+Result<std::string> readFile(const std::filesystem::path& path);
+// The file's first `limit` bytes (all of a shorter file): reading stops
+// there, so a huge file is never held in memory.
+Result<std::string> readFileHead(const std::filesystem::path& path, std::size_t limit);
+// Whole file as bytes, or nothing when the file does not exist (ENOENT;
+// ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND). Any other failure, such as
+// no access or a sharing violation, is an error.
+Result<std::optional<std::string>> readFileIfExists(const std::filesystem::path& path);
+// Path as UTF-8 text (for messages).
+std::string pathText(const std::filesystem::path& p);
+// UTF-8 text to a path (wide on Windows).
+std::filesystem::path pathFromText(std::string_view utf8);
+
+}  // namespace ww
