@@ -1,41 +1,33 @@
-# cmake -DROOT=dir -DRULES="src/a:a,b|src/b:b" -DSTAMP=file -P layers.cmake
-# Each rule names a folder and the folders whose headers its files (not
-# those below it) may include; every folder of src/ that holds sources
-# needs one. Any other #include "folder/..." stops the build, naming the
-# file and what it may include. Writes STAMP when all are kept.
+# cmake -DROOT=dir -DRULES=rules.cmake -DSTAMP=file -P layers.cmake
+# RULES sets WW_ALLOWED_<folder> for each folder of src/ that holds sources:
+# the folders whose headers its files (not those below it) may include.
+# Any other #include "folder/..." stops the build, naming the file and what
+# its folder may include, as does a folder without a rule. Writes STAMP when
+# all are kept.
 cmake_minimum_required(VERSION 3.25)
-string(REPLACE "|" ";" RULES "${RULES}")
+include(${RULES})
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/*.h ${ROOT}/src/*.cpp)
 list(SORT files)
 set(faults "")
+set(missing "")
 foreach(f ${files})
   get_filename_component(dir ${f} DIRECTORY)
-  set(allowed "")
-  set(found FALSE)
-  foreach(rule ${RULES})
-    string(FIND "${rule}" ":" at)
-    string(SUBSTRING "${rule}" 0 ${at} ruleDir)
-    if(ruleDir STREQUAL dir)
-      math(EXPR at "${at} + 1")
-      string(SUBSTRING "${rule}" ${at} -1 allowed)
-      string(REPLACE "," ";" allowed "${allowed}")
-      set(found TRUE)
-      break()
-    endif()
-  endforeach()
-  if(NOT found)
-    string(APPEND faults "\n  ${dir}/ has no layer: give it one with ww_module or ww_layer in CMakeLists.txt")
+  if(NOT DEFINED WW_ALLOWED_${dir})
+    list(APPEND missing ${dir})
     continue()
   endif()
   file(STRINGS ${ROOT}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/.*" "\\1" folder "${line}")
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
-    if(NOT folder IN_LIST allowed)
-      string(REPLACE ";" ", " list "${allowed}")
-      string(APPEND faults "\n  ${f} includes ${header}; ${dir}/ may include only ${list}")
+    string(REGEX MATCH "\"(([A-Za-z0-9_]+)/[^\"]*)\"" quoted "${line}")
+    if(NOT CMAKE_MATCH_2 IN_LIST WW_ALLOWED_${dir})
+      string(REPLACE ";" ", " list "${WW_ALLOWED_${dir}}")
+      string(APPEND faults "\n  ${f} includes ${CMAKE_MATCH_1}; ${dir}/ may include only ${list}")
     endif()
   endforeach()
+endforeach()
+list(REMOVE_DUPLICATES missing)
+foreach(dir ${missing})
+  string(APPEND faults "\n  ${dir}/ has no layer: give it one with ww_module or ww_layer in CMakeLists.txt")
 endforeach()
 if(faults)
   message(FATAL_ERROR "A folder of src/ includes one that it does not build on:${faults}")

@@ -1,23 +1,22 @@
-# ww_layer(dir name deps...): the files of dir (not below it) may include
-# the headers of src/<name>/ and of the modules among deps, with all those
-# may include. A module is known only once made, so a folder can include
-# only folders made before it: src/ has no circle. ww_check_layers holds
-# every include to these rules at each build.
-function(ww_layer dir name)
-  set(layers ${name})
+# ww_layer(dir deps...): the files of dir (not below it) may include the
+# headers of their own folder of src/ and of every folder that the modules
+# among deps may include. A module's folders are known only once it is made,
+# so a folder can include only folders made before it: src/ has no circle.
+# ww_check_layers holds every include to these rules at each build.
+function(ww_layer dir)
+  set(layers)
+  if(dir MATCHES "^src/([^/]+)")
+    set(layers ${CMAKE_MATCH_1})
+  endif()
   foreach(dep ${ARGN})
     if(dep MATCHES "^ww_(.+)$")
-      get_property(known GLOBAL PROPERTY WW_LAYERS_${CMAKE_MATCH_1} SET)
-      if(known)
-        get_property(below GLOBAL PROPERTY WW_LAYERS_${CMAKE_MATCH_1})
-        list(APPEND layers ${below})
-      endif()
+      get_property(below GLOBAL PROPERTY WW_LAYERS_${CMAKE_MATCH_1})
+      list(APPEND layers ${below})
     endif()
   endforeach()
   list(REMOVE_DUPLICATES layers)
   set(WW_LAYERS ${layers} PARENT_SCOPE)
-  string(JOIN "," joined ${layers})
-  set_property(GLOBAL APPEND PROPERTY WW_LAYER_RULES "${dir}:${joined}")
+  set_property(GLOBAL APPEND_STRING PROPERTY WW_LAYER_RULES "set(WW_ALLOWED_${dir} ${layers})\n")
 endfunction()
 
 # ww_module(name dir deps...): a static library of every .cpp in dir (not
@@ -25,7 +24,7 @@ endfunction()
 # library so that dependants link regardless. Its files include what
 # ww_layer allows.
 function(ww_module name dir)
-  ww_layer(${dir} ${name} ${ARGN})
+  ww_layer(${dir} ${ARGN})
   set_property(GLOBAL PROPERTY WW_LAYERS_${name} ${WW_LAYERS})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
@@ -45,13 +44,14 @@ endfunction()
 function(ww_check_layers)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp)
   get_property(rules GLOBAL PROPERTY WW_LAYER_RULES)
-  string(REPLACE ";" "|" rules "${rules}")
+  set(rulesFile ${CMAKE_BINARY_DIR}/layers_rules.cmake)
+  file(CONFIGURE OUTPUT ${rulesFile} CONTENT "${rules}" @ONLY)
   set(stamp ${CMAKE_BINARY_DIR}/layers.stamp)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DRULES=${rules} -DSTAMP=${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DRULES=${rulesFile} -DSTAMP=${stamp}
             -P ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
-    DEPENDS ${srcs} ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
+    DEPENDS ${srcs} ${rulesFile} ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
     COMMENT "Checking the includes of src/ against its layers"
     VERBATIM)
   add_custom_target(ww_layers ALL DEPENDS ${stamp})
