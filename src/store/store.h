@@ -55,17 +55,16 @@ struct Store {
   // moment after opening: asks `cleansAsItIs` whether the cleaning a save
   // makes would leave Data as it is (a yes leaves every week's digest in the
   // save cache, as that cleaning does), then encodes Data as a save would
-  // and compares the bytes with
-  // records.json, read while it is still the file `seen`. Only when they are
-  // the same to the last byte are its weeks' places and the tree kept as
-  // this store's last write, so that a save copies the unchanged weeks and
-  // a save of no change writes nothing. Never changes Data or the file;
-  // false, with nothing known, when the answer is no or the file is another
-  // form of the tree (or another file), or cannot be read.
-  // `keepGoing`, when given, is asked before the work and then every MB or
-  // so: false stops it there, with nothing known, so that a window can
-  // answer its user first and prepare later. The payroll rules' cleaning is
-  // passed in by prepareSaves(Store&) of payroll/week.h.
+  // and compares the bytes with records.json, read while it is still the
+  // file `seen`. Only when they are the same to the last byte are its weeks'
+  // places and the tree kept as this store's last write, so that a save
+  // copies the unchanged weeks and a save of no change writes nothing. Never
+  // changes Data or the file; false, with nothing known, when the answer is
+  // no or the file is another form of the tree (or another file), or cannot
+  // be read. `keepGoing`, when given, is asked before the work and then
+  // every MB or so: false stops it there, with nothing known, so that a
+  // window can answer its user first and prepare later. prepareSaves(Store&)
+  // of payroll/week.h passes in the payroll rules' cleaning.
   bool prepareSaves(const std::function<bool()>& cleansAsItIs, const std::function<bool()>& keepGoing = {});
   // Reads records.json again, as newStore does, in place of Data. On error
   // Data stays as it was.
