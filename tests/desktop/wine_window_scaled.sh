@@ -143,16 +143,21 @@ run_screen() {
   local wid
   wid=$(find_window)
 
-  # The whole window, frame included, lies inside the screen, centred.
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  local wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+  # The whole window, frame included, lies inside the screen, centred. The
+  # X server can report the window's first geometry for a moment after it
+  # is mapped (the move to its place reaches X after the map on a loaded
+  # machine), so the check waits for the place rather than reading it once.
+  local X Y WIDTH HEIGHT SCREEN WINDOW wx wy ww wh
+  window_placed() {
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+    local dx=$((wx - (sw - wx - ww))) dy=$((wy - (sh - wy - wh)))
+    [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le "$sw" ] && [ $((wy + wh)) -le "$sh" ] &&
+      [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+  }
+  wait_for 20 window_placed ||
+    fail "$screen: the window ${ww}x$wh at $wx,$wy does not lie inside the ${sw}x$sh screen, centred"
   echo "$screen: window at $wx,$wy size ${ww}x$wh"
-  [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le "$sw" ] && [ $((wy + wh)) -le "$sh" ] ||
-    fail "$screen: the window ${ww}x$wh at $wx,$wy does not lie inside the ${sw}x$sh screen"
-  local dx=$((wx - (sw - wx - ww))) dy=$((wy - (sh - wy - wh)))
-  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
-    fail "$screen: the window is not centred ($wx,$wy ${ww}x$wh)"
 
   # The client area has the size the scale rule gives, and that scale is
   # less than the DPI asks: these screens are ones the design does not fit.
