@@ -11,7 +11,7 @@
 // other text left after its last row) is kept on every row of the block.
 // Lines inside the rate section that fit no rule are listed in `unread`,
 // never dropped silently. The boilerplate before the table and after the
-// "====" rule is ignored.
+// "====" rule is ignored. Reading takes time in proportion to the text.
 #pragma once
 
 #include <string>
