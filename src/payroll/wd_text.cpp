@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/utf8.h"
+#include "payroll/wage_rates.h"
 
 namespace ww {
 
@@ -380,7 +381,9 @@ class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
 
-  WdText read() {
+  // Gives why reading stopped short ("" when it did not): at the first row
+  // more than a table takes, or the first line not read past the bound.
+  std::string read() {
     Lines lines = header();
     bool inSection = false;
     while (auto line = lines.next()) {
@@ -389,14 +392,18 @@ class Reader {
       if (!inSection && !idLine(*line)) continue;
       inSection = true;
       rateSectionLine(*line, lines.number());
+      if (!stop_.empty()) return stop_;
     }
     closeBlock();
     closeLoose();
+    if (!stop_.empty()) return stop_;
     if (!wd_.modificationDate.empty() && !wd_.date.empty() && wd_.modificationDate != wd_.date)
       wd_.unread.push_back("the modification table ends with " + wd_.modificationDate +
                            " but the header is dated " + wd_.date);
-    return std::move(wd_);
+    return {};
   }
+
+  WdText take() { return std::move(wd_); }
 
  private:
   // Header fields and the modification table; gives the lines after the
@@ -475,7 +482,15 @@ class Reader {
     return text;
   }
 
-  void unread(std::string message) { wd_.unread.push_back(std::move(message)); }
+  // Lists a line not read. A text of little else is no WD: a bound keeps
+  // the list from outgrowing the text many times over.
+  void unread(std::string message) {
+    if (wd_.unread.size() >= kMaxUnreadLines) {
+      stop_ = "wage determination text: more than " + std::to_string(kMaxUnreadLines) + " lines not read as rates";
+      return;
+    }
+    wd_.unread.push_back(std::move(message));
+  }
 
   void rateSectionLine(std::string_view line, std::size_t no) {
     if (auto id = idLine(line)) {
@@ -559,6 +574,10 @@ class Reader {
       unread("line " + std::to_string(no) + ": a rate without a classification name");
       return;
     }
+    if (wd_.rows.size() >= kMaxRateRows) {
+      stop_ = "wage rates: at most " + std::to_string(kMaxRateRows) + " rows";
+      return;
+    }
     WdRow row;
     row.classification = std::move(name);
     row.basic = r.basic;
@@ -630,6 +649,7 @@ class Reader {
 
   std::string_view text_;
   WdText wd_;
+  std::string stop_;
   bool inBlock_ = false;
   bool inFootnote_ = false;
   IdLine block_;
@@ -654,7 +674,9 @@ bool looksLikeWdText(std::string_view bytes) {
 Result<WdText> parseWdText(std::string_view bytes) {
   if (bytes.size() > kMaxWdBytes) return err("wage determination text exceeds safe size");
   const std::string text = unquote(decodeText(bytes));
-  WdText wd = Reader(text).read();
+  Reader reader(text);
+  if (std::string stop = reader.read(); !stop.empty()) return err(std::move(stop));
+  WdText wd = reader.take();
   if (wd.rows.empty()) return err("no wage determination rate rows found");
   return wd;
 }

@@ -11,7 +11,8 @@
 // other text left after its last row) is kept on every row of the block.
 // Lines inside the rate section that fit no rule are listed in `unread`,
 // never dropped silently. The boilerplate before the table and after the
-// "====" rule is ignored. Reading takes time in proportion to the text.
+// "====" rule is ignored. Reading takes time and memory in proportion to
+// the text.
 #pragma once
 
 #include <string>
@@ -54,6 +55,8 @@ struct WdText {
 
 // Longest footnote kept (in characters); longer ones are cut and end "...".
 constexpr std::size_t kMaxFootnoteChars = 4000;
+// Most lines not read (listed in `unread`) a text may hold.
+constexpr std::size_t kMaxUnreadLines = 10'000;
 // Largest WD text read.
 constexpr std::size_t kMaxWdBytes = 4'000'000;
 
@@ -63,7 +66,10 @@ bool looksLikeWdText(std::string_view bytes);
 
 // Reads a WD text. Never fails on a byte: text that is not UTF-8 is read as
 // Windows-1252. Errors: "wage determination text exceeds safe size",
-// "no wage determination rate rows found".
+// "wage rates: at most 2000 rows" (reading stops at the row a rate table
+// could not hold), "wage determination text: more than 10000 lines not
+// read as rates" (reading stops there too), "no wage determination rate
+// rows found".
 Result<WdText> parseWdText(std::string_view bytes);
 
 }  // namespace ww

@@ -1,4 +1,5 @@
 #include "payroll/wd_text.h"
+#include "payroll/wage_rates.h"
 #include "support/wd_fixture.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,37 @@ TEST(WdText, Refusals) {
             "wage determination text exceeds safe size");
   EXPECT_TRUE(looksLikeWdText(fixture("AZ20240039-mod6.txt")));
   EXPECT_FALSE(looksLikeWdText("classification,basic,fringe\nCARPENTER,34.94,14.93\n"));
+}
+
+TEST(WdText, ReadingStopsPastTheBoundsOfRowsAndOfLinesNotRead) {
+  auto repeated = [](std::string_view line, std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += line;
+    return s;
+  };
+  struct Case {
+    std::string rows;
+    std::size_t rowsRead, unread;
+    std::string error;  // "" when the text is read
+  };
+  const Case cases[] = {
+      {repeated("A$1\n", kMaxRateRows), kMaxRateRows, 0, ""},
+      {repeated("A$1\n", kMaxRateRows + 1), 0, 0, "wage rates: at most 2000 rows"},
+      {"A$1\n" + repeated("$\n", kMaxUnreadLines), 1, kMaxUnreadLines, ""},
+      {"A$1\n" + repeated("$\n", kMaxUnreadLines + 1), 0, 0,
+       "wage determination text: more than 10000 lines not read as rates"},
+  };
+  for (const Case& c : cases) {
+    auto r = parseWdText(wd(block(" ZZZZ0001-001 01/01/2025", c.rows)));
+    if (!c.error.empty()) {
+      ASSERT_FALSE(r) << c.error;
+      EXPECT_EQ(r.error().message, c.error);
+      continue;
+    }
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(r->rows.size(), c.rowsRead);
+    EXPECT_EQ(r->unread.size(), c.unread);
+  }
 }
 
 }  // namespace
