@@ -337,6 +337,19 @@ void addWords(std::string& text, std::string_view part) {
   text += part;
 }
 
+// More than `chars` characters. No character takes more than 4 bytes, so a
+// longer text is known without counting it (a heading of every row under it
+// would count the whole heading again for each).
+bool longerThan(std::string_view s, std::size_t chars) {
+  return s.size() > chars && (s.size() > 4 * chars || codePoints(s) > chars);
+}
+
+// The text as a message quotes it: its first `chars` characters and "..."
+// when it is longer.
+std::string cut(std::string_view s, std::size_t chars) {
+  return longerThan(s, chars) ? firstCodePoints(s, chars) + "..." : std::string(s);
+}
+
 std::string lineRef(std::size_t first, std::size_t last) {
   return first == last ? "line " + std::to_string(first) : "lines " + std::to_string(first) + "-" + std::to_string(last);
 }
@@ -525,7 +538,7 @@ class Reader {
     if (line.find('$') != std::string_view::npos) {
       auto r = rateLine(line);
       if (!r) {
-        unread("line " + std::to_string(no) + ": " + std::string(t));
+        unread("line " + std::to_string(no) + ": " + cut(t, kMaxFootnoteChars));
         dropPending();
         return;
       }
@@ -548,14 +561,30 @@ class Reader {
   }
 
   void emit(const RateLine& r, std::size_t no) {
+    // The name's first line, for the message when it is too long.
+    std::size_t first = pending_.empty() ? no : pendingFirst_;
     std::string name;
     if (r.indented) {
       if (heading_.empty() || (!pending_.empty() && !pendingIndented_)) {
         // The pending text heads this row and the indented rows after it.
         heading_ = std::exchange(pending_, {});
+        headingFirst_ = pendingFirst_;
+        headingLast_ = pendingLast_;
+        first = no;
+        if (longerThan(heading_, kMaxClassificationChars))
+          unread(lineRef(headingFirst_, headingLast_) + ": heading longer than " +
+                 std::to_string(kMaxClassificationChars) + " characters, not read: " +
+                 cut(heading_, kMaxClassificationChars));
       }
       std::string subName = std::exchange(pending_, {});
       addWords(subName, r.name);
+      if (longerThan(heading_, kMaxClassificationChars)) {
+        unread(lineRef(first, no) + ": rate under the heading of " + lineRef(headingFirst_, headingLast_) +
+               ", not read" + (subName.empty() ? "" : ": " + cut(subName, kMaxClassificationChars)));
+        pendingIndented_ = false;
+        return;
+      }
+      if (!heading_.empty()) first = headingFirst_;
       if (heading_.empty()) {
         name = std::move(subName);
       } else if (subName.empty()) {
@@ -572,6 +601,12 @@ class Reader {
     pendingIndented_ = false;
     if (name.empty()) {
       unread("line " + std::to_string(no) + ": a rate without a classification name");
+      return;
+    }
+    // A worker's classification holds no more: a longer name could never be matched.
+    if (longerThan(name, kMaxClassificationChars)) {
+      unread(lineRef(first, no) + ": classification longer than " + std::to_string(kMaxClassificationChars) +
+             " characters, not read: " + cut(name, kMaxClassificationChars));
       return;
     }
     if (wd_.rows.size() >= kMaxRateRows) {
@@ -612,13 +647,13 @@ class Reader {
     // reported, never silently dropped.
     if (!pending_.empty()) {
       unread(lineRef(pendingFirst_, pendingLast_) + ": text after the last rate of " + block_.id +
-             ", kept as its footnote: " + pending_);
+             ", kept as its footnote: " + cut(pending_, kMaxFootnoteChars));
       footnote_ = footnote_.empty() ? pending_ : footnote_ + "\n" + pending_;
     }
     if (wd_.rows.size() == blockFirstRow_) unread("block " + block_.id + ": no rate rows");
     // Every row of the block carries the text: a bound keeps a freak
     // block from multiplying it.
-    if (footnote_.size() > kMaxFootnoteChars) footnote_ = firstCodePoints(footnote_, kMaxFootnoteChars) + "...";
+    footnote_ = cut(footnote_, kMaxFootnoteChars);
     for (std::size_t k = blockFirstRow_; k < wd_.rows.size(); ++k) wd_.rows[k].footnote = footnote_;
     inBlock_ = false;
     inFootnote_ = false;
@@ -643,7 +678,7 @@ class Reader {
     if (startsWithUpper(loose_, "WELDERS"))
       wd_.notes.push_back(std::move(loose_));
     else
-      unread(lineRef(looseFirst_, looseLast_) + ": " + loose_);
+      unread(lineRef(looseFirst_, looseLast_) + ": " + cut(loose_, kMaxFootnoteChars));
     loose_.clear();
   }
 
@@ -660,6 +695,7 @@ class Reader {
   bool pendingIndented_ = false;
   std::size_t pendingFirst_ = 0, pendingLast_ = 0;
   std::string heading_;
+  std::size_t headingFirst_ = 0, headingLast_ = 0;
   std::string loose_;
   std::size_t looseFirst_ = 0, looseLast_ = 0;
 };

@@ -10,9 +10,10 @@
 // Bulldozer"); "**" is kept as a flag; a block's FOOTNOTE text (and any
 // other text left after its last row) is kept on every row of the block.
 // Lines inside the rate section that fit no rule are listed in `unread`,
-// never dropped silently. The boilerplate before the table and after the
-// "====" rule is ignored. Reading takes time and memory in proportion to
-// the text.
+// never dropped silently; so is a row whose name (heading included) is
+// longer than a worker's classification may be, a heading that long, and
+// each row under it. The boilerplate before the table and after the "===="
+// rule is ignored. Reading takes time and memory in proportion to the text.
 #pragma once
 
 #include <string>
@@ -54,7 +55,11 @@ struct WdText {
 };
 
 // Longest footnote kept (in characters); longer ones are cut and end "...".
+// Text quoted in `unread` is cut the same way.
 constexpr std::size_t kMaxFootnoteChars = 4000;
+// Longest classification read: as long as a worker entry's classification
+// may be (in characters). Messages quote longer names cut to this.
+constexpr std::size_t kMaxClassificationChars = 160;
 // Most lines not read (listed in `unread`) a text may hold.
 constexpr std::size_t kMaxUnreadLines = 10'000;
 // Largest WD text read.
