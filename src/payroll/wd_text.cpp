@@ -651,10 +651,9 @@ class Reader {
       footnote_ = footnote_.empty() ? pending_ : footnote_ + "\n" + pending_;
     }
     if (wd_.rows.size() == blockFirstRow_) unread("block " + block_.id + ": no rate rows");
-    // Every row of the block carries the text: a bound keeps a freak
-    // block from multiplying it.
-    footnote_ = cut(footnote_, kMaxFootnoteChars);
-    for (std::size_t k = blockFirstRow_; k < wd_.rows.size(); ++k) wd_.rows[k].footnote = footnote_;
+    // Held once, however many rows of the block carry it.
+    const SharedText footnote(cut(footnote_, kMaxFootnoteChars));
+    for (std::size_t k = blockFirstRow_; k < wd_.rows.size(); ++k) wd_.rows[k].footnote = footnote;
     inBlock_ = false;
     inFootnote_ = false;
     footnote_.clear();

@@ -16,6 +16,7 @@
 // rule is ignored. Reading takes time and memory in proportion to the text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,20 @@
 #include "core/record.h"
 
 namespace ww {
+
+// Text that many rows carry, held once: a copy shares it.
+class SharedText {
+ public:
+  SharedText() = default;
+  explicit SharedText(std::string text)
+      : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+  operator std::string_view() const { return text_ ? std::string_view(*text_) : std::string_view(); }
+  bool empty() const { return !text_; }
+  friend bool operator==(const SharedText& a, std::string_view b) { return std::string_view(a) == b; }
+
+ private:
+  std::shared_ptr<const std::string> text_;
+};
 
 struct WdRow {
   std::string classification;  // display name, as printed (wrapped lines joined)
@@ -35,7 +50,7 @@ struct WdRow {
   std::string rateDate;        // the block's date as printed
   std::string mark;            // the identifier line's mark ("*" or "")
   bool belowMinimum = false;   // "**" after the basic rate
-  std::string footnote;        // the block's footnote text ("" when none)
+  SharedText footnote;         // the block's footnote text ("" when none), one for the block
   int line = 0;                // 1-based line of the rate (after unquoting)
 };
 

@@ -316,5 +316,17 @@ TEST(WdText, ReadingStopsPastTheBoundsOfRowsAndOfLinesNotRead) {
   }
 }
 
+TEST(WdText, ABlocksFootnoteIsHeldOnce) {
+  auto r = parseWdText(wd(block(" MILL0002-001 04/01/2024",
+                                "MILLWRIGHT.......................$ 41.20            22.45\n"
+                                "FOREMAN..........................$ 43.20            22.45\n"
+                                "FOOTNOTE:\n  a. " + std::string(3000, 'f') + "\n")));
+  ASSERT_TRUE(r) << r.error().message;
+  ASSERT_EQ(r->rows.size(), 2u);
+  const std::string_view a = r->rows[0].footnote, b = r->rows[1].footnote;
+  EXPECT_EQ(a, "a. " + std::string(3000, 'f'));
+  EXPECT_EQ(a.data(), b.data());
+}
+
 }  // namespace
 }  // namespace ww
