@@ -122,7 +122,7 @@ Record rateTableFromWd(const WdText& wd, std::string_view source) {
     r["rate_date"] = w.rateDate;
     r["mark"] = w.mark;
     r["below_minimum"] = w.belowMinimum ? "**" : "";
-    r["footnote"] = w.footnote;
+    r["footnote"] = std::string_view(w.footnote);
     rows.emplace_back(std::move(r));
   }
   t["rows"] = std::move(rows);

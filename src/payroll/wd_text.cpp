@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "core/utf8.h"
+#include "payroll/wage_rates.h"
 
 namespace ww {
 
@@ -223,6 +225,16 @@ struct RateLine {
   bool indented = false;
 };
 
+// The next blank-separated word of rest (empty at its end), taken off it.
+std::string_view nextWord(std::string_view& rest) {
+  rest = ltrim(rest);
+  std::size_t e = 0;
+  while (e < rest.size() && !isBlank(rest[e])) ++e;
+  std::string_view word = rest.substr(0, e);
+  rest.remove_prefix(e);
+  return word;
+}
+
 // name[....]$ basic [**] [fringe] [footnote letters]
 std::optional<RateLine> rateLine(std::string_view line) {
   std::size_t dollar = line.find('$');
@@ -232,27 +244,24 @@ std::optional<RateLine> rateLine(std::string_view line) {
   std::string_view name = line.substr(0, dollar);
   while (!name.empty() && (name.back() == '.' || isBlank(name.back()))) name.remove_suffix(1);
   r.name = std::string(trimmed(name));
-  // Tokens after the "$"; a formula fringe may have blanks around its "+".
-  std::string after(line.substr(dollar + 1));
-  for (std::size_t plus = after.find('+'); plus != std::string::npos; plus = after.find('+', plus)) {
-    std::size_t b = plus, e = plus + 1;
-    while (b > 0 && isBlank(after[b - 1])) --b;
-    while (e < after.size() && isBlank(after[e])) ++e;
-    after.replace(b, e - b, "+");
-    plus = b + 1;
+  // Words after the "$"; a formula fringe may have blanks around its "+"
+  // (dropped in one pass: a line of many "+" costs its length, no more).
+  std::string_view printed = line.substr(dollar + 1);
+  std::string after;
+  after.reserve(printed.size());
+  for (std::size_t k = 0; k < printed.size(); ++k) {
+    if (printed[k] != '+') {
+      after += printed[k];
+      continue;
+    }
+    while (!after.empty() && isBlank(after.back())) after.pop_back();
+    after += '+';
+    while (k + 1 < printed.size() && isBlank(printed[k + 1])) ++k;
   }
-  std::vector<std::string_view> tokens;
   std::string_view rest = after;
-  while (!(rest = ltrim(rest)).empty()) {
-    std::size_t e = 0;
-    while (e < rest.size() && !isBlank(rest[e])) ++e;
-    tokens.push_back(rest.substr(0, e));
-    rest.remove_prefix(e);
-  }
-  std::size_t t = 0;
-  if (t >= tokens.size()) return std::nullopt;
   // "$ 16.77**" as well as "$ 16.77 **"
-  std::string_view basicTok = tokens[t++];
+  std::string_view basicTok = nextWord(rest);
+  if (basicTok.empty()) return std::nullopt;
   if (basicTok.ends_with("**")) {
     r.belowMinimum = true;
     basicTok.remove_suffix(2);
@@ -260,20 +269,21 @@ std::optional<RateLine> rateLine(std::string_view line) {
   auto basic = number(basicTok);
   if (!basic) return std::nullopt;
   r.basic = *basic;
-  if (t < tokens.size() && tokens[t] == "**") r.belowMinimum = true, ++t;
-  if (t < tokens.size()) {
-    auto f = fringeAmount(tokens[t], r.basic);
+  std::string_view word = nextWord(rest);
+  if (word == "**") r.belowMinimum = true, word = nextWord(rest);
+  if (!word.empty()) {
+    auto f = fringeAmount(word, r.basic);
     if (f) {
       r.fringe = *f;
-      r.fringeText = std::string(tokens[t]);
-      ++t;
+      r.fringeText = std::string(word);
+      word = nextWord(rest);
     }
   }
   if (r.fringeText.empty()) r.fringe = "0.00";
   // After the fringe: "**" (also printed there) and footnote letters
   // ("a", "a,b", "(a)"); any other word makes the line no rate row.
-  for (; t < tokens.size(); ++t) {
-    std::string_view m = tokens[t];
+  for (; !word.empty(); word = nextWord(rest)) {
+    std::string_view m = word;
     if (m == "**") {
       r.belowMinimum = true;
       continue;
@@ -305,7 +315,11 @@ std::string upperAscii(std::string_view s) {
   return out;
 }
 
-bool isFootnoteLabel(std::string_view line) { return upperAscii(trimmed(line)).starts_with("FOOTNOTE"); }
+bool startsWithUpper(std::string_view s, std::string_view prefix) {
+  return upperAscii(s.substr(0, prefix.size())) == prefix;
+}
+
+bool isFootnoteLabel(std::string_view line) { return startsWithUpper(trimmed(line), "FOOTNOTE"); }
 
 // Text after the boilerplate that follows the rate section: where reading
 // stops when a copy lacks the "====" rule.
@@ -316,14 +330,24 @@ bool endsRateSection(std::string_view line) {
          s.starts_with("WAGE DETERMINATION APPEALS PROCESS") || s.starts_with("END OF GENERAL DECISION");
 }
 
-std::string joinWords(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& p : parts) {
-    if (p.empty()) continue;
-    if (!out.empty()) out += ' ';
-    out += p;
-  }
-  return out;
+// Wrapped text is joined word by word: one blank between non-empty parts.
+void addWords(std::string& text, std::string_view part) {
+  if (part.empty()) return;
+  if (!text.empty()) text += ' ';
+  text += part;
+}
+
+// More than `chars` characters. No character takes more than 4 bytes, so a
+// longer text is known without counting it (a heading of every row under it
+// would count the whole heading again for each).
+bool longerThan(std::string_view s, std::size_t chars) {
+  return s.size() > chars && (s.size() > 4 * chars || codePoints(s) > chars);
+}
+
+// The text as a message quotes it: its first `chars` characters and "..."
+// when it is longer.
+std::string cut(std::string_view s, std::size_t chars) {
+  return longerThan(s, chars) ? firstCodePoints(s, chars) + "..." : std::string(s);
 }
 
 std::string lineRef(std::size_t first, std::size_t last) {
@@ -338,38 +362,79 @@ std::optional<std::string> labelled(std::string_view line, std::initializer_list
   return std::nullopt;
 }
 
+// The lines of a text one at a time, right-trimmed and numbered from 1; LF,
+// CR LF and CR end a line. A copy reads ahead without moving the original.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+
+  // The next line, or nothing after the last.
+  std::optional<std::string_view> next() {
+    if (rest_.empty()) return std::nullopt;
+    std::size_t nl = rest_.find_first_of("\r\n");
+    std::string_view line = rest_.substr(0, nl);
+    if (nl == std::string_view::npos)
+      rest_ = {};
+    else
+      rest_.remove_prefix(nl + (rest_.substr(nl).starts_with("\r\n") ? 2 : 1));
+    ++number_;
+    return rtrim(line);
+  }
+  // The line next() would give, or nothing.
+  std::optional<std::string_view> peek() const { return Lines(*this).next(); }
+  // The number of the line next() gave last.
+  std::size_t number() const { return number_; }
+
+ private:
+  std::string_view rest_;
+  std::size_t number_ = 0;
+};
+
 class Reader {
  public:
-  explicit Reader(std::vector<std::string_view> lines) : lines_(std::move(lines)) {}
+  explicit Reader(std::string_view text) : text_(text) {}
 
-  WdText read() {
-    std::size_t tableEnd = header();
-    std::size_t i = tableEnd;
-    // The rate section starts at the first identifier line after the table.
-    while (i < lines_.size() && !idLine(lines_[i]) && !isRule(lines_[i], '=') && !endsRateSection(lines_[i])) ++i;
-    for (; i < lines_.size(); ++i) {
-      std::string_view line = lines_[i];
-      if (isRule(line, '=') || endsRateSection(line)) break;
-      rateSectionLine(line, i + 1);
+  // Gives why reading stopped short ("" when it did not): at the first row
+  // more than a table takes, or the first line not read past the bound.
+  std::string read() {
+    Lines lines = header();
+    bool inSection = false;
+    while (auto line = lines.next()) {
+      // The rate section starts at the first identifier line after the table.
+      if (isRule(*line, '=') || endsRateSection(*line)) break;
+      if (!inSection && !idLine(*line)) continue;
+      inSection = true;
+      rateSectionLine(*line, lines.number());
+      if (!stop_.empty()) return stop_;
     }
     closeBlock();
     closeLoose();
+    if (!stop_.empty()) return stop_;
     if (!wd_.modificationDate.empty() && !wd_.date.empty() && wd_.modificationDate != wd_.date)
       wd_.unread.push_back("the modification table ends with " + wd_.modificationDate +
                            " but the header is dated " + wd_.date);
-    return std::move(wd_);
+    return {};
   }
 
+  WdText take() { return std::move(wd_); }
+
  private:
-  // Header fields and the modification table; gives the line after the table
-  // (or 0 when there is none, so the rate section is looked for from the top).
-  std::size_t header() {
-    std::size_t n = lines_.size();
-    std::size_t i = 0;
-    for (; i < n; ++i) {
-      std::string_view s = trimmed(lines_[i]);
-      if (s.starts_with("Modification Number")) break;
-      if (idLine(lines_[i])) return 0;
+  // Header fields and the modification table; gives the lines after the
+  // table (or all the lines when there is none, so the rate section is
+  // looked for from the top).
+  Lines header() {
+    Lines lines(text_);
+    // The scope follows the last "County:" paragraph; read once, at the end.
+    std::optional<Lines> scopeFrom;
+    bool table = false;
+    while (auto line = lines.peek()) {
+      std::string_view s = trimmed(*line);
+      if (s.starts_with("Modification Number")) {
+        table = true;
+        break;
+      }
+      if (idLine(*line)) break;
+      lines.next();
       if (auto v = labelled(s, {"General Decision Number:"})) {
         std::string_view rest = *v;
         std::size_t sp = rest.find(' ');
@@ -380,26 +445,17 @@ class Reader {
       } else if (auto v3 = labelled(s, {"State:", "States:"})) {
         wd_.state = *v3;
       } else if (auto v4 = labelled(s, {"Construction Types:", "Construction Type:"})) {
-        wd_.constructionType = paragraph(*v4, i);
+        wd_.constructionType = paragraph(*v4, lines);
       } else if (auto v5 = labelled(s, {"Counties:", "County:"})) {
-        wd_.counties = paragraph(*v5, i);
-        // The scope sentence: the next paragraph, up to a blank line or the
-        // Executive Order note.
-        std::size_t j = i + 1;
-        while (j < n && trimmed(lines_[j]).empty()) ++j;
-        std::vector<std::string> scope;
-        for (; j < n; ++j) {
-          std::string_view t = trimmed(lines_[j]);
-          if (t.empty() || t.starts_with("Note:") || t.starts_with("Modification Number") || idLine(lines_[j])) break;
-          scope.emplace_back(t);
-        }
-        wd_.scope = joinWords(scope);
+        wd_.counties = paragraph(*v5, lines);
+        scopeFrom = lines;
       }
     }
-    if (i >= n) return 0;
-    std::size_t j = i + 1;
-    for (; j < n; ++j) {
-      std::string_view s = trimmed(lines_[j]);
+    if (scopeFrom) wd_.scope = scope(*scopeFrom);
+    if (!table) return Lines(text_);
+    lines.next();
+    while (auto line = lines.peek()) {
+      std::string_view s = trimmed(*line);
       std::size_t k = 0;
       while (k < s.size() && isDigit(s[k])) ++k;
       if (k == 0 || k > 4 || k >= s.size() || !isBlank(s[k])) break;
@@ -407,20 +463,46 @@ class Reader {
       if (!isDate(date)) break;
       wd_.modification = std::string(s.substr(0, k));
       wd_.modificationDate = std::string(date);
+      lines.next();
     }
-    return j;
+    return lines;
   }
 
   // A labelled value that runs on to the next blank line.
-  std::string paragraph(std::string first, std::size_t& i) {
-    std::vector<std::string> parts{std::move(first)};
-    while (i + 1 < lines_.size()) {
-      std::string_view t = trimmed(lines_[i + 1]);
+  static std::string paragraph(std::string first, Lines& lines) {
+    std::string text;
+    addWords(text, first);
+    while (auto line = lines.peek()) {
+      std::string_view t = trimmed(*line);
       if (t.empty() || t.find(':') != std::string_view::npos) break;
-      parts.emplace_back(t);
-      ++i;
+      addWords(text, t);
+      lines.next();
     }
-    return joinWords(parts);
+    return text;
+  }
+
+  // The scope sentence: the next paragraph, up to a blank line or the
+  // Executive Order note.
+  static std::string scope(Lines lines) {
+    auto line = lines.next();
+    while (line && trimmed(*line).empty()) line = lines.next();
+    std::string text;
+    for (; line; line = lines.next()) {
+      std::string_view t = trimmed(*line);
+      if (t.empty() || t.starts_with("Note:") || t.starts_with("Modification Number") || idLine(*line)) break;
+      addWords(text, t);
+    }
+    return text;
+  }
+
+  // Lists a line not read. A text of little else is no WD: a bound keeps
+  // the list from outgrowing the text many times over.
+  void unread(std::string message) {
+    if (wd_.unread.size() >= kMaxUnreadLines) {
+      stop_ = "wage determination text: more than " + std::to_string(kMaxUnreadLines) + " lines not read as rates";
+      return;
+    }
+    wd_.unread.push_back(std::move(message));
   }
 
   void rateSectionLine(std::string_view line, std::size_t no) {
@@ -456,7 +538,7 @@ class Reader {
     if (line.find('$') != std::string_view::npos) {
       auto r = rateLine(line);
       if (!r) {
-        wd_.unread.push_back("line " + std::to_string(no) + ": " + std::string(t));
+        unread("line " + std::to_string(no) + ": " + cut(t, kMaxFootnoteChars));
         dropPending();
         return;
       }
@@ -474,23 +556,37 @@ class Reader {
       heading_.clear();
       pendingIndented_ = false;
     }
-    pending_.emplace_back(t);
+    addWords(pending_, t);
     pendingLast_ = no;
   }
 
   void emit(const RateLine& r, std::size_t no) {
+    // The name's first line, for the message when it is too long.
+    std::size_t first = pending_.empty() ? no : pendingFirst_;
     std::string name;
     if (r.indented) {
       if (heading_.empty() || (!pending_.empty() && !pendingIndented_)) {
         // The pending text heads this row and the indented rows after it.
-        heading_ = joinWords(pending_);
-        pending_.clear();
+        heading_ = std::exchange(pending_, {});
+        headingFirst_ = pendingFirst_;
+        headingLast_ = pendingLast_;
+        first = no;
+        if (longerThan(heading_, kMaxClassificationChars))
+          unread(lineRef(headingFirst_, headingLast_) + ": heading longer than " +
+                 std::to_string(kMaxClassificationChars) + " characters, not read: " +
+                 cut(heading_, kMaxClassificationChars));
       }
-      std::vector<std::string> sub = pending_;
-      sub.push_back(r.name);
-      std::string subName = joinWords(sub);
+      std::string subName = std::exchange(pending_, {});
+      addWords(subName, r.name);
+      if (longerThan(heading_, kMaxClassificationChars)) {
+        unread(lineRef(first, no) + ": rate under the heading of " + lineRef(headingFirst_, headingLast_) +
+               ", not read" + (subName.empty() ? "" : ": " + cut(subName, kMaxClassificationChars)));
+        pendingIndented_ = false;
+        return;
+      }
+      if (!heading_.empty()) first = headingFirst_;
       if (heading_.empty()) {
-        name = subName;
+        name = std::move(subName);
       } else if (subName.empty()) {
         name = heading_;
       } else {
@@ -498,14 +594,23 @@ class Reader {
       }
     } else {
       heading_.clear();
-      std::vector<std::string> parts = pending_;
-      parts.push_back(r.name);
-      name = joinWords(parts);
+      name = std::exchange(pending_, {});
+      addWords(name, r.name);
     }
     pending_.clear();
     pendingIndented_ = false;
     if (name.empty()) {
-      wd_.unread.push_back("line " + std::to_string(no) + ": a rate without a classification name");
+      unread("line " + std::to_string(no) + ": a rate without a classification name");
+      return;
+    }
+    // A worker's classification holds no more: a longer name could never be matched.
+    if (longerThan(name, kMaxClassificationChars)) {
+      unread(lineRef(first, no) + ": classification longer than " + std::to_string(kMaxClassificationChars) +
+             " characters, not read: " + cut(name, kMaxClassificationChars));
+      return;
+    }
+    if (wd_.rows.size() >= kMaxRateRows) {
+      stop_ = "wage rates: at most " + std::to_string(kMaxRateRows) + " rows";
       return;
     }
     WdRow row;
@@ -541,17 +646,14 @@ class Reader {
     // Text after the last row is the block's note: kept with its rows and
     // reported, never silently dropped.
     if (!pending_.empty()) {
-      wd_.unread.push_back(lineRef(pendingFirst_, pendingLast_) + ": text after the last rate of " + block_.id +
-                           ", kept as its footnote: " + joinWords(pending_));
-      std::string note = joinWords(pending_);
-      footnote_ = footnote_.empty() ? note : footnote_ + "\n" + note;
+      unread(lineRef(pendingFirst_, pendingLast_) + ": text after the last rate of " + block_.id +
+             ", kept as its footnote: " + cut(pending_, kMaxFootnoteChars));
+      footnote_ = footnote_.empty() ? pending_ : footnote_ + "\n" + pending_;
     }
-    // Every row of the block carries the text: a bound keeps a freak
-    // block from multiplying it.
-    if (footnote_.size() > kMaxFootnoteChars) footnote_ = firstCodePoints(footnote_, kMaxFootnoteChars) + "...";
-    if (wd_.rows.size() == blockFirstRow_)
-      wd_.unread.push_back("block " + block_.id + ": no rate rows");
-    for (std::size_t k = blockFirstRow_; k < wd_.rows.size(); ++k) wd_.rows[k].footnote = footnote_;
+    if (wd_.rows.size() == blockFirstRow_) unread("block " + block_.id + ": no rate rows");
+    // Held once, however many rows of the block carry it.
+    const SharedText footnote(cut(footnote_, kMaxFootnoteChars));
+    for (std::size_t k = blockFirstRow_; k < wd_.rows.size(); ++k) wd_.rows[k].footnote = footnote;
     inBlock_ = false;
     inFootnote_ = false;
     footnote_.clear();
@@ -567,31 +669,33 @@ class Reader {
       return;
     }
     if (loose_.empty()) looseFirst_ = no;
-    loose_.emplace_back(t);
+    addWords(loose_, t);
     looseLast_ = no;
   }
   void closeLoose() {
     if (loose_.empty()) return;
-    std::string text = joinWords(loose_);
-    if (upperAscii(text).starts_with("WELDERS"))
-      wd_.notes.push_back(std::move(text));
+    if (startsWithUpper(loose_, "WELDERS"))
+      wd_.notes.push_back(std::move(loose_));
     else
-      wd_.unread.push_back(lineRef(looseFirst_, looseLast_) + ": " + text);
+      unread(lineRef(looseFirst_, looseLast_) + ": " + cut(loose_, kMaxFootnoteChars));
     loose_.clear();
   }
 
-  std::vector<std::string_view> lines_;
+  std::string_view text_;
   WdText wd_;
+  std::string stop_;
   bool inBlock_ = false;
   bool inFootnote_ = false;
   IdLine block_;
   std::size_t blockFirstRow_ = 0;
   std::string footnote_;
-  std::string heading_;
-  std::vector<std::string> pending_;
+  // Rate-less lines read so far, joined: the start of a name or a heading.
+  std::string pending_;
   bool pendingIndented_ = false;
   std::size_t pendingFirst_ = 0, pendingLast_ = 0;
-  std::vector<std::string> loose_;
+  std::string heading_;
+  std::size_t headingFirst_ = 0, headingLast_ = 0;
+  std::string loose_;
   std::size_t looseFirst_ = 0, looseLast_ = 0;
 };
 
@@ -604,17 +708,10 @@ bool looksLikeWdText(std::string_view bytes) {
 
 Result<WdText> parseWdText(std::string_view bytes) {
   if (bytes.size() > kMaxWdBytes) return err("wage determination text exceeds safe size");
-  std::string text = unquote(decodeText(bytes));
-  std::vector<std::string_view> lines;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    std::size_t nl = rest.find_first_of("\r\n");
-    std::string_view line = rest.substr(0, nl);
-    lines.push_back(rtrim(line));
-    if (nl == std::string_view::npos) break;
-    rest.remove_prefix(nl + (rest.substr(nl).starts_with("\r\n") ? 2 : 1));
-  }
-  WdText wd = Reader(std::move(lines)).read();
+  const std::string text = unquote(decodeText(bytes));
+  Reader reader(text);
+  if (std::string stop = reader.read(); !stop.empty()) return err(std::move(stop));
+  WdText wd = reader.take();
   if (wd.rows.empty()) return err("no wage determination rate rows found");
   return wd;
 }

@@ -10,10 +10,13 @@
 // Bulldozer"); "**" is kept as a flag; a block's FOOTNOTE text (and any
 // other text left after its last row) is kept on every row of the block.
 // Lines inside the rate section that fit no rule are listed in `unread`,
-// never dropped silently. The boilerplate before the table and after the
-// "====" rule is ignored.
+// never dropped silently; so is a row whose name (heading included) is
+// longer than a worker's classification may be, a heading that long, and
+// each row under it. The boilerplate before the table and after the "===="
+// rule is ignored. Reading takes time and memory in proportion to the text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,20 @@
 #include "core/record.h"
 
 namespace ww {
+
+// Text that many rows carry, held once: a copy shares it.
+class SharedText {
+ public:
+  SharedText() = default;
+  explicit SharedText(std::string text)
+      : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+  operator std::string_view() const { return text_ ? std::string_view(*text_) : std::string_view(); }
+  bool empty() const { return !text_; }
+  friend bool operator==(const SharedText& a, std::string_view b) { return std::string_view(a) == b; }
+
+ private:
+  std::shared_ptr<const std::string> text_;
+};
 
 struct WdRow {
   std::string classification;  // display name, as printed (wrapped lines joined)
@@ -33,7 +50,7 @@ struct WdRow {
   std::string rateDate;        // the block's date as printed
   std::string mark;            // the identifier line's mark ("*" or "")
   bool belowMinimum = false;   // "**" after the basic rate
-  std::string footnote;        // the block's footnote text ("" when none)
+  SharedText footnote;         // the block's footnote text ("" when none), one for the block
   int line = 0;                // 1-based line of the rate (after unquoting)
 };
 
@@ -53,7 +70,13 @@ struct WdText {
 };
 
 // Longest footnote kept (in characters); longer ones are cut and end "...".
+// Text quoted in `unread` is cut the same way.
 constexpr std::size_t kMaxFootnoteChars = 4000;
+// Longest classification read: as long as a worker entry's classification
+// may be (in characters). Messages quote longer names cut to this.
+constexpr std::size_t kMaxClassificationChars = 160;
+// Most lines not read (listed in `unread`) a text may hold.
+constexpr std::size_t kMaxUnreadLines = 10'000;
 // Largest WD text read.
 constexpr std::size_t kMaxWdBytes = 4'000'000;
 
@@ -63,7 +86,10 @@ bool looksLikeWdText(std::string_view bytes);
 
 // Reads a WD text. Never fails on a byte: text that is not UTF-8 is read as
 // Windows-1252. Errors: "wage determination text exceeds safe size",
-// "no wage determination rate rows found".
+// "wage rates: at most 2000 rows" (reading stops at the row a rate table
+// could not hold), "wage determination text: more than 10000 lines not
+// read as rates" (reading stops there too), "no wage determination rate
+// rows found".
 Result<WdText> parseWdText(std::string_view bytes);
 
 }  // namespace ww

@@ -5,7 +5,9 @@
 # (AddressSanitizer and UBSan) and runs each for a bounded time on a copy of
 # the seed corpus, within 512 MB (256 MB for the records harnesses, whose
 # allocations are capped there too): the inputs are at most 64 KB, so an
-# input that needs more is a blow-up to fix.
+# input that needs more is a blow-up to fix. The WD text reader's inputs go
+# up to the largest text it reads (4,000,000 bytes): at 64 KB, reading that
+# took time growing with the square of the text stayed under the timeout.
 # Usage: run.sh [SECONDS_PER_HARNESS] [BUILD_DIR]
 # Objects compile, and harnesses run, $JOBS at a time (default: the cores).
 # Exit status 0 when every harness ran clean.
@@ -79,9 +81,10 @@ harnesses=(csv_fuzz:csv wd_fuzz:wd xlsx_fuzz:xlsx xlsx_xml_fuzz:xml bundle_fuzz:
 # run_harness NAME SEEDS: links and runs one harness; its exit status is
 # in $out/NAME.status, what it printed in $out/NAME.out.
 run_harness() {
-  local name=$1 seeds=$2 extra=() limits=(-rss_limit_mb=512) s=0
+  local name=$1 seeds=$2 extra=() limits=(-rss_limit_mb=512) max_len=65536 s=0
   case $name in
     bundle_fuzz) extra=("${form_objs[@]}") ;;
+    wd_fuzz) max_len=4000000 ;;
     records_fuzz | restore_fuzz)
       extra=("${records_objs[@]}")
       limits=(-rss_limit_mb=256 -malloc_limit_mb=256)
@@ -99,7 +102,7 @@ run_harness() {
       # The wage determination texts of the tests seed their reader too.
       [ "$seeds" != wd ] || cp -n "$root/tests/fixtures/wd"/*.txt "$corpus/"
       if ! (cd "$out" && "$out/$name" -max_total_time="$seconds" -timeout=10 "${limits[@]}" \
-            -max_len=65536 -print_final_stats=1 "$corpus" 2>"$out/$name.log"); then
+            -max_len="$max_len" -print_final_stats=1 "$corpus" 2>"$out/$name.log"); then
         echo "$name FAILED; see $out/$name.log"
         tail -n 40 "$out/$name.log"
         s=1

@@ -1,4 +1,5 @@
 #include "payroll/wd_text.h"
+#include "payroll/wage_rates.h"
 #include "support/wd_fixture.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,92 @@ TEST(WdText, Refusals) {
             "wage determination text exceeds safe size");
   EXPECT_TRUE(looksLikeWdText(fixture("AZ20240039-mod6.txt")));
   EXPECT_FALSE(looksLikeWdText("classification,basic,fringe\nCARPENTER,34.94,14.93\n"));
+}
+
+TEST(WdText, NamesLongerThanAnEntrysClassificationAreNotRead) {
+  const std::string w99(99, 'W'), w100(100, 'W'), w59(59, 'W'), h(59, 'H'), sub(154, 'S');
+  std::string e160, e161;
+  for (int i = 0; i < 160; ++i) e160 += "\u00E9";
+  e161 = e160 + "\u00E9";
+  const std::string rate = "....$ 10.00 1.00\n";
+  struct Case {
+    std::string name;
+    std::string rows;  // the block's rows, from line 23
+    std::vector<std::string> want;
+    std::vector<std::string> unread;
+  };
+  const Case cases[] = {
+      {"a wrapped name of 160 characters is read", w100 + "\n" + w59 + rate,
+       {"ZZZZ0001-001 01/01/2025 | " + w100 + " " + w59 + " | 10.00 | 1.00"}, {}},
+      {"a wrapped name of 161 characters is not", w100 + "\n" + w59 + "W" + rate + "TAIL" + rate,
+       {"ZZZZ0001-001 01/01/2025 | TAIL | 10.00 | 1.00"},
+       {"lines 23-24: classification longer than 160 characters, not read: " + w100 + " " + w59 + "..."}},
+      {"characters are counted, not bytes", e160 + rate + e161 + rate,
+       {"ZZZZ0001-001 01/01/2025 | " + e160 + " | 10.00 | 1.00"},
+       {"line 24: classification longer than 160 characters, not read: " + e160 + "..."}},
+      {"a heading longer than 160 characters is reported once, its rows each",
+       h + "\n" + h + "\n" + h + "\n     Bulldozer" + rate + "     Crane" + rate + "     " + rate + "TAIL" + rate,
+       {"ZZZZ0001-001 01/01/2025 | TAIL | 10.00 | 1.00"},
+       {"lines 23-25: heading longer than 160 characters, not read: " + h + " " + h + " " + h.substr(0, 40) + "...",
+        "line 26: rate under the heading of lines 23-25, not read: Bulldozer",
+        "line 27: rate under the heading of lines 23-25, not read: Crane",
+        "line 28: rate under the heading of lines 23-25, not read"}},
+      {"a short heading and a long sub-row", "GROUP\n     " + sub + rate + "     Short" + rate,
+       {"ZZZZ0001-001 01/01/2025 | GROUP: Short | 10.00 | 1.00"},
+       {"lines 23-24: classification longer than 160 characters, not read: GROUP: " + sub.substr(0, 153) + "..."}},
+      {"a line that is no rate is shown cut to 4,000 characters", "$ " + std::string(5000, 'x') + "\nTAIL" + rate,
+       {"ZZZZ0001-001 01/01/2025 | TAIL | 10.00 | 1.00"},
+       {"line 23: $ " + std::string(3998, 'x') + "..."}},
+  };
+  for (const Case& c : cases) {
+    auto r = parseWdText(wd(block(" ZZZZ0001-001 01/01/2025", c.rows)));
+    ASSERT_TRUE(r) << c.name << ": " << r.error().message;
+    EXPECT_EQ(rowTexts(*r), c.want) << c.name;
+    EXPECT_EQ(r->unread, c.unread) << c.name;
+  }
+}
+
+TEST(WdText, ReadingStopsPastTheBoundsOfRowsAndOfLinesNotRead) {
+  auto repeated = [](std::string_view line, std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += line;
+    return s;
+  };
+  struct Case {
+    std::string rows;
+    std::size_t rowsRead, unread;
+    std::string error;  // "" when the text is read
+  };
+  const Case cases[] = {
+      {repeated("A$1\n", kMaxRateRows), kMaxRateRows, 0, ""},
+      {repeated("A$1\n", kMaxRateRows + 1), 0, 0, "wage rates: at most 2000 rows"},
+      {"A$1\n" + repeated("$\n", kMaxUnreadLines), 1, kMaxUnreadLines, ""},
+      {"A$1\n" + repeated("$\n", kMaxUnreadLines + 1), 0, 0,
+       "wage determination text: more than 10000 lines not read as rates"},
+  };
+  for (const Case& c : cases) {
+    auto r = parseWdText(wd(block(" ZZZZ0001-001 01/01/2025", c.rows)));
+    if (!c.error.empty()) {
+      ASSERT_FALSE(r) << c.error;
+      EXPECT_EQ(r.error().message, c.error);
+      continue;
+    }
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(r->rows.size(), c.rowsRead);
+    EXPECT_EQ(r->unread.size(), c.unread);
+  }
+}
+
+TEST(WdText, ABlocksFootnoteIsHeldOnce) {
+  auto r = parseWdText(wd(block(" MILL0002-001 04/01/2024",
+                                "MILLWRIGHT.......................$ 41.20            22.45\n"
+                                "FOREMAN..........................$ 43.20            22.45\n"
+                                "FOOTNOTE:\n  a. " + std::string(3000, 'f') + "\n")));
+  ASSERT_TRUE(r) << r.error().message;
+  ASSERT_EQ(r->rows.size(), 2u);
+  const std::string_view a = r->rows[0].footnote, b = r->rows[1].footnote;
+  EXPECT_EQ(a, "a. " + std::string(3000, 'f'));
+  EXPECT_EQ(a.data(), b.data());
 }
 
 }  // namespace
