@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/utf8.h"
 #include "pdf/text.h"
 
 namespace ww {
@@ -20,31 +21,53 @@ double fitSize(double em, double usable, double font, double minFont, double ste
 
 double baseline(int y2) { return kPageHeight - y2 / 2.0; }
 
+// How many leading characters of v are at most `maxEm` wide together.
+int fittingChars(std::string_view v, double maxEm) {
+  int n = 0;
+  double em = 0;
+  for (std::size_t i = 0; i < v.size(); ++n) {
+    const std::size_t len = utf8::decode(v, i).len;
+    em += helveticaEm(v.substr(i, len));
+    if (em > maxEm) break;
+    i += len;
+  }
+  return n;
+}
+
+std::string tooLong(std::string_view context, std::string_view v, int page, int chars) {
+  return std::string(context) + " " + quote(v) + " is longer than its cell on page " + std::to_string(page) +
+         " holds (about " + std::to_string(chars) + " characters at the smallest size)";
+}
+
 }  // namespace
+
+void officialFitter::refuse(const std::string& message) {
+  if (rows.empty()) errors.push_back(message);
+  for (const std::string& lead : rows) errors.push_back(lead + ": " + message);
+}
 
 void officialFitter::cell(int x2, int y2, int w2, std::string_view value, std::string_view context, double font,
                           double minFont) {
   const std::string v = trim(value);
   if (v.empty()) return;
   if (w2 < 8) {
-    errors.push_back("Invalid cell width: " + std::string(context));
+    refuse("Invalid cell width: " + std::string(context));
     return;
   }
   const TextMeasure m = measureText(v);
   if (!m.valid) {
-    errors.push_back("Invalid Unicode text in " + std::string(context));
+    refuse("Invalid Unicode text in " + std::string(context));
     return;
   }
   if (!m.shown) {
-    errors.push_back(std::string(context) + " contains a character not supported by this review PDF font: " +
-                     quote(v));
+    refuse(std::string(context) + " contains a character not supported by this review PDF font: " + quote(v));
     return;
   }
   const double usable = w2 / 2.0 - 5;
   const double em = m.em;
   const double size = fitSize(em, usable, font, minFont, 0.15);
   if (em * size > usable) {
-    errors.push_back(std::string(context) + " is too long for its official WH-347 cell: " + quote(v));
+    refuse(tooLong(context, v, formPage, fittingChars(v, usable / minFont)));
     return;
   }
   p.text(x2 / 2.0 + 3, baseline(y2), size, v, false);
@@ -56,7 +79,7 @@ void officialFitter::numberCell(int x2, int y2, int w2, std::string_view value, 
   if (v.empty()) return;
   const TextMeasure m = measureText(v);
   if (!m.shown) {
-    errors.push_back("Unsupported character in " + std::string(context));
+    refuse("Unsupported character in " + std::string(context));
     return;
   }
   const double usable = w2 / 2.0 - 3.2;
@@ -64,7 +87,7 @@ void officialFitter::numberCell(int x2, int y2, int w2, std::string_view value, 
   const double size = fitSize(em, usable, font, minFont, 0.1);
   const double width = em * size;
   if (width > usable) {
-    errors.push_back(std::string(context) + " cannot fit official cell: " + quote(v));
+    refuse(tooLong(context, v, formPage, fittingChars(v, usable / minFont)));
     return;
   }
   p.text((x2 + w2) / 2.0 - width - 2, baseline(y2), size, v, false);
@@ -79,7 +102,7 @@ void officialFitter::centerCell(int x2, int y2, int w2, std::string_view value, 
   const double size = fitSize(em, usable, font, minFont, 0.1);
   const double width = em * size;
   if (width > usable) {
-    errors.push_back(std::string(context) + " is too long for its cell: " + quote(v));
+    refuse(tooLong(context, v, formPage, fittingChars(v, usable / minFont)));
     return;
   }
   p.text(x2 / 2.0 + (w2 / 2.0 - width) / 2, baseline(y2), size, v, false);

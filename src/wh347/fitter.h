@@ -13,12 +13,26 @@ namespace ww {
 // Positions are half-points from the top-left corner of the page: x2 the
 // cell's left edge, y2 the baseline, w2 the width. A value is drawn at the
 // largest size from `font` down to `minFont` at which it fits; a value that
-// cannot be placed is left out and one message naming `context` is kept.
+// cannot be placed is left out and a message naming `context` is kept.
+//
+// A value too long at `minFont` is recorded as
+//   <context> "<value>" is longer than its cell on page <formPage> holds
+//   (about <n> characters at the smallest size)
+// with n the leading characters of the value that one line holds at
+// `minFont`.
 struct officialFitter {
   pdfPage& p;
+  int formPage;  // 1 or 2 of the official form, for the messages
   std::vector<std::string> errors;
+  // The rows of the week that the next placements show, as "Row 3 (Ana
+  // Ruiz)" (rowLead): a value that cannot be placed is recorded once for
+  // each, after the lead and ": ", or once as it is when there are none.
+  std::vector<std::string> rows;
 
-  explicit officialFitter(pdfPage& page) : p(page) {}
+  officialFitter(pdfPage& page, int pageNumber) : p(page), formPage(pageNumber) {}
+
+  // Records `message` as the rows above say.
+  void refuse(const std::string& message);
 
   // Left-aligned text: valid UTF-8 of characters the font shows
   // (winAnsiCode) only.

@@ -147,9 +147,12 @@ TEST(MakePDF, FitErrorsOfAllPagesSortedAndNoBytes) {
   ASSERT_FALSE(pdf);
   EXPECT_EQ(pdf.error().message,
             "official WH-347 field fit error (no output generated): "
-            "fringe worker name contains a character not supported by this review PDF font: \"\xC5\x81ukasz Sample\"; "
-            "worker first name contains a character not supported by this review PDF font: \"\xC5\x81ukasz\"; "
-            "worker last name is too long for its official WH-347 cell: \"Abcdefghijklmnopqrstuvwx\"");
+            "Row 10 (\xC5\x81ukasz Sample): fringe worker name contains a character not supported by this review PDF "
+            "font: \"\xC5\x81ukasz Sample\"; "
+            "Row 10 (\xC5\x81ukasz Sample): worker first name contains a character not supported by this review PDF "
+            "font: \"\xC5\x81ukasz\"; "
+            "Row 2 (Worker2 Abcdefghijklmnopqrstuvwx): worker last name \"Abcdefghijklmnopqrstuvwx\" is longer than "
+            "its cell on page 1 holds (about 19 characters at the smallest size)");
 }
 
 // The content streams of the document's own pages, decompressed: objects

@@ -138,7 +138,9 @@ TEST(VectP1, TooLongValueIsLeftOutAndNamed) {
   week.get_object()["entries"].get_array()[0].get_object()["last_name"] = "Abcdefghijklmnopqrstuvwx";
   const officialPage p = vectP1(test::sampleProject(), week, calculated(week), 0, 3);
   ASSERT_EQ(p.errors.size(), 1u);
-  EXPECT_EQ(p.errors[0], "worker last name is too long for its official WH-347 cell: \"Abcdefghijklmnopqrstuvwx\"");
+  EXPECT_EQ(p.errors[0],
+            "Row 1 (Alex Abcdefghijklmnopqrstuvwx): worker last name \"Abcdefghijklmnopqrstuvwx\" is longer than its "
+            "cell on page 1 holds (about 19 characters at the smallest size)");
   EXPECT_EQ(p.page.commands.find("Abcdefghijklmnopqrstuvwx"), std::string::npos);
 }
 
@@ -210,8 +212,8 @@ TEST(VectP2, Apprentices) {
   EXPECT_EQ(onLine(s, 537), (Strings{"P3", "C"}));
   ASSERT_EQ(p.errors.size(), 1u);
   EXPECT_EQ(p.errors[0],
-            "More than three apprenticeship program/classification combinations on WH-347 page 2; cannot silently omit "
-            "additional programs");
+            "Row 4 (d Doe): More than three apprenticeship program/classification combinations on WH-347 page 2; "
+            "cannot silently omit additional programs");
 }
 
 TEST(VectP2, PlansAndCredits) {
@@ -242,7 +244,8 @@ TEST(VectP2, SeventhPlanIsRecordedPerEntry) {
   rows.push_back(planEntry("X", "Plan6", "1", "1"));
   rows.push_back(planEntry("Y", "Plan6", "1", "1"));
   const officialPage p = vectP2(test::sampleProject(), test::sampleWeek(), rows, 0, 8);
-  EXPECT_EQ(p.errors, (Strings{"More than six benefit plans in one form block", "More than six benefit plans in one form block"}));
+  EXPECT_EQ(p.errors, (Strings{"Row 7 (X Doe): More than six benefit plans in one form block",
+                               "Row 8 (Y Doe): More than six benefit plans in one form block"}));
   EXPECT_EQ(onLine(shown(p.page.commands), 670).size(), 6u);
 }
 
