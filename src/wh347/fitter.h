@@ -19,7 +19,8 @@ namespace ww {
 //   <context> "<value>" is longer than its cell on page <formPage> holds
 //   (about <n> characters at the smallest size)
 // with n the leading characters of the value that one line holds at
-// `minFont`.
+// `minFont` ("holds in two lines (about <n> characters a line ..." for
+// twoLineCell).
 struct officialFitter {
   pdfPage& p;
   int formPage;  // 1 or 2 of the official form, for the messages
@@ -37,6 +38,14 @@ struct officialFitter {
   // Left-aligned text: valid UTF-8 of characters the font shows
   // (winAnsiCode) only.
   void cell(int x2, int y2, int w2, std::string_view value, std::string_view context, double font, double minFont);
+  // cell; a value that one line cannot hold goes in two lines, as a clerk
+  // writes a long name into a small box: broken at a space, the first line
+  // as full as it can be, both lines at one size stepped down as cell does
+  // from `font` (at most kTwoLineSize) to `minFont`, 3.5 points above and
+  // 1.5 below the one line's baseline. A value that fits on one line is
+  // drawn exactly as cell draws it.
+  void twoLineCell(int x2, int y2, int w2, std::string_view value, std::string_view context, double font,
+                   double minFont);
   // Right-aligned number: characters the font shows only.
   void numberCell(int x2, int y2, int w2, std::string_view value, std::string_view context, double font,
                   double minFont);
@@ -45,6 +54,14 @@ struct officialFitter {
                   double minFont);
   // centerCell of fmtHours(value), "daily hours", 5.7 down to 4.5.
   void hoursCell(int x2, int y2, int w2, const Value& value);
+
+  // Two lines 5 points apart: a larger size would run the lines together.
+  static constexpr double kTwoLineSize = 5;
+
+ private:
+  void textCell(int x2, int y2, int w2, std::string_view value, std::string_view context, double font,
+                double minFont, bool twoLines);
+  bool placeTwoLines(int x2, int y2, std::string_view v, double usable, double font, double minFont);
 };
 
 // Hours for a day cell: blank for zero or unreadable, whole numbers without

@@ -102,8 +102,8 @@ officialPage vectP2(const Value& project, const Value& week, const List& rows, s
     const int x2 = 371 + 189 * static_cast<int>(k);
     const std::string id = plans[k].identity();
     f.rows = leadsOf([&](const Value& e) { return credited(e) && planOf(e).identity() == id; });
-    f.cell(x2, 670, 95, plans[k].name, "fringe plan name", 5.7, 4.1);
-    f.cell(x2, 693, 95, plans[k].kind, "fringe plan type", 5.5, 4.1);
+    f.twoLineCell(x2, 670, 95, plans[k].name, "fringe plan name", 5.7, 4.1);
+    f.twoLineCell(x2, 693, 95, plans[k].kind, "fringe plan type", 5.5, 4.1);
     f.cell(x2, 716, 95, plans[k].num, "fringe plan number", 5.5, 4.1);
   }
 

@@ -113,6 +113,47 @@ TEST(OfficialFitter, HoursCell) {
   EXPECT_TRUE(f.errors.empty());
 }
 
+TEST(OfficialFitter, TwoLineCellWritesWhatOneLineCannotHold) {
+  // The plan name cell of page 2's first plan column: usable 42.5 points.
+  const struct {
+    std::string value;
+    std::string drawn, error;
+  } cases[] = {
+      // One line holds it (at 4.2): drawn as cell draws it.
+      {"Example Trades Fund", "BT /F1 4.2 Tf 1 0 0 1 188.5 277.0 Tm (Example Trades Fund) Tj ET\n", ""},
+      // Too long for one line at 4.1: two lines, the first as full as the
+      // size allows, at the largest size at which both hold.
+      {"Arizona Carpenters Trust",
+       "BT /F1 5.0 Tf 1 0 0 1 188.5 280.5 Tm (Arizona) Tj ET\n"
+       "BT /F1 5.0 Tf 1 0 0 1 188.5 275.5 Tm (Carpenters Trust) Tj ET\n",
+       ""},
+      {"IBEW Local 640   Benefit Trust",
+       "BT /F1 5.0 Tf 1 0 0 1 188.5 280.5 Tm (IBEW Local 640) Tj ET\n"
+       "BT /F1 5.0 Tf 1 0 0 1 188.5 275.5 Tm (Benefit Trust) Tj ET\n",
+       ""},
+      // Three steps of 0.15 below 5 before both lines hold.
+      {"Laborers Health and Welfare Trust Fund",
+       "BT /F1 4.5 Tf 1 0 0 1 188.5 280.5 Tm (Laborers Health and) Tj ET\n"
+       "BT /F1 4.5 Tf 1 0 0 1 188.5 275.5 Tm (Welfare Trust Fund) Tj ET\n",
+       ""},
+      // Neither one line nor two: nothing drawn, the message says so.
+      {"Southwest Regional Council of Carpenters Trust Fund", "",
+       "fringe plan name \"Southwest Regional Council of Carpenters Trust Fund\" is longer than its cell on page 2 "
+       "holds in two lines (about 20 characters a line at the smallest size)"},
+      // Lines break only at spaces.
+      {"SouthwestRegionalCarpentersTrust", "",
+       "fringe plan name \"SouthwestRegionalCarpentersTrust\" is longer than its cell on page 2 holds in two lines "
+       "(about 20 characters a line at the smallest size)"},
+  };
+  for (const auto& c : cases) {
+    pdfPage page;
+    officialFitter f(page, 2);
+    f.twoLineCell(371, 670, 95, c.value, "fringe plan name", 5.7, 4.1);
+    EXPECT_EQ(page.commands, c.drawn) << c.value;
+    EXPECT_EQ(f.errors, c.error.empty() ? Strings{} : Strings{c.error}) << c.value;
+  }
+}
+
 TEST(OfficialFitter, AFailureIsEachRowsToCorrect) {
   pdfPage page;
   officialFitter f(page, 1);
