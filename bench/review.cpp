@@ -3,9 +3,13 @@
 // review of a week looks at its project's other weeks for the payroll
 // sequence; its cost must follow the project's weeks, not the store's.
 //   review         Validate Payroll's work for one week: validateWeek, the
-//                  readiness review with the sequence, the validation text
-//                  (the report file's write left out)
-//   review_alone   the same week with no other weeks: the anchor
+//                  readiness review with the sequence, the document's fit
+//                  check, the validation text (the report file's write left
+//                  out)
+//   review_alone   the week's review and validation text with no other
+//                  weeks and no fit check: the anchor
+//   fit_check      the document's fit check alone (officialFitErrors:
+//                  validateWeek and drawing the official pages)
 //   sequence       finding the project's weeks and checking the sequence
 //   sequence_N     the sequence alone against N weeks of one project, to
 //                  show it grows with the project's weeks
@@ -13,7 +17,9 @@
 
 #include "cpu_time.h"
 
+#include "app/validate.h"
 #include "payroll/findings.h"
+#include "wh347/pages.h"
 #include "core/json.h"
 #include "payroll/sequence.h"
 #include "core/date.h"
@@ -108,7 +114,7 @@ void BM_review(benchmark::State& state) {
   const Value& week = f.weeks()[f.reviewed];
   timed(state, [&] {
     const ProjectWeeks others = otherWeeksOfProject(f.weeks(), week);
-    ValidationMessage m = validationMessage(f.project, week, others);
+    ValidationMessage m = validationMessage(week, documentReview(f.project, week, others));
     if (!m.ok) std::abort();  // a clean chain: nothing to correct
     benchmark::DoNotOptimize(m);
   });
@@ -121,6 +127,15 @@ void BM_review_alone(benchmark::State& state) {
   timed(state, [&] { benchmark::DoNotOptimize(validationMessage(f.project, week)); });
 }
 BENCHMARK(BM_review_alone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_fit_check(benchmark::State& state) {
+  const Fixture& f = fixture();
+  const Value& week = f.weeks()[f.reviewed];
+  timed(state, [&] {
+    if (!officialFitErrors(f.project, week).empty()) std::abort();  // every value fits
+  });
+}
+BENCHMARK(BM_fit_check)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_sequence(benchmark::State& state) {
   const Fixture& f = fixture();

@@ -2,8 +2,18 @@
 
 #include "app/pdf_history.h"
 #include "payroll/findings.h"
+#include "wh347/pages.h"
 
 namespace ww {
+
+PayrollReadiness documentReview(const Value& project, const Value& week, const ProjectWeeks& others,
+                                const std::vector<std::string>& notes) {
+  PayrollReadiness r = checkReadiness(project, week, others);
+  addBeforeReminders(r, notes);
+  std::vector<std::string> unfit = officialFitErrors(project, week);
+  r.Errors.insert(r.Errors.end(), std::make_move_iterator(unfit.begin()), std::make_move_iterator(unfit.end()));
+  return r;
+}
 
 Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
                                           const Record* project) {
@@ -21,7 +31,8 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
   const PdfStatus pdf = pdfStatus(store, week);
   std::vector<std::string> notes;
   if (pdf.state == PdfState::Changed) notes.push_back(changedSinceSavedWarning(pdf));
-  ValidationMessage message = validationMessage(projectValue, week, others, notes);
+  PayrollReadiness review = documentReview(projectValue, week, others, notes);
+  ValidationMessage message = validationMessage(week, review);
   v.ok = message.ok;
   v.weekError = message.weekError;
   v.report = validationReportText(projectValue, week, message.text);
@@ -39,8 +50,7 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
     return std::unexpected(written.error());
   // The counts and first items come from the review even when the week
   // failed validation (the review may then find no errors at all).
-  v.review = checkReadiness(projectValue, week, others);
-  addBeforeReminders(v.review, notes);
+  v.review = std::move(review);
   v.summary = payrollCheckSummary(v.ok, v.review, pathText(v.reportPath));
   return v;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/record.h"
 #include "payroll/readiness.h"
@@ -27,11 +28,20 @@ struct PayrollValidation {
   std::string summary;
   // The week validates and the review has no errors.
   bool ok = false;
-  // The review's findings as checkReadiness made them (not reworded).
+  // The review's findings as documentReview made them (not reworded).
   PayrollReadiness review;
   // validateWeek's error text when the week fails validation.
   std::optional<std::string> weekError;
 };
+
+// The review of a week as Validate judges it: checkReadiness with the
+// project's other weeks, `notes` among the warnings before the "MANUAL:"
+// reminders, and after the review's own errors those of the document, the
+// values its official pages cannot hold (officialFitErrors, in the words of
+// the PDF's refusal), so that Validate never passes a week the PDF refuses.
+// A week whose values fit is reviewed exactly as checkReadiness reviews it.
+PayrollReadiness documentReview(const Value& project, const Value& week, const ProjectWeeks& others,
+                                const std::vector<std::string>& notes = {});
 
 // A week saved as PDF and changed since gets changedSinceSavedWarning
 // among the review's warnings, before the "MANUAL:" reminders; a week with

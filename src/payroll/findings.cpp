@@ -57,6 +57,13 @@ void addBeforeReminders(PayrollReadiness& review, const std::vector<std::string>
 
 ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others,
                                     const std::vector<std::string>& notes) {
+  // Reviewed even when the week fails validation, so validateWeek runs once.
+  PayrollReadiness r = checkReadiness(project, week, others);
+  addBeforeReminders(r, notes);
+  return validationMessage(week, r);
+}
+
+ValidationMessage validationMessage(const Value& week, const PayrollReadiness& r) {
   ValidationMessage m;
   static const Record kEmpty;
   const Record& rec = week.is_object() ? week.get_object() : kEmpty;
@@ -65,8 +72,6 @@ ValidationMessage validationMessage(const Value& project, const Value& week, con
     m.weekError = valid.error().message;
     return m;
   }
-  PayrollReadiness r = checkReadiness(project, week, others);
-  addBeforeReminders(r, notes);
   if (!r.Errors.empty()) {
     appendLine(m.text, "FIX THESE BEFORE USING THE REPORT:");
     for (const auto& e : r.Errors) appendLine(m.text, "- " + plainFinding(e));

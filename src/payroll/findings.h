@@ -33,6 +33,9 @@ struct ValidationMessage {
 // as an empty record.
 ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others = {},
                                     const std::vector<std::string>& notes = {});
+// validateWeek, then the text of `review`, the week's findings as the
+// caller gathered them (checkReadiness and what it adds).
+ValidationMessage validationMessage(const Value& week, const PayrollReadiness& review);
 // Puts `notes` into the warnings before the first "MANUAL:" reminder.
 void addBeforeReminders(PayrollReadiness& review, const std::vector<std::string>& notes);
 

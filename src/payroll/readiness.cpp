@@ -48,6 +48,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kCertifyi
 
 }  // namespace
 
+std::string rowLead(std::size_t row, const Value& entry) {
+  return "Row " + rowText(row) + " (" + get(entry, "first_name") + " " + get(entry, "last_name") + ")";
+}
+
 PayrollReadiness checkReadiness(const Value& project, const Value& week, const ProjectWeeks& others) {
   PayrollReadiness r;
   auto& errors = r.Errors;
@@ -117,8 +121,7 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week, const P
                          "across classifications, repeated gross-all-work amounts, fringe credits, "
                          "net pay and deductions; no automatic cross-row allocation");
 
-    const std::string prefix =
-        "Row " + rowText(row) + " (" + get(e, "first_name") + " " + get(e, "last_name") + "): ";
+    const std::string prefix = rowLead(row, e) + ": ";
     auto error = [&](std::string_view text) { errors.push_back(prefix + std::string(text)); };
     auto warning = [&](std::string_view text) { warnings.push_back(prefix + std::string(text)); };
 

@@ -1,6 +1,7 @@
 // The readiness review of one week and its project.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,9 @@ struct PayrollReadiness {
 // (checkSequence) after the week's own errors and before the three
 // reminders; without them the review is of the week alone.
 PayrollReadiness checkReadiness(const Value& project, const Value& week, const ProjectWeeks& others = {});
+
+// What the findings about one entry begin with: "Row 3 (Ana Ruiz)", the row
+// number from 1 and the entry's first and last name as stored.
+std::string rowLead(std::size_t row, const Value& entry);
 
 }  // namespace ww

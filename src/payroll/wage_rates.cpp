@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/utf8.h"
+#include "payroll/readiness.h"
 
 namespace ww {
 
@@ -24,9 +25,7 @@ std::string figures(const Record& row) {
 }
 
 // Row text of the review ("Row 3 (Ana Ruiz): ").
-std::string rowPrefix(std::size_t row, const Value& e) {
-  return "Row " + std::to_string(row) + " (" + get(e, "first_name") + " " + get(e, "last_name") + "): ";
-}
+std::string rowPrefix(std::size_t row, const Value& e) { return rowLead(row, e) + ": "; }
 
 // Whether the stored text reads as an amount of 0 (an empty box included).
 bool emptyOrZero(const Record& entry, std::string_view key) {

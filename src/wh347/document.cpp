@@ -19,35 +19,30 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
   return out;
 }
 
+// The week as validateWeek takes it. Both sides references: `cond ? record
+// : Record()` would copy the week.
+const Record& weekRecord(const Value& week) {
+  static const Record noWeek;
+  return week.is_object() ? week.get_object() : noWeek;
+}
+
+// The calculated entries of a validated week.
+const List& entriesOf(const Record& valid) {
+  static const Value none;
+  const Value* entries = valid.if_contains("entries");
+  return arr(entries ? *entries : none);
+}
+
 }  // namespace
 
-Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
-
-Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
-                            const ProjectWeeks& others, std::string_view amendedLine) {
-  // Both sides references: `cond ? record : Record()` would copy the week.
-  static const Record noWeek;
-  auto valid = validateWeek(week.is_object() ? week.get_object() : noWeek);
-  if (!valid) return std::unexpected(valid.error());
-
-  // The review reads the week as stored, not the calculated copy.
-  const PayrollReadiness review = checkReadiness(project, week, others);
-  if (!review.Errors.empty()) return err("payroll validation: " + joined(review.Errors, "; "));
-
-  static const Value none;
-  const Value* entries = valid->if_contains("entries");
-  const List& rows = arr(entries ? *entries : none);
-  const bool noWork = rows.empty() && noWorkShowsYes(week);
-  if (rows.empty() && !noWork) return err("cannot prepare WH-347 without worker records");
-
-  std::vector<vectorOutputPage> pages;
-  std::vector<std::string> fitErrors;
+officialPages drawOfficialPages(const Value& project, const Value& week, const List& rows) {
+  officialPages out;
   auto take = [&](officialPage drawn) {
-    pages.push_back(std::move(drawn.page));
-    fitErrors.insert(fitErrors.end(), std::make_move_iterator(drawn.errors.begin()),
-                     std::make_move_iterator(drawn.errors.end()));
+    out.pages.push_back(std::move(drawn.page));
+    out.errors.insert(out.errors.end(), std::make_move_iterator(drawn.errors.begin()),
+                      std::make_move_iterator(drawn.errors.end()));
   };
-  if (noWork) {
+  if (rows.empty() && noWorkShowsYes(week)) {
     // One pair of official pages: the marked page 1, and page 2 as for any
     // week, for the official to sign.
     take(noWorkP1(project, week));
@@ -58,10 +53,33 @@ Result<std::string> makePDF(const Value& project, const Value& week, std::string
     take(vectP1(project, week, rows, start, n));
     take(vectP2(project, week, rows, start, n));
   }
-  if (!fitErrors.empty()) {
-    std::sort(fitErrors.begin(), fitErrors.end());
-    return err("official WH-347 field fit error (no output generated): " + joined(fitErrors, "; "));
-  }
+  std::sort(out.errors.begin(), out.errors.end());
+  out.errors.erase(std::unique(out.errors.begin(), out.errors.end()), out.errors.end());
+  return out;
+}
+
+std::vector<std::string> officialFitErrors(const Value& project, const Value& week) {
+  auto valid = validateWeek(weekRecord(week));
+  if (!valid) return {};
+  return drawOfficialPages(project, week, entriesOf(*valid)).errors;
+}
+
+Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
+
+Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
+                            const ProjectWeeks& others, std::string_view amendedLine) {
+  auto valid = validateWeek(weekRecord(week));
+  if (!valid) return std::unexpected(valid.error());
+
+  // The review reads the week as stored, not the calculated copy.
+  const PayrollReadiness review = checkReadiness(project, week, others);
+  if (!review.Errors.empty()) return err("payroll validation: " + joined(review.Errors, "; "));
+
+  officialPages drawn = drawOfficialPages(project, week, entriesOf(*valid));
+  if (drawn.pages.empty()) return err("cannot prepare WH-347 without worker records");
+  if (!drawn.errors.empty())
+    return err("official WH-347 field fit error (no output generated): " + joined(drawn.errors, "; "));
+  std::vector<vectorOutputPage>& pages = drawn.pages;
 
   auto reviewPages = vectorAuditPages(project, week, static_cast<int>(pages.size()), review.Errors, review.Warnings);
   if (!amendedLine.empty()) {

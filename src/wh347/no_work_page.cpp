@@ -27,7 +27,7 @@ officialPage noWorkP1(const Value& project, const Value& week) {
   officialPage drawn = vectP1(project, week, noRows, 0, 0);
 
   pdfPage mark;
-  officialFitter f(mark);
+  officialFitter f(mark, 1);
   const double boxX = (kLeft + kRight - kBoxW) / 2, boxY = (kTop + kBottom - kBoxH) / 2;
   mark.raw("q 0.25 0.25 0.25 RG 1.2 w\n");
   // Two strokes corner to corner across the empty rows, then the box over

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/date.h"
+#include "payroll/readiness.h"
 #include "wh347/fitter.h"
 #include "wh347/pages.h"
 
@@ -59,7 +60,7 @@ class RowValues {
 officialPage vectP1(const Value& project, const Value& week, const List& rows, std::size_t start, std::size_t n) {
   pdfPage page;
   page.commands.reserve(16384);  // the page's text, without regrowing
-  officialFitter f(page);
+  officialFitter f(page, 1);
   page.raw("q 0 0 0 rg 0 0 0 RG\n");
 
   f.cell(89, 290, 292, get(project, "name"), "project name", 7, 4.7);
@@ -84,6 +85,7 @@ officialPage vectP1(const Value& project, const Value& week, const List& rows, s
     const int v = 56 * static_cast<int>(i);
     const int top = 584 + v, middle = 596 + v, bottom = 610 + v;
     const RowValues val(e.get_object());
+    f.rows = {rowLead(start + i + 1, e)};
     f.cell(80, middle, 28, std::to_string(start + i + 1), "worker row no.", 6.2, 5.1);
     f.cell(128, middle, 94, val.text("last_name"), "worker last name", 6.3, 4.4);
     f.cell(231, middle, 94, val.text("first_name"), "worker first name", 6.3, 4.4);

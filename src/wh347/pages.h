@@ -44,6 +44,24 @@ std::vector<vectorOutputPage> vectorAuditPages(const Value& project, const Value
 // WORK PERFORMED mark and its sentence.
 officialPage noWorkP1(const Value& project, const Value& week);
 
+// The official pages of a week, in document order, and what their cells
+// could not hold: sorted in byte order, each once (the header and footer
+// values repeat on every pair of pages).
+struct officialPages {
+  std::vector<vectorOutputPage> pages;
+  std::vector<std::string> errors;
+};
+// For the calculated entries `rows` of a week (validateWeek's): a pair of
+// pages for each group of eight, or for a no-work week without workers the
+// no-work page 1 and page 2; nothing (no pages, no errors) for a week with
+// neither.
+officialPages drawOfficialPages(const Value& project, const Value& week, const List& rows);
+// What the official pages of the week cannot hold, in the words and the
+// order of makePDF's refusal: the check of the document that Validate runs
+// beside the review. None for a week that fails validateWeek (its error is
+// shown instead) or has nothing to draw.
+std::vector<std::string> officialFitErrors(const Value& project, const Value& week);
+
 // The whole document of a week: validation and readiness review (with the
 // project's other weeks), official pages for each group of eight workers
 // (for a no-work week without workers, the no-work page 1 and page 2),

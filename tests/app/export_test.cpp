@@ -71,8 +71,9 @@ TEST_F(ExportPDF, BuildErrorsAreFailures) {
   const PreparedPDF e = preparePDF(store_, week(), PdfAction::Export);
   EXPECT_TRUE(e.failure);
   EXPECT_EQ(e.message,
-            "official WH-347 field fit error (no output generated): worker last name is too long for its official "
-            "WH-347 cell: \"Abcdefghijklmnopqrstuvwx\"");
+            "official WH-347 field fit error (no output generated): Row 1 (Alex Abcdefghijklmnopqrstuvwx): worker last "
+            "name \"Abcdefghijklmnopqrstuvwx\" is longer than its cell on page 1 holds (about 19 characters at the "
+            "smallest size)");
 }
 
 TEST_F(ExportPDF, BuildsOverTheDataFolderBundleWhenPresent) {

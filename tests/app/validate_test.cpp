@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/export.h"
 #include "core/assets.h"
 #include "core/json.h"
 
@@ -109,6 +110,55 @@ TEST_F(ValidatePayroll, WeekFailingValidationReportsItsErrorAndCounts) {
             "payroll number must be 1 to 99999\r\n");
   EXPECT_TRUE(v->summary.starts_with(
       "PAYROLL CHECK\r\nCorrections required: 0\r\nItems to review: 13\r\n"));
+}
+
+TEST_F(ValidatePayroll, PassesOnlyWhatThePdfPrintsAndNamesWhatItRefuses) {
+  const std::string tooLong = "Southwest Regional Council of Carpenters Trust Fund";
+  const struct {
+    std::string plan, type;
+    std::vector<std::string> errors;
+  } cases[] = {
+      // Two lines hold them.
+      {"Arizona Carpenters Trust", "Health, pension, training", {}},
+      {"IBEW Local 640 Benefit Trust", "Health and pension", {}},
+      {tooLong, "Health, pension, training",
+       {"Row 1 (Alex Sample): fringe plan name \"" + tooLong +
+        "\" is longer than its cell on page 2 holds in two lines (about 20 characters a line at the smallest size)"}},
+  };
+  for (const auto& c : cases) {
+    Record& entry = store_.Data["weeks"].get_array()[0].get_object()["entries"].get_array()[0].get_object();
+    entry["fringe_plan_name"] = c.plan;
+    entry["fringe_plan_type"] = c.type;
+    auto v = validatePayroll(store_, week(), project());
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->review.Errors, c.errors) << c.plan;
+    EXPECT_EQ(v->ok, c.errors.empty()) << c.plan;
+    // The PDF refuses exactly what Validate names, in the same words.
+    const PreparedPDF pdf = preparePDF(store_, week(), PdfAction::Export);
+    EXPECT_EQ(pdf.message, c.errors.empty() ? "" : "official WH-347 field fit error (no output generated): " + c.errors[0])
+        << c.plan;
+  }
+}
+
+TEST_F(ValidatePayroll, TheDocumentsErrorsFollowTheReviews) {
+  store_.Data["projects"].get_array()[0].get_object()["contractor_type"] = "";
+  Record& entry = store_.Data["weeks"].get_array()[0].get_object()["entries"].get_array()[0].get_object();
+  entry["fringe_plan_name"] = "Southwest Regional Council of Carpenters Trust Fund";
+  auto v = validatePayroll(store_, week(), project());
+  ASSERT_TRUE(v);
+  EXPECT_FALSE(v->ok);
+  const std::string unfit =
+      "Row 1 (Alex Sample): fringe plan name \"Southwest Regional Council of Carpenters Trust Fund\" is longer than "
+      "its cell on page 2 holds in two lines (about 20 characters a line at the smallest size)";
+  EXPECT_EQ(v->review.Errors, (std::vector<std::string>{"Specify Prime Contractor or Subcontractor", unfit}));
+  EXPECT_NE(v->report.find("\r\n\r\nFIX THESE BEFORE USING THE REPORT:\r\n"
+                           "- Specify Prime Contractor or Subcontractor\r\n- " +
+                           unfit + "\r\nREVIEW THESE ITEMS:\r\n"),
+            std::string::npos)
+      << v->report;
+  EXPECT_TRUE(v->summary.starts_with("PAYROLL CHECK\r\nCorrections required: 2\r\nItems to review: 13\r\n\r\n"
+                                     "- Specify Prime Contractor or Subcontractor\r\n- " + unfit + "\r\n"))
+      << v->summary;
 }
 
 TEST_F(ValidatePayroll, WriteFailureIsAnError) {

@@ -76,6 +76,26 @@ has fixjson.out '"ok": false'
 has fixjson.out '"Missing wage determination number and revision"'
 lacks fixjson.out 'validation_error'
 
+# A plan name two lines of its page-2 cell hold passes, as the PDF prints
+# it; one they cannot hold is an error naming the row, like the PDF's refusal.
+cp "$data/records.orig" "$records"
+sed -i 's/"fringe_plan_name": "Example Trades Fund"/"fringe_plan_name": "Arizona Carpenters Trust"/' "$records"
+run twolines 0 check week-demo
+lacks twolines.out "FIX THESE"
+run twolinespdf 0 pdf week-demo -o "$data/twolines.pdf"
+long="Southwest Regional Council of Carpenters Trust Fund"
+unfit="Row 1 (Alex Sample): fringe plan name \"$long\" is longer than its cell on page 2 holds in two lines (about 20 characters a line at the smallest size)"
+sed -i "s/\"fringe_plan_name\": \"Arizona Carpenters Trust\"/\"fringe_plan_name\": \"$long\"/" "$records"
+run unfit 1 check week-demo
+has unfit.out "FIX THESE BEFORE USING THE REPORT:"
+has unfit.out "- $unfit"
+run unfitjson 1 check week-demo --json
+errors=$(python3 -c 'import json, sys; print(json.load(sys.stdin)["errors"])' <"$data/unfitjson.out")
+[ "$errors" = "['$unfit']" ] || fail "unfitjson.out errors: $errors"
+run unfitpdf 1 pdf week-demo -o "$data/unfit.pdf"
+has unfitpdf.err "official WH-347 field fit error (no output generated): $unfit"
+[ -e "$data/unfit.pdf" ] && fail "PDF written for a name its cell cannot hold"
+
 # A week that fails validation: its error alone in the report.
 cp "$data/records.orig" "$records"
 sed -i 's/"payroll_no": 1,/"payroll_no": 0,/' "$records"

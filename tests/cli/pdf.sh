@@ -58,7 +58,7 @@ expect_equal "$errout" "Select and save a payroll week first." "unknown week"
 cp "$data/records.json" "$work/good.json"
 sed -i '0,/"last_name": "Sample"/! s/"last_name": "Sample"/"last_name": "Abcdefghijklmnopqrstuvwx"/' "$data/records.json"
 expect_status 1 "$cli" --data "$data" pdf week-demo -o "$work/long.pdf"
-expect_equal "$errout" 'official WH-347 field fit error (no output generated): worker last name is too long for its official WH-347 cell: "Abcdefghijklmnopqrstuvwx"' "fit error"
+expect_equal "$errout" 'official WH-347 field fit error (no output generated): Row 1 (Alex Abcdefghijklmnopqrstuvwx): worker last name "Abcdefghijklmnopqrstuvwx" is longer than its cell on page 1 holds (about 19 characters at the smallest size)' "fit error"
 expect_status 1 test -e "$work/long.pdf"
 
 # Review errors: the validation text after the CR LF, no file.

@@ -176,6 +176,26 @@ TEST_F(OutputsTest, ValidatePayrollWritesTheChecklistAndSummarises) {
   EXPECT_TRUE(oneBox().starts_with("Operation could not be completed:\r\n\r\n"));
 }
 
+TEST_F(OutputsTest, ValidateNamesAPlanNameThePdfWouldRefuse) {
+  const std::string unfit =
+      "Row 1 (Alex Sample): fringe plan name \"Southwest Regional Council of Carpenters Trust Fund\" is longer than "
+      "its cell on page 2 holds in two lines (about 20 characters a line at the smallest size)";
+  sampleWeek()["entries"].as_array()[0].as_object()["fringe_plan_name"] =
+      "Southwest Regional Council of Carpenters Trust Fund";
+  onPage("weeks");
+  ui.clickId(ID_VALIDATE);
+  std::string box = oneBox();
+  EXPECT_TRUE(box.starts_with("PAYROLL CHECK\r\nCorrections required: 1\r\nItems to review: 13\r\n\r\n- " + unfit +
+                              "\r\n"))
+      << box;
+  // The PDF refuses it in the same words, before asking for a file.
+  ui.dialogAnswers = {pathText(dir / "never.pdf")};
+  ui.clickId(ID_PDF);
+  EXPECT_EQ(oneBox(), "Operation could not be completed:\r\n\r\nofficial WH-347 field fit error (no output "
+                      "generated): " + unfit);
+  EXPECT_TRUE(ui.dialogs.empty());
+}
+
 TEST_F(OutputsTest, SavePdfAsksForAFileAndWritesWhereChosen) {
   onPage("weeks");
   struct Case {

@@ -147,9 +147,40 @@ TEST(MakePDF, FitErrorsOfAllPagesSortedAndNoBytes) {
   ASSERT_FALSE(pdf);
   EXPECT_EQ(pdf.error().message,
             "official WH-347 field fit error (no output generated): "
-            "fringe worker name contains a character not supported by this review PDF font: \"\xC5\x81ukasz Sample\"; "
-            "worker first name contains a character not supported by this review PDF font: \"\xC5\x81ukasz\"; "
-            "worker last name is too long for its official WH-347 cell: \"Abcdefghijklmnopqrstuvwx\"");
+            "Row 10 (\xC5\x81ukasz Sample): fringe worker name contains a character not supported by this review PDF "
+            "font: \"\xC5\x81ukasz Sample\"; "
+            "Row 10 (\xC5\x81ukasz Sample): worker first name contains a character not supported by this review PDF "
+            "font: \"\xC5\x81ukasz\"; "
+            "Row 2 (Worker2 Abcdefghijklmnopqrstuvwx): worker last name \"Abcdefghijklmnopqrstuvwx\" is longer than "
+            "its cell on page 1 holds (about 19 characters at the smallest size)");
+}
+
+TEST(OfficialFitErrors, WhatTheRefusalListsEachOnce) {
+  const Value project = test::sampleProject();
+  EXPECT_TRUE(officialFitErrors(project, test::sampleWeek()).empty());
+
+  // Two pairs of pages: the contractor's name is in both pages' headers of
+  // each pair, and is named once for page 1 and once for page 2.
+  Value longName = project;
+  const std::string name = "Sample Builders of the Greater Metropolitan Area Incorporated, a Subsidiary of Example "
+                           "Holdings, Doing Business as Sample Builders LLC";
+  longName.get_object()["contractor"] = name;
+  const Value week = test::weekOfWorkers(9);
+  const std::vector<std::string> errors = officialFitErrors(longName, week);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(errors[0].starts_with("contractor name " + quote(name) + " is longer than its cell on page 1 holds (about "))
+      << errors[0];
+  EXPECT_TRUE(errors[1].starts_with("contractor name " + quote(name) + " is longer than its cell on page 2 holds (about "))
+      << errors[1];
+  auto pdf = makePDF(longName, week);
+  ASSERT_FALSE(pdf);
+  EXPECT_EQ(pdf.error().message,
+            "official WH-347 field fit error (no output generated): " + errors[0] + "; " + errors[1]);
+
+  // A week that fails validation is named by that failure alone.
+  Value badEnding = week;
+  badEnding.get_object()["ending"] = "2026-13-01";
+  EXPECT_TRUE(officialFitErrors(longName, badEnding).empty());
 }
 
 // The content streams of the document's own pages, decompressed: objects

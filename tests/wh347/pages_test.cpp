@@ -138,7 +138,9 @@ TEST(VectP1, TooLongValueIsLeftOutAndNamed) {
   week.get_object()["entries"].get_array()[0].get_object()["last_name"] = "Abcdefghijklmnopqrstuvwx";
   const officialPage p = vectP1(test::sampleProject(), week, calculated(week), 0, 3);
   ASSERT_EQ(p.errors.size(), 1u);
-  EXPECT_EQ(p.errors[0], "worker last name is too long for its official WH-347 cell: \"Abcdefghijklmnopqrstuvwx\"");
+  EXPECT_EQ(p.errors[0],
+            "Row 1 (Alex Abcdefghijklmnopqrstuvwx): worker last name \"Abcdefghijklmnopqrstuvwx\" is longer than its "
+            "cell on page 1 holds (about 19 characters at the smallest size)");
   EXPECT_EQ(p.page.commands.find("Abcdefghijklmnopqrstuvwx"), std::string::npos);
 }
 
@@ -210,8 +212,8 @@ TEST(VectP2, Apprentices) {
   EXPECT_EQ(onLine(s, 537), (Strings{"P3", "C"}));
   ASSERT_EQ(p.errors.size(), 1u);
   EXPECT_EQ(p.errors[0],
-            "More than three apprenticeship program/classification combinations on WH-347 page 2; cannot silently omit "
-            "additional programs");
+            "Row 4 (d Doe): More than three apprenticeship program/classification combinations on WH-347 page 2; "
+            "cannot silently omit additional programs");
 }
 
 TEST(VectP2, PlansAndCredits) {
@@ -236,13 +238,39 @@ TEST(VectP2, PlansAndCredits) {
   }
 }
 
+TEST(VectP2, LongPlanNamesAndTypesInTwoLines) {
+  auto plan = [](std::string first, std::string name, std::string type) {
+    Value e = planEntry(std::move(first), std::move(name), "1", "2");
+    e.get_object()["fringe_plan_type"] = std::move(type);
+    return e;
+  };
+  const std::string tooLong = "Southwest Regional Council of Carpenters Trust Fund";
+  const List rows = {plan("Ann", "Arizona Carpenters Trust", "Health, pension, training"),
+                     plan("Bob", tooLong, "Pension"), plan("Cy", tooLong, "Pension"),
+                     plan("Di", "Arizona Carpenters Trust", "Health, pension, training")};
+  const officialPage p = vectP2(test::sampleProject(), test::sampleWeek(), rows, 0, rows.size());
+  const auto s = shown(p.page.commands);
+  // Each line 3.5 points above and 1.5 below the one line's baseline.
+  EXPECT_EQ(onLine(s, 663), (Strings{"Arizona"}));
+  EXPECT_EQ(onLine(s, 673), (Strings{"Carpenters Trust"}));
+  EXPECT_EQ(onLine(s, 686), (Strings{"Health, pension,"}));
+  EXPECT_EQ(onLine(s, 696), (Strings{"training"}));
+  EXPECT_EQ(onLine(s, 693), (Strings{"Pension"}));  // one line holds it
+  // The plan Bob and Cy share is each one's to correct.
+  const std::string what = "fringe plan name \"" + tooLong +
+                           "\" is longer than its cell on page 2 holds in two lines (about 20 characters a line at "
+                           "the smallest size)";
+  EXPECT_EQ(p.errors, (Strings{"Row 2 (Bob Doe): " + what, "Row 3 (Cy Doe): " + what}));
+}
+
 TEST(VectP2, SeventhPlanIsRecordedPerEntry) {
   List rows;
   for (int i = 0; i < 6; ++i) rows.push_back(planEntry("W" + std::to_string(i), "Plan" + std::to_string(i), "1", "1"));
   rows.push_back(planEntry("X", "Plan6", "1", "1"));
   rows.push_back(planEntry("Y", "Plan6", "1", "1"));
   const officialPage p = vectP2(test::sampleProject(), test::sampleWeek(), rows, 0, 8);
-  EXPECT_EQ(p.errors, (Strings{"More than six benefit plans in one form block", "More than six benefit plans in one form block"}));
+  EXPECT_EQ(p.errors, (Strings{"Row 7 (X Doe): More than six benefit plans in one form block",
+                               "Row 8 (Y Doe): More than six benefit plans in one form block"}));
   EXPECT_EQ(onLine(shown(p.page.commands), 670).size(), 6u);
 }
 
