@@ -8,6 +8,7 @@
 #include "core/date.h"
 #include "payroll/entry.h"
 #include "payroll/week.h"
+#include "payroll/week_marks.h"
 #include "xlsx/writer.h"
 
 namespace ww {
@@ -68,15 +69,15 @@ Result<LabourSummary> labourSummary(const Store& store, std::string_view project
 
   // The project's weeks in the range, in order of ending. Endings written
   // YYYY-MM-DD order as text.
-  std::vector<const Record*> weeks;
+  std::vector<const Value*> weeks;
   for (const Value& w : listOf(store.Data, "weeks")) {
     if (!w.is_object() || get(w, "project_id") != projectId) continue;
     const std::string ending = get(w, "ending");
     if ((!from.empty() && ending < from) || (!to.empty() && ending > to)) continue;
-    weeks.push_back(&w.get_object());
+    weeks.push_back(&w);
   }
   if (weeks.empty()) return err("No payroll weeks of this project end in this range.");
-  std::stable_sort(weeks.begin(), weeks.end(), [](const Record* a, const Record* b) {
+  std::stable_sort(weeks.begin(), weeks.end(), [](const Value* a, const Value* b) {
     const std::string ea = get(*a, "ending"), eb = get(*b, "ending");
     if (ea != eb) return ea < eb;
     return payrollBefore(get(*a, "payroll_no"), get(*b, "payroll_no"));
@@ -86,19 +87,22 @@ Result<LabourSummary> labourSummary(const Store& store, std::string_view project
   std::map<std::string, int> lastCounted;                       // identity|status -> week counted
   std::map<std::string, LabourClassification> classifications;  // lower-cased name
   for (std::size_t i = 0; i < weeks.size(); ++i) {
-    const Record& w = *weeks[i];
+    const Value& w = *weeks[i];
     LabourWeek week;
     week.ending = get(w, "ending");
     week.payrollNo = get(w, "payroll_no");
-    auto checked = validateWeek(w);
-    if (!checked) {
+    auto checked = validateWeek(w.get_object());
+    // A no-work week listing workers validates, but the review calls it an
+    // error: its hours are not counted either.
+    std::string reason = checked ? noWorkListingWorkersError(w) : checked.error().message;
+    if (!reason.empty()) {
       week.kind = LabourWeek::Kind::LeftOut;
-      week.reason = checked.error().message;
+      week.reason = std::move(reason);
       week.workers = listOf(w, "entries").size();
       out.weeks.push_back(std::move(week));
       continue;
     }
-    if (noWorkShowsYes(Value(w))) week.kind = LabourWeek::Kind::NoWork;
+    if (noWorkShowsYes(w)) week.kind = LabourWeek::Kind::NoWork;
     const List& entries = listOf(*checked, "entries");
     week.workers = entries.size();
     for (const Value& e : entries) {

@@ -1,5 +1,6 @@
 #include "app/pdf_history.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -37,14 +38,68 @@ const List& pdfHistory(const Value& week) {
   return h ? arr(*h) : arr(Value());
 }
 
+namespace {
+
+bool holdsNumber(const Value& v) {
+  if (v.is_number()) return true;
+  if (const List* l = v.if_array()) return std::any_of(l->begin(), l->end(), holdsNumber);
+  if (const Record* r = v.if_object())
+    return std::any_of(r->begin(), r->end(), [](const auto& kv) { return holdsNumber(kv.value()); });
+  return false;
+}
+
+// v with every number, at any depth, replaced by its text (S): what a form
+// shows for it and saves back.
+Value numbersAsText(const Value& v) {
+  if (v.is_number()) return Value(S(v));
+  if (const List* l = v.if_array()) {
+    List out;
+    out.reserve(l->size());
+    for (const Value& e : *l) out.push_back(numbersAsText(e));
+    return out;
+  }
+  if (const Record* r = v.if_object()) {
+    Record out;
+    out.reserve(r->size());
+    for (const auto& kv : *r) out[kv.key()] = numbersAsText(kv.value());
+    return out;
+  }
+  return v;
+}
+
+PdfPartPrint partPrint(const Value& v) {
+  PdfPartPrint p;
+  p.encoded = sha256Hex(encodeJSON(v));
+  p.asText = holdsNumber(v) ? sha256Hex(encodeJSON(numbersAsText(v))) : p.encoded;
+  return p;
+}
+
+// Whether one part of the record, `key` and its reading as text `textKey`
+// (absent when it is the same, or in a record made before it was kept),
+// is the part taken now.
+bool sameAs(const Record& record, std::string_view key, std::string_view textKey, const PdfPartPrint& now) {
+  const std::string encoded = get(record, key);
+  const std::string asText = record.contains(textKey) ? get(record, textKey) : encoded;
+  return now.asText == asText || now.encoded == encoded;
+}
+
+// The part under `key`, and under `textKey` its reading as text when that
+// differs.
+void putPart(Record& record, std::string_view key, std::string_view textKey, const PdfPartPrint& part) {
+  record[key] = part.encoded;
+  if (part.asText != part.encoded) record[textKey] = part.asText;
+}
+
+}  // namespace
+
 PdfFingerprint pdfFingerprint(const Store& store, const Value& week) {
   PdfFingerprint f;
   if (week.is_object()) {
     Record bare = week.get_object();
     bare.erase(kPdfHistoryKey);
-    f.week = sha256Hex(encodeJSON(Value(std::move(bare))));
+    f.week = partPrint(Value(std::move(bare)));
   }
-  if (const Record* project = selectedProject(store, week)) f.project = sha256Hex(encodeJSON(Value(*project)));
+  if (const Record* project = selectedProject(store, week)) f.project = partPrint(Value(*project));
   return f;
 }
 
@@ -55,7 +110,8 @@ PdfStatus pdfStatus(const Store& store, const Value& week) {
   s.savedOn = get(*last, "saved_at").substr(0, 10);
   s.payrollNo = get(*last, "payroll_no");
   const PdfFingerprint now = pdfFingerprint(store, week);
-  const bool same = now.week == get(*last, "week_sha256") && now.project == get(*last, "project_sha256");
+  const bool same = sameAs(*last, "week_sha256", "week_text_sha256", now.week) &&
+                    sameAs(*last, "project_sha256", "project_text_sha256", now.project);
   s.state = same ? PdfState::Saved : PdfState::Changed;
   return s;
 }
@@ -151,8 +207,8 @@ Outcome savePDFWithRecord(Store& store, int week, const std::filesystem::path& f
   r["gross"] = gross;
   r["net"] = net;
   r["amended"] = marked;
-  r["week_sha256"] = made.week;
-  r["project_sha256"] = made.project;
+  putPart(r, "week_sha256", "week_text_sha256", made.week);
+  putPart(r, "project_sha256", "project_text_sha256", made.project);
 
   Record& target = *recordAt(store, "weeks", week);
   Value& list = target[kPdfHistoryKey];

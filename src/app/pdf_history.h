@@ -24,15 +24,25 @@ namespace ww {
 //   amended         true when the document was marked amended
 //   week_sha256     SHA-256 of the week without this key, and
 //   project_sha256  of its project, each as records.json encodes it
+//   week_text_sha256, project_text_sha256
+//                   the same with every number written as its text, as
+//                   the forms show and save it; only where that differs
+//                   (the week or project holds a number)
 inline constexpr std::string_view kPdfHistoryKey = "pdf_history";
 
 // The week's records (an empty list when it has none).
 const List& pdfHistory(const Value& week);
 
-// What a document of the week would be made from, taken now.
+// One part of what a document is made from: the SHA-256 of its records.json
+// encoding, and of the same with every number as its text (S), the value a
+// form saves back for it (the same hash when it holds no number).
+struct PdfPartPrint {
+  std::string encoded, asText;
+};
+// What a document of the week would be made from, taken now: the week
+// without its records, and its project.
 struct PdfFingerprint {
-  std::string week;
-  std::string project;
+  PdfPartPrint week, project;
 };
 PdfFingerprint pdfFingerprint(const Store& store, const Value& week);
 
@@ -44,7 +54,9 @@ struct PdfStatus {
   std::string payrollNo;  // the last record's payroll number
 };
 // Changed exactly when the fingerprint taken now differs from the last
-// record's.
+// record's, a number and its text counting as the same value: a part is
+// the same when its reading as text is the record's, or (for a record made
+// before that reading was kept) when its encoding is.
 PdfStatus pdfStatus(const Store& store, const Value& week);
 
 // "not yet saved as PDF", "saved as PDF on D", "changed since saved as PDF on D".

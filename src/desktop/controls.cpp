@@ -77,8 +77,8 @@ Handle edit(std::string_view key, std::string_view value, int x, int y, int w) {
 }
 
 Handle field(std::string_view key, std::string_view title, std::string_view value, int x, int y,
-             int w) {
-  label("lab_" + std::string(key), title, x, y, w, 20);
+             int w, int labelW) {
+  label("lab_" + std::string(key), title, x, y, labelW > 0 ? labelW : w, 20);
   return edit(key, value, x, y + 23, w);
 }
 

@@ -245,8 +245,10 @@ Handle richLabel(std::string_view key, std::string_view text, int x, int y, int 
                  std::string_view r);
 Handle label(std::string_view key, std::string_view text, int x, int y, int w, int h);
 Handle edit(std::string_view key, std::string_view value, int x, int y, int w);
+// A captioned edit box: the caption at (x, y), w wide (labelW when its text
+// needs more than the box), the box under it.
 Handle field(std::string_view key, std::string_view title, std::string_view value, int x, int y,
-             int w);
+             int w, int labelW = 0);
 Handle list(std::string_view key, int id, int x, int y, int w, int h);
 Handle combo(std::string_view key, int id, int x, int y, int w, int h);
 Handle ctlOf(std::string_view key);

@@ -24,8 +24,11 @@ void renderWeeks() {
 
   const Record week = a.weekNew ? newWeekRecord() : currentWeek();
   const Value weekValue(week);
-  field("ending", "Week ending (YYYY-MM-DD)", get(week, "ending"), 720, 231, 190);
-  field("payroll_no", "Payroll #", get(week, "payroll_no"), 930, 231, 130);
+  // The caption's text is wider than its box: it gets the width it takes at
+  // every scale (widest, for the design, at half size), and Payroll # starts
+  // where it ends.
+  field("ending", "Week ending (YYYY-MM-DD)", get(week, "ending"), 720, 231, 190, 255);
+  field("payroll_no", "Payroll #", get(week, "payroll_no"), 975, 231, 130);
 
   label("finalheading", "Final payroll", 720, 315, 190, 22);
   Handle final = combo("final_payroll", 0, 720, 340, 190, 160);

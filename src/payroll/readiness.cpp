@@ -76,10 +76,8 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week, const P
   // A week marked no work performed is filed without workers, and only so.
   if (!noWorkShowsYes(week)) {
     if (entries.empty()) errors.push_back("No workers in weekly payroll");
-  } else if (!entries.empty()) {
-    errors.push_back("The week is marked No work performed but lists " + std::to_string(entries.size()) +
-                     (entries.size() == 1 ? " worker" : " workers") +
-                     "; remove the workers or clear the No work performed mark");
+  } else if (std::string e = noWorkListingWorkersError(week); !e.empty()) {
+    errors.push_back(std::move(e));
   }
 
   // C. Rows.

@@ -2,6 +2,7 @@
 // weekly page, the command line, the review and the document.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/record.h"
@@ -17,5 +18,10 @@ bool noWorkShowsYes(const Value& week);
 // A no-work week as filed: marked so and listing no workers. Lists show
 // "no work" for it where they show a week's worker count.
 bool listsNoWork(const Value& week);
+// The review's error for a week marked no work performed that lists
+// workers ("The week is marked No work performed but lists 2 workers;
+// remove the workers or clear the No work performed mark"); empty for any
+// other week.
+std::string noWorkListingWorkersError(const Value& week);
 
 }  // namespace ww

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "payroll/readiness.h"
 #include "test_util.h"
 
 namespace ww {
@@ -110,6 +113,37 @@ TEST(LabourTest, FiguresWorkedOutByHand) {
                        "2026-01-17 #3 3 17.25 Included",
                        "2026-01-24 #4 1 0.00 Left out: row 1: day 1 exceeds 24 hours (ST plus OT)",
                    }));
+}
+
+// A week marked no work performed that lists workers is an error of the
+// review: the summary leaves it out with the review's reason, its hours
+// counted nowhere.
+TEST(LabourTest, ANoWorkWeekListingWorkersIsLeftOutWithTheReviewsReason) {
+  Store s;
+  s.Data = test::rec(R"({
+    "projects": [{"id": "p1", "name": "Annex"}],
+    "weeks": [
+      {"id": "w1", "project_id": "p1", "ending": "2026-01-03", "payroll_no": "1", "no_work": true, "entries": [
+        {"first_name": "Ana", "last_name": "Ruiz", "worker_id": "11", "classification": "Carpenter", "status": "J",
+         "st_rate": "40", "day1_st": "20", "day2_st": "20", "day3_st": "20", "day4_st": "20", "day5_st": "20"}]}
+    ]})");
+  auto sum = labourSummary(s, "p1", "", "");
+  ASSERT_TRUE(sum) << sum.error().message;
+  ASSERT_EQ(sum->weeks.size(), 1u);
+  const LabourWeek& week = sum->weeks[0];
+  EXPECT_EQ(week.kind, LabourWeek::Kind::LeftOut);
+  const PayrollReadiness review = checkReadiness(listOf(s.Data, "projects")[0], listOf(s.Data, "weeks")[0]);
+  EXPECT_NE(std::find(review.Errors.begin(), review.Errors.end(), week.reason), review.Errors.end()) << week.reason;
+  EXPECT_EQ(weekStatusText(week),
+            "Left out: The week is marked No work performed but lists 1 worker; remove the workers or clear the "
+            "No work performed mark");
+  EXPECT_EQ(week.workers, 1u);
+  EXPECT_EQ(hundredthsText(week.hours), "0.00");
+  EXPECT_TRUE(sum->workers.empty());
+  const std::string text = labourText(*sum);
+  for (const char* line : {"Weeks included\t0\n", "No-work weeks\t0\n", "Weeks left out (failing validation)\t1\n",
+                           "Total hours\t0.00\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
 TEST(LabourTest, RangeAndRefusals) {

@@ -11,6 +11,7 @@
 #include "app/export.h"
 #include "app/projects.h"
 #include "app/validate.h"
+#include "app/weeks.h"
 #include "core/assets.h"
 #include "core/json.h"
 #include "core/sha256.h"
@@ -26,8 +27,10 @@ namespace fs = std::filesystem;
 
 class PdfHistory : public ::testing::Test {
  public:
-  void SetUp() override {
-    auto s = newStore(dir_.path() / "data");
+  void SetUp() override { freshStore("data"); }
+  // The sample in a new data folder of its own.
+  void freshStore(const std::string& folder) {
+    auto s = newStore(dir_.path() / folder);
     ASSERT_TRUE(s) << s.error().message;
     store_ = std::move(*s);
     ASSERT_TRUE(mergeSample(store_));
@@ -130,6 +133,101 @@ TEST_F(PdfHistory, ChangedExactlyWhenWeekOrProjectDiffer) {
   }
   EXPECT_TRUE(ww::test::hasShape(pdfStateText(status()), "changed since saved as PDF on ####-##-##"))
       << pdfStateText(status());
+}
+
+// The sample's payroll number is the JSON number 1; the weekly page shows
+// it as "1" and saves that text back.
+TEST_F(PdfHistory, SavingTheWeekAsShownIsNoChange) {
+  ASSERT_TRUE(save("a.pdf").ok);
+  WeekForm form;
+  for (std::string_view key : {"ending", "payroll_no"}) form.values[std::string(key)] = get(week(), key);
+  for (const FormField& f : weekCertifyingFields) form.values[std::string(f.key)] = get(week(), f.key);
+  form.project = weekFormProject(store_, weekValue());
+  ASSERT_TRUE(saveWeek(store_, 0, form).ok);
+  ASSERT_TRUE(week().at("payroll_no").is_string());
+  EXPECT_EQ(status().state, PdfState::Saved) << pdfStateText(status());
+  auto validated = validatePayroll(store_, weekValue(), selectedProject(store_, weekValue()));
+  ASSERT_TRUE(validated);
+  for (const std::string& w : validated->review.Warnings) EXPECT_EQ(w.find("has changed since"), std::string::npos) << w;
+}
+
+// A number and the text a form shows for it (and saves back) are the same
+// value; any other text is a change. Each case: the value as the PDF was
+// made from it, the value now.
+TEST_F(PdfHistory, ANumberIsTheSameAsItsText) {
+  struct Case {
+    const char* where;  // "week", "entry" (the first worker) or "project"
+    const char* key;
+    const char* then;   // JSON
+    const char* now;    // JSON
+    PdfState state;
+  };
+  const std::vector<Case> cases = {
+      {"week", "payroll_no", "1", R"("1")", PdfState::Saved},
+      {"week", "payroll_no", R"("1")", "1", PdfState::Saved},
+      {"week", "payroll_no", "1", "1", PdfState::Saved},
+      {"week", "payroll_no", "1", R"("01")", PdfState::Changed},
+      {"week", "payroll_no", "1", R"("1.0")", PdfState::Changed},
+      {"week", "payroll_no", "1", R"(" 1")", PdfState::Changed},
+      {"week", "payroll_no", "1", "2", PdfState::Changed},
+      {"entry", "fica", "114.9", R"("114.9")", PdfState::Saved},
+      {"entry", "fica", "114.9", R"("114.90")", PdfState::Changed},
+      {"entry", "tax_withheld", "1.5", R"("1.5")", PdfState::Saved},
+      {"entry", "tax_withheld", "1.5", R"("1.50")", PdfState::Changed},
+      {"week", "memo", "-0.0", R"("0")", PdfState::Saved},
+      {"week", "memo", "1e21", R"("1000000000000000000000")", PdfState::Saved},
+      {"week", "memo", "1e-7", R"("0.0000001")", PdfState::Saved},
+      {"week", "memo", "0.30000000000000004", R"("0.30000000000000004")", PdfState::Saved},
+      {"week", "memo", "0.30000000000000004", R"("0.3")", PdfState::Changed},
+      {"week", "memo", "9007199254740993", R"("9007199254740992")", PdfState::Saved},
+      {"project", "number", "42", R"("42")", PdfState::Saved},
+      {"project", "number", "42", R"("42.5")", PdfState::Changed},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    freshStore("case" + std::to_string(i));
+    auto place = [&]() -> Value& {
+      if (std::string_view(c.where) == "week") return week()[c.key];
+      if (std::string_view(c.where) == "entry") return week()["entries"].get_array()[0].get_object()[c.key];
+      return store_.Data["projects"].get_array()[0].get_object()[c.key];
+    };
+    place() = parseJSON(c.then).value();
+    ASSERT_TRUE(save("a.pdf").ok) << c.key << " " << c.then;
+    place() = parseJSON(c.now).value();
+    EXPECT_EQ(status().state, c.state) << c.where << " " << c.key << ": " << c.then << " then " << c.now;
+  }
+}
+
+// The record keeps the fingerprint as records.json encodes the week; the
+// reading with numbers as text is added only where it differs, so records
+// of weeks of text are as they were, and records made before it was kept
+// still read as saved while the week is as it was.
+TEST_F(PdfHistory, RecordsOfWeeksOfTextAreAsBeforeAndOlderRecordsStillMatch) {
+  ASSERT_TRUE(save("a.pdf").ok);
+  Record bare = week();
+  bare.erase(kPdfHistoryKey);
+  bare["payroll_no"] = "1";
+  const Value record = pdfHistory(weekValue()).back();
+  EXPECT_EQ(get(record, "week_text_sha256"), sha256Hex(encodeJSON(Value(bare))));
+  EXPECT_FALSE(record.get_object().contains("project_text_sha256"));
+
+  // Made before: no reading as text.
+  week()[kPdfHistoryKey].get_array().back().get_object().erase("week_text_sha256");
+  EXPECT_EQ(status().state, PdfState::Saved);
+  week()["entries"].get_array()[0].get_object()["day1_st"] = "7";
+  EXPECT_EQ(status().state, PdfState::Changed);
+  week()["entries"].get_array()[0].get_object()["day1_st"] = "8";
+  EXPECT_EQ(status().state, PdfState::Saved);
+
+  // A week of text only.
+  week().erase(kPdfHistoryKey);
+  week()["payroll_no"] = "1";
+  ASSERT_TRUE(save("b.pdf").ok);
+  const Record plain = pdfHistory(weekValue()).back().get_object();
+  EXPECT_FALSE(plain.contains("week_text_sha256"));
+  EXPECT_FALSE(plain.contains("project_text_sha256"));
+  EXPECT_EQ(get(plain, "week_sha256"), sha256Hex(encodeJSON(Value(bare))));
+  EXPECT_EQ(status().state, PdfState::Saved);
 }
 
 TEST_F(PdfHistory, ValidateWarnsOfAChangedWeekBeforeTheReminders) {

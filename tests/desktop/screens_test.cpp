@@ -50,9 +50,10 @@ class ScreensTest : public ShellTest {
           << a().currentPage << " " << p.what;
     }
   }
-  // A labelled edit box: label at (x, y, w, 20), box at (x, y + 23, w, 30).
-  static void fieldAt(std::vector<Place>& out, std::string k, int x, int y, int w) {
-    out.push_back({"lab_" + k, "STATIC", x, y, w, 20});
+  // A labelled edit box: label at (x, y, w, 20) (labelW wide when given),
+  // box at (x, y + 23, w, 30).
+  static void fieldAt(std::vector<Place>& out, std::string k, int x, int y, int w, int labelW = 0) {
+    out.push_back({"lab_" + k, "STATIC", x, y, labelW > 0 ? labelW : w, 20});
     out.push_back({k, "EDIT", x, y + 23, w, 30});
   }
 };
@@ -117,8 +118,8 @@ TEST_F(ScreensTest, EveryControlSitsWhereTheDesignPutsIt) {
       {"notepayroll", "STATIC", 862, 1220, 386, 70},
       {"#235", "BUTTON", 280, 768, 280, 38},
   };
-  fieldAt(weeks, "ending", 720, 231, 190);
-  fieldAt(weeks, "payroll_no", 930, 231, 130);
+  fieldAt(weeks, "ending", 720, 231, 190, 255);
+  fieldAt(weeks, "payroll_no", 975, 231, 130);
   fieldAt(weeks, "certifying_name", 280, 622, 430);
   fieldAt(weeks, "certifying_title", 760, 622, 430);
   fieldAt(weeks, "certifying_phone", 280, 703, 430);
@@ -179,6 +180,34 @@ TEST_F(ScreensTest, EveryControlSitsWhereTheDesignPutsIt) {
   for (int i = 0; i < 4; ++i) fieldAt(contact, contactKeys[i], 280, 210 + 90 * i, 550);
   expectLayout(contact);
   EXPECT_EQ(ui.at(key("lab_certifying_title")).text, "Official title");
+}
+
+// The captions of the weekly page's first row are as wide as their text and
+// touch no other control. Each width is the text's as the window draws it
+// under Wine, in design pixels, at the scale where it is widest (the half
+// size, whose 9-pixel font is wider than half of the 17-pixel one; from 0.5
+// to 2 it takes 214 to 250).
+TEST_F(ScreensTest, WeeklyCaptionsHaveTheWidthTheirTextNeeds) {
+  withSample();
+  open();
+  go(ID_WEEKS);
+  struct Caption {
+    const char* key;
+    int textWidth;
+  };
+  const Caption captions[] = {{"lab_ending", 250}, {"lab_payroll_no", 73}};
+  for (const Caption& c : captions) {
+    const Control& lab = ui.at(key(c.key));
+    // A pixel either side for the glyphs' bearings.
+    EXPECT_GE(lab.w, c.textWidth + 2) << c.key << " is " << lab.w << " wide";
+    for (Handle h : a().transient) {
+      const Control& o = ui.at(h);
+      if (h == lab.handle) continue;
+      const int bottom = o.y + (o.cls == "COMBOBOX" ? 30 : o.h);
+      EXPECT_TRUE(lab.x + lab.w <= o.x || o.x + o.w <= lab.x || lab.y + lab.h <= o.y || bottom <= lab.y)
+          << c.key << " meets the " << o.cls << " at " << o.x << "," << o.y;
+    }
+  }
 }
 
 TEST_F(ScreensTest, ProjectsPageCreatesSelectsAndEdits) {
