@@ -120,7 +120,9 @@ std::string usageText() {
       "  rates remove PROJECT CLASSIFICATION   remove one rate row\n"
       "WEEK is a week id, or a week-ending date (YYYY-MM-DD) that one week has.\n"
       "PROJECT and EMPLOYEE are ids (list --json shows them); ROW counts a week's\n"
-      "workers from 1. A new week starts as the window's does: today, payroll 1.\n"
+      "workers from 1. A new week starts as the window's does: the week after the\n"
+      "project's last one, with its payroll number and official (a project's first:\n"
+      "today, payroll 1).\n"
       "KEY is a box of the window's form for the record:\n";
   appendKeys(text, "project", projectFields);
   appendKeys(text, "employee", employeeFields);

@@ -67,7 +67,7 @@ int weekAdd(Context& c) {
   if (!typed) return kUsage;
   auto s = openStore(c);
   if (!s) return kRefused;
-  const Value fresh = newWeekRecord();
+  const Value fresh = newWeekRecord(*s, c.args[1]);
   const int project = indexOfId(*s, "projects", c.args[1]);
   const Outcome o = saveWeek(*s, -1, weekForm(fresh, *typed, project));
   const int status = outcomeStatus(c, o);
