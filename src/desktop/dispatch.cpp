@@ -132,6 +132,7 @@ void dispatch(int id) {
       break;
     case ID_SAVEEMPLOYEE: saveEmployee(); break;
     case ID_NEWWEEK:
+      a.weekNewProject = newWeekProject();
       a.weekNew = true;
       a.weekSelection = -1;
       a.entrySelection = -1;
@@ -227,6 +228,7 @@ void listSelectionChange(int id) {
       a.entrySelection = sel(ctlOf("entries"), "list");
       render();
       break;
+    case ID_PROJCOMBO: newWeekProjectChosen(); break;
     case ID_HOMEPROJECTLIST: {
       int i = sel(ctlOf("home_projects"), "list");
       if (i < 0 || static_cast<std::size_t>(i) >= allProjects().size()) break;

@@ -182,6 +182,9 @@ struct App {
   // Selections and new modes.
   int projSelection = -1, empSelection = -1, weekSelection = -1, entrySelection = -1;
   bool projectNew = false, employeeNew = false, weekNew = false;
+  // The project the new-week form is for (its id; empty: none known), whose
+  // next week the form shows.
+  std::string weekNewProject;
   // Row of the Wage Rates page's list; -1 none (the form adds a row).
   int rateSelection = -1;
 

@@ -22,7 +22,7 @@ void renderWeeks() {
   if (!a.weekNew && a.weekSelection < 0 && !weeks.empty()) a.weekSelection = 0;
   setSel(weekList, a.weekSelection, false);
 
-  const Record week = a.weekNew ? newWeekRecord() : currentWeek();
+  const Record week = a.weekNew ? newWeekRecord(*a.appStore, a.weekNewProject) : currentWeek();
   const Value weekValue(week);
   field("ending", "Week ending (YYYY-MM-DD)", get(week, "ending"), 720, 231, 190);
   field("payroll_no", "Payroll #", get(week, "payroll_no"), 930, 231, 130);
@@ -107,6 +107,32 @@ void saveWeek() {
   a.weekSelection = o.index;
   a.weekNew = false;
   render();
+}
+
+std::string newWeekProject() {
+  const App& a = app();
+  if (Handle list = ctlOf("project"); list != 0) {
+    const int chosen = sel(list, "combo");
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < allProjects().size())
+      return get(allProjects()[static_cast<std::size_t>(chosen)], "id");
+  }
+  if (a.weekNew) return a.weekNewProject;
+  return get(Value(currentWeek()), "project_id");
+}
+
+void newWeekProjectChosen() {
+  App& a = app();
+  if (!a.weekNew || a.currentPage != "weeks") return;
+  const std::string chosen = newWeekProject();
+  if (chosen == a.weekNewProject) return;
+  const Record before = newWeekRecord(*a.appStore, a.weekNewProject);
+  const Record after = newWeekRecord(*a.appStore, chosen);
+  a.weekNewProject = chosen;
+  // What was typed stays; only what the form itself filled follows.
+  std::vector<std::string_view> keys = {"ending", "payroll_no"};
+  for (const FormField& f : weekCertifyingFields) keys.push_back(f.key);
+  for (std::string_view key : keys)
+    if (Handle box = ctlOf(key); box != 0 && txt(box) == get(before, key)) a.ui->setText(box, get(after, key));
 }
 
 void addEmployeeRow() {
