@@ -139,6 +139,9 @@ void dispatch(int id) {
       render();
       break;
     case ID_SAVEWEEK: saveWeek(); break;
+    case ID_DELETEWEEK: deleteWeek(); break;
+    case ID_DELETEEMPLOYEE: deleteEmployee(); break;
+    case ID_DELETEPROJECT: deleteProject(); break;
     case ID_IMPORTWEEK: importWeek(); break;
     case ID_ADDEMP: addEmployeeRow(); break;
     case ID_SAVEENTRY: saveHours(); break;

@@ -1,5 +1,7 @@
 // What the editing screens share: reading a form back and showing what an
 // action gave.
+#include <algorithm>
+
 #include "desktop/shell.h"
 
 namespace ww::desktop {
@@ -42,6 +44,31 @@ void showReloaded(std::string_view message) {
 int currentWeekIndex() {
   const App& a = app();
   return a.weekNew ? -1 : a.weekSelection;
+}
+
+}  // namespace ww::desktop
+
+namespace ww::desktop {
+
+std::optional<std::string> askAndDelete(const DeleteQuestion& question, std::string_view caption,
+                                        const std::function<Outcome()>& remove) {
+  if (!question.refusal.empty()) {
+    popup(question.refusal);
+    return std::nullopt;
+  }
+  App& a = app();
+  if (a.ui->messageBox(a.hWindow, question.question, caption, MB_YESNO_DESTROYS) != IDYES) return std::nullopt;
+  Outcome o = remove();
+  if (!o.ok) {
+    showOutcome(o);
+    return std::nullopt;
+  }
+  return o.message;
+}
+
+int rowAfterDelete(int removed, std::size_t count) {
+  if (count == 0 || removed < 0) return -1;
+  return std::min(removed, static_cast<int>(count) - 1);
 }
 
 }  // namespace ww::desktop

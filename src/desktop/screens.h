@@ -23,6 +23,10 @@ void renderRates();
 void saveProject();
 void saveEmployee();
 void saveWeek();
+// Delete Project, Delete Employee and Delete Week: asked first.
+void deleteProject();
+void deleteEmployee();
+void deleteWeek();
 // The project a new week is for: the one chosen in the weekly form's
 // project list while the page shows it, else the current week's (in new
 // mode, the one the form is for).

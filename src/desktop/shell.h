@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/action.h"
+#include "app/delete.h"
 #include "core/record.h"
 #include "desktop/window_system.h"
 #include "store/store.h"
@@ -70,6 +71,9 @@ enum : int {
   ID_TIMESHEETGRID = 246,
   ID_EXPORTWEEK = 250,
   ID_LABOUR = 251,
+  ID_DELETEWEEK = 260,
+  ID_DELETEEMPLOYEE = 261,
+  ID_DELETEPROJECT = 262,
   ID_PROJLIST = 300,
   ID_EMPLIST = 301,
   ID_WEEKLIST = 302,
@@ -112,6 +116,9 @@ constexpr unsigned kCentred = 37, kLeft = 36, kWrapped = 16;
 // Message boxes.
 constexpr unsigned MB_INFO = 64;          // OK button, information icon
 constexpr unsigned MB_YESNOCANCEL_Q = 35;  // the import preview's question
+// A question before something is destroyed: Yes and No, the warning icon,
+// and No the default, so that Enter keeps the record.
+constexpr unsigned MB_YESNO_DESTROYS = 0x4 | 0x30 | 0x100;
 constexpr int IDYES = 6, IDNO = 7;
 
 constexpr Colour color(int r, int g, int b) {
@@ -310,6 +317,15 @@ void showFailure(const Error& error);
 void showReloaded(std::string_view message);
 // The index of the current week for the actions: -1 in new mode.
 int currentWeekIndex();
+// A page's Delete: the question, asked as MB_YESNO_DESTROYS with the
+// caption, and on Yes `remove`. Gives the delete's message when the record
+// was deleted (for the caller to show once the page is built again);
+// nullopt after a refusal, a No or a failed delete, each already shown.
+std::optional<std::string> askAndDelete(const DeleteQuestion& question, std::string_view caption,
+                                        const std::function<Outcome()>& remove);
+// The row to select after row `removed` of a list left with `count` rows:
+// the one that took its place, else the one before; -1 when none is left.
+int rowAfterDelete(int removed, std::size_t count);
 
 // --- dispatch ---
 

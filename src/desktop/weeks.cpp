@@ -1,6 +1,7 @@
 // The Weekly Payroll page: the week's header, its certifying official and
 // its workers, on one tall page that scrolls.
 #include "app/copy_week.h"
+#include "app/delete.h"
 #include "app/pdf_history.h"
 #include "app/weeks.h"
 
@@ -48,6 +49,9 @@ void renderWeeks() {
   button(ID_COPYWEEK, "Copy Next Week", 428, 470, 190, 40, true);
   button(ID_NOWORKWEEK, "Next No-Work Week", 428, 518, 190, 38, true);
   button(ID_SAVEWEEK, "Save Week", 720, 470, 155, 40, true);
+  // On the row of the week's buttons, at the right edge of the project
+  // list above it: far from Save Week.
+  button(ID_DELETEWEEK, "Delete Week", 1085, 470, 155, 40, true);
   // Only a week saved as PDF says so: the page of any other is as it was.
   // Right of Next No-Work Week, under Save Week.
   if (const PdfStatus pdf = pdfStatus(*a.appStore, weekValue); !a.weekNew && pdf.state != PdfState::NotSaved)
@@ -107,6 +111,18 @@ void saveWeek() {
   a.weekSelection = o.index;
   a.weekNew = false;
   render();
+}
+
+void deleteWeek() {
+  App& a = app();
+  const int index = currentWeekIndex();
+  const auto done = askAndDelete(ww::deleteWeekQuestion(*a.appStore, index), kDeleteWeekCaption,
+                                 [&] { return ww::deleteWeek(*a.appStore, index); });
+  if (!done) return;
+  a.weekSelection = rowAfterDelete(index, allWeeks().size());
+  a.entrySelection = -1;
+  render();
+  popup(*done);
 }
 
 std::string newWeekProject() {
