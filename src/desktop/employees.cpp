@@ -44,14 +44,9 @@ void saveEmployee() {
 namespace ww::desktop {
 
 void deleteEmployee() {
-  App& a = app();
-  const int index = a.employeeNew ? -1 : a.empSelection;
-  const auto done = askAndDelete(ww::deleteEmployeeQuestion(*a.appStore, index), kDeleteEmployeeCaption,
-                                 [&] { return ww::deleteEmployee(*a.appStore, index); });
-  if (!done) return;
-  a.empSelection = rowAfterDelete(index, allEmployees().size());
-  render();
-  popup(*done);
+  const App& a = app();
+  deleteAndShow({ww::deleteEmployeeQuestion, ww::deleteEmployee, kDeleteEmployeeCaption, allEmployees},
+                a.employeeNew ? -1 : a.empSelection, [](int row) { app().empSelection = row; });
 }
 
 }  // namespace ww::desktop

@@ -50,25 +50,23 @@ int currentWeekIndex() {
 
 namespace ww::desktop {
 
-std::optional<std::string> askAndDelete(const DeleteQuestion& question, std::string_view caption,
-                                        const std::function<Outcome()>& remove) {
-  if (!question.refusal.empty()) {
-    popup(question.refusal);
-    return std::nullopt;
-  }
+void deleteAndShow(const PageDelete& action, int index, const std::function<void(int row)>& select) {
   App& a = app();
-  if (a.ui->messageBox(a.hWindow, question.question, caption, MB_YESNO_DESTROYS) != IDYES) return std::nullopt;
-  Outcome o = remove();
+  const DeleteQuestion q = action.question(*a.appStore, index);
+  if (!q.refusal.empty()) {
+    popup(q.refusal);
+    return;
+  }
+  if (a.ui->messageBox(a.hWindow, q.question, action.caption, MB_YESNO_DESTROYS) != IDYES) return;
+  const Outcome o = action.remove(*a.appStore, index);
   if (!o.ok) {
     showOutcome(o);
-    return std::nullopt;
+    return;
   }
-  return o.message;
-}
-
-int rowAfterDelete(int removed, std::size_t count) {
-  if (count == 0 || removed < 0) return -1;
-  return std::min(removed, static_cast<int>(count) - 1);
+  const std::size_t left = action.records().size();
+  select(left == 0 ? -1 : std::min(index, static_cast<int>(left) - 1));
+  render();
+  popup(o.message);
 }
 
 }  // namespace ww::desktop

@@ -50,15 +50,12 @@ void saveProject() {
 namespace ww::desktop {
 
 void deleteProject() {
-  App& a = app();
-  const int index = a.projectNew ? -1 : a.projSelection;
-  const auto done = askAndDelete(ww::deleteProjectQuestion(*a.appStore, index), kDeleteProjectCaption,
-                                 [&] { return ww::deleteProject(*a.appStore, index); });
-  if (!done) return;
-  a.projSelection = rowAfterDelete(index, allProjects().size());
-  a.rateSelection = -1;
-  render();
-  popup(*done);
+  const App& a = app();
+  deleteAndShow({ww::deleteProjectQuestion, ww::deleteProject, kDeleteProjectCaption, allProjects},
+                a.projectNew ? -1 : a.projSelection, [](int row) {
+                  app().projSelection = row;
+                  app().rateSelection = -1;
+                });
 }
 
 }  // namespace ww::desktop

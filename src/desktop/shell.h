@@ -317,15 +317,19 @@ void showFailure(const Error& error);
 void showReloaded(std::string_view message);
 // The index of the current week for the actions: -1 in new mode.
 int currentWeekIndex();
-// A page's Delete: the question, asked as MB_YESNO_DESTROYS with the
-// caption, and on Yes `remove`. Gives the delete's message when the record
-// was deleted (for the caller to show once the page is built again);
-// nullopt after a refusal, a No or a failed delete, each already shown.
-std::optional<std::string> askAndDelete(const DeleteQuestion& question, std::string_view caption,
-                                        const std::function<Outcome()>& remove);
-// The row to select after row `removed` of a list left with `count` rows:
-// the one that took its place, else the one before; -1 when none is left.
-int rowAfterDelete(int removed, std::size_t count);
+// A page's Delete of the record at `index` of a list: the app's question
+// (a refusal is shown instead), asked as MB_YESNO_DESTROYS; on Yes the
+// delete. When it is done, `select` is given the row to select (the one
+// that took its place, else the one before; -1 when none is left), the
+// page is built again, and then the delete's message shown. A refusal, a
+// No or a failed delete leaves the page as it is.
+struct PageDelete {
+  DeleteQuestion (*question)(const Store&, int);
+  Outcome (*remove)(Store&, int);
+  std::string_view caption;
+  const List& (*records)();
+};
+void deleteAndShow(const PageDelete& action, int index, const std::function<void(int row)>& select);
 
 // --- dispatch ---
 

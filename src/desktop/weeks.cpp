@@ -114,15 +114,11 @@ void saveWeek() {
 }
 
 void deleteWeek() {
-  App& a = app();
-  const int index = currentWeekIndex();
-  const auto done = askAndDelete(ww::deleteWeekQuestion(*a.appStore, index), kDeleteWeekCaption,
-                                 [&] { return ww::deleteWeek(*a.appStore, index); });
-  if (!done) return;
-  a.weekSelection = rowAfterDelete(index, allWeeks().size());
-  a.entrySelection = -1;
-  render();
-  popup(*done);
+  deleteAndShow({ww::deleteWeekQuestion, ww::deleteWeek, kDeleteWeekCaption, allWeeks}, currentWeekIndex(),
+                [](int row) {
+                  app().weekSelection = row;
+                  app().entrySelection = -1;
+                });
 }
 
 std::string newWeekProject() {
