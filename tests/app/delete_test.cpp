@@ -8,10 +8,8 @@
 #include "app/delete.h"
 #include "app/employees.h"
 #include "app/pdf_history.h"
+#include "app/records_fixture.h"
 #include "app/weeks.h"
-#include "core/json.h"
-#include "payroll/week.h"
-#include "test_util.h"
 
 namespace ww {
 namespace {
@@ -36,16 +34,9 @@ constexpr std::string_view kRecords = R"({
     {"id": "w3", "project_id": "p1", "ending": "2026-12-18", "payroll_no": "1", "entries": []}
   ]})";
 
-class DeleteTest : public ::testing::Test {
+class DeleteTest : public test::RecordsTest {
  protected:
-  void SetUp() override {
-    auto s = newStore(dir.path());
-    ASSERT_TRUE(s) << s.error().message;
-    store = std::move(*s);
-    store.Data = test::rec(kRecords);
-    ASSERT_TRUE(saveData(store));
-  }
-  std::string recordsFile() { return readFile(dir.path() / "records.json").value_or("(none)"); }
+  void SetUp() override { withRecords(kRecords); }
   Record onDisk() { return test::rec(recordsFile()); }
   std::vector<std::string> ids(std::string_view group) {
     std::vector<std::string> out;
@@ -55,9 +46,6 @@ class DeleteTest : public ::testing::Test {
   }
   // Makes every later write fail: records.tmp cannot be created.
   void breakWrites() { fs::create_directories(dir.path() / "records.tmp" / "x"); }
-
-  test::TempDir dir;
-  Store store;
 };
 
 TEST_F(DeleteTest, AStrayWeekIsDeletedAndTheRealOneIsClean) {

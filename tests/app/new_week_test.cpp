@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/copy_week.h"
+#include "app/records_fixture.h"
 #include "app/weeks.h"
 #include "core/date.h"
-#include "core/json.h"
-#include "payroll/week.h"
-#include "test_util.h"
 
 namespace ww {
 namespace {
@@ -31,16 +29,9 @@ constexpr std::string_view kRecords = R"({
      "certifying_name": "Depot Official", "entries": []}
   ]})";
 
-class NewWeekTest : public ::testing::Test {
+class NewWeekTest : public test::RecordsTest {
  protected:
-  void SetUp() override {
-    auto s = newStore(dir.path());
-    ASSERT_TRUE(s) << s.error().message;
-    store = std::move(*s);
-    store.Data = test::rec(kRecords);
-    ASSERT_TRUE(saveData(store));
-  }
-  std::string recordsFile() { return readFile(dir.path() / "records.json").value_or("(none)"); }
+  void SetUp() override { withRecords(kRecords); }
   List& weeks() { return store.Data["weeks"].as_array(); }
   static WeekForm form(std::string ending, std::string number, int project) {
     WeekForm f;
@@ -48,9 +39,6 @@ class NewWeekTest : public ::testing::Test {
     f.project = project;
     return f;
   }
-
-  test::TempDir dir;
-  Store store;
 };
 
 TEST_F(NewWeekTest, TheFormStartsAfterTheProjectsLastWeek) {

@@ -6,15 +6,8 @@ source "$(dirname "$0")/lib.bash" "$@"
 data="$work/Données"
 mkdir -p "$data"
 d=$(hostpath "$data")
+records="$data/records.json"
 run() { expect_status 0 "$cli" --data "$d" "$@"; }
-same() {  # same LABEL: records.json as it was at the last `keep`
-  checks=$((checks + 1))
-  if ! cmp -s "$data/records.json" "$work/kept.json"; then
-    echo "FAIL: records.json changed by: $1"
-    fails=$((fails + 1))
-  fi
-}
-keep() { cp "$data/records.json" "$work/kept.json"; }
 run sample
 run week add project-demo ending=2026-10-30 payroll_no=2
 next=$out
@@ -22,13 +15,13 @@ next=$out
 # Without --yes: the question, nothing deleted, status 0.
 run worker add "$next" emp1
 run worker add "$next" emp2
-keep
+keep "$records"
 run week delete "$next"
 expect_equal "$out" "Delete payroll 2 (week ending 2026-10-30) of Example Library Renovation (Sample)?
 
 Its 2 worker rows, with hours and pay, are deleted with it.
 Nothing deleted: run again with --yes to delete it." "week delete question"
-same "week delete without --yes"
+same "$records" "week delete without --yes"
 run week delete 2026-10-30 --yes
 expect_equal "$out" "Week deleted." "week deleted"
 run list
@@ -41,11 +34,11 @@ expect_contains "$out" "of Example Library Renovation (Sample), saved as PDF on 
 expect_contains "$out" "Its PDF history (1 saved PDF) goes with it; the PDF files stay where they were saved."
 
 # A project with weeks is refused, naming how many; without weeks it goes.
-keep
+keep "$records"
 expect_status 1 "$cli" --data "$d" project delete project-demo --yes
 expect_equal "$errout" "Example Library Renovation (Sample) has 1 payroll week; only a project without weeks \
 can be deleted. Delete its weeks first." "project with weeks"
-same "project delete of a project with weeks"
+same "$records" "project delete of a project with weeks"
 run project add name="Stray Project"
 stray=$out
 run project delete "$stray"
@@ -57,10 +50,10 @@ run project delete "$stray" --yes
 expect_equal "$out" "Project deleted." "project deleted"
 
 # An employee goes; the week keeps its copy of the worker.
-keep
+keep "$records"
 run employee delete emp1
 expect_equal "$(head -n 1 <<<"$out")" "Delete employee Alex Sample (Electrician)?" "employee delete question"
-same "employee delete without --yes"
+same "$records" "employee delete without --yes"
 run show week-demo
 week_before=$out
 run employee delete emp1 --yes
@@ -74,12 +67,12 @@ run list
 expect_equal "$(grep -c week-demo <<<"$out")" 0 "the saved week is gone"
 
 # Refusals (status 1) and usage errors (status 2), nothing changed.
-keep
+keep "$records"
 while IFS='|' read -r status message command; do
   eval "words=($command)"
   expect_status "$status" "$cli" --data "$d" "${words[@]}"
   expect_contains "$errout" "$message" "$command"
-  same "$command"
+  same "$records" "$command"
 done <<'TABLE'
 1|Select and save a payroll week first.|week delete week-none --yes
 1|Employee not found.|employee delete emp-none --yes

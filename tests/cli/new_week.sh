@@ -7,15 +7,8 @@ source "$(dirname "$0")/lib.bash" "$@"
 data="$work/Données"
 mkdir -p "$data"
 d=$(hostpath "$data")
+records="$data/records.json"
 run() { expect_status 0 "$cli" --data "$d" "$@"; }
-same() {  # same LABEL: records.json as it was at the last `keep`
-  checks=$((checks + 1))
-  if ! cmp -s "$data/records.json" "$work/kept.json"; then
-    echo "FAIL: records.json changed by: $1"
-    fails=$((fails + 1))
-  fi
-}
-keep() { cp "$data/records.json" "$work/kept.json"; }
 run sample
 
 # A project without weeks: today and payroll 1.
@@ -37,13 +30,13 @@ for want in '"ending": "2026-10-30"' '"payroll_no": "2"' '"certifying_name": "Jo
 done
 
 # A stray payroll 1 is refused before anything is stored.
-keep
+keep "$records"
 expect_status 1 "$cli" --data "$d" week add project-demo payroll_no=1
 expect_equal "$errout" "The week ending 2026-10-23 of this project also has payroll number 1." "stray week"
-same "a stray payroll 1"
+same "$records" "a stray payroll 1"
 expect_status 1 "$cli" --data "$d" week copy week-demo
 expect_equal "$errout" "The week ending 2026-10-30 of this project also has payroll number 2. Payroll 2 of \
 this project also ends on 2026-10-30." "copy of a week not the last"
-same "week copy of the first week"
+same "$records" "week copy of the first week"
 
 finish

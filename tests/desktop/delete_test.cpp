@@ -23,10 +23,7 @@ class DeleteScreens : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    auto data = parseJSONObject(kRecords);
-    ASSERT_TRUE(data);
-    store.Data = std::move(*data);
-    ASSERT_TRUE(saveData(store));
+    withRecords(kRecords);
     open();
   }
   std::string recordsBytes() { return readFile(dir / "records.json").value_or(""); }

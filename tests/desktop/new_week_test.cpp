@@ -22,10 +22,7 @@ class NewWeekScreens : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    auto data = parseJSONObject(kRecords);
-    ASSERT_TRUE(data);
-    store.Data = std::move(*data);
-    ASSERT_TRUE(saveData(store));
+    withRecords(kRecords);
     open();
     ui.clickId(ID_WEEKS);
   }
