@@ -1,7 +1,5 @@
 #include "app/copy_week.h"
 
-#include <cmath>
-
 #include "app/rates.h"
 #include "app/weeks.h"
 #include "core/date.h"
@@ -38,13 +36,20 @@ Outcome appendNextWeek(Store& store, int week, Change change) {
   dropKeysNewWeekNeverInherits(copy);
   copy["id"] = nowID("week");
   copy["ending"] = formatDate(*days + 7);
-  const double number = std::trunc(amount(copy["payroll_no"])) + 1;
-  copy["payroll_no"] = shortestPlain(number);
+  copy["payroll_no"] = nextPayrollNumber(get(*source, "payroll_no"));
   change(copy);
 
   List& weeks = groupList(store, "weeks");
   weeks.emplace_back(std::move(copy));
   const int index = static_cast<int>(weeks.size() - 1);
+  // Copying a week that is not the project's last would make a second
+  // payroll of a number or ending the project has, which stops both PDFs.
+  // A copy that fails validation is refused by the save with its own words.
+  const bool valid = validateWeek(weeks.back().get_object()).has_value();
+  if (auto fits = valid ? newWeekFitsItsProject(store, weeks.back()) : Status(); !fits) {
+    weeks.pop_back();
+    return failedWith(fits.error());
+  }
   auto saved = saveOrUndo(store, [](Store& s) { groupList(s, "weeks").pop_back(); });
   if (!saved) return failedWith(saved.error());
   return succeeded(index);

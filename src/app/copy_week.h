@@ -20,7 +20,9 @@ void dropKeysNewWeekNeverInherits(Record& week);
 // calendar days later, the payroll number (read as an amount, cut to its
 // whole part) plus 1, and every worker's fourteen day hours, all-work gross,
 // tax, FICA and other deductions set to "0", and without
-// kKeysNewWeekNeverInherits. Gives the new week's index.
+// kKeysNewWeekNeverInherits. Gives the new week's index. Refused, nothing
+// kept, when the new ending or number is one another week of the project
+// has (newWeekFitsItsProject of app/weeks.h).
 Outcome copyWeek(Store& store, int week);
 
 // The same following week for an idle one: the same project, certifying

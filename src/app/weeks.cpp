@@ -1,8 +1,11 @@
 #include "app/weeks.h"
 
+#include <cmath>
+
 #include "app/projects.h"
 #include "app/rates.h"
 #include "core/date.h"
+#include "payroll/sequence.h"
 #include "payroll/week.h"
 
 namespace ww {
@@ -27,6 +30,48 @@ Record newWeekRecord() {
   week["ending"] = formatDate(todayLocal());
   week["payroll_no"] = "1";
   return week;
+}
+
+std::string nextPayrollNumber(std::string_view payrollNo) {
+  return shortestPlain(std::trunc(decText(payrollNo).value_or(0)) + 1);
+}
+
+Record newWeekRecord(const Store& store, std::string_view projectId) {
+  Record fresh = newWeekRecord();
+  bool known = false;
+  for (const Value& p : listOf(store.Data, "projects"))
+    known = known || (!projectId.empty() && get(p, "id") == projectId);
+  if (!known) return fresh;
+  fresh["project_id"] = std::string(projectId);
+
+  // The project's last week: the latest ending, then the higher number.
+  const Value* last = nullptr;
+  long lastEnding = 0;
+  double lastNumber = 0;
+  for (const Value& w : listOf(store.Data, "weeks")) {
+    if (!w.is_object() || get(w, "project_id") != projectId) continue;
+    const auto ending = parseDate(get(w, "ending"));
+    if (!ending) continue;
+    const double number = decText(get(w, "payroll_no")).value_or(0);
+    if (last && (*ending < lastEnding || (*ending == lastEnding && number < lastNumber))) continue;
+    last = &w;
+    lastEnding = *ending;
+    lastNumber = number;
+  }
+  if (!last) return fresh;
+  // Past 9999-12-31 there is no next week ending: today's date stays.
+  if (lastEnding + 7 <= lastDay()) fresh["ending"] = formatDate(lastEnding + 7);
+  fresh["payroll_no"] = nextPayrollNumber(get(*last, "payroll_no"));
+  for (const FormField& f : weekCertifyingFields) fresh[f.key] = get(*last, f.key);
+  return fresh;
+}
+
+Status newWeekFitsItsProject(const Store& store, const Value& week) {
+  const SequenceFindings found = checkSequence(week, otherWeeksOfProject(listOf(store.Data, "weeks"), week));
+  if (found.errors.empty()) return {};
+  std::string message;
+  for (const std::string& e : found.errors) message += (message.empty() ? "" : " ") + e;
+  return err(message);
 }
 
 int weekFormProject(const Store& store, const Value& week) {
@@ -75,6 +120,10 @@ Outcome saveWeek(Store& store, int index, const WeekForm& form) {
   if (append) {
     week["id"] = nowID("week");
     weeks.emplace_back(std::move(week));
+    if (auto fits = newWeekFitsItsProject(store, weeks.back()); !fits) {
+      weeks.pop_back();
+      return failedWith(fits.error());
+    }
     index = static_cast<int>(weeks.size() - 1);
     undo = [](Store& s) { groupList(s, "weeks").pop_back(); };
   } else {

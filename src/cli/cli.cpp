@@ -96,12 +96,15 @@ std::string usageText() {
       "                                        FILE.xlsx or FILE.csv; else printed)\n"
       "  project add KEY=VALUE...              save a new project; prints its id\n"
       "  project set PROJECT KEY=VALUE...      change the boxes named and save\n"
+      "  project delete PROJECT [--yes]        delete a project that has no weeks\n"
       "  employee add KEY=VALUE...             save a new employee; prints its id\n"
       "  employee set EMPLOYEE KEY=VALUE...    change the boxes named and save\n"
+      "  employee delete EMPLOYEE [--yes]      delete an employee (weeks keep their rows)\n"
       "  week add PROJECT KEY=VALUE...         new week of the project; prints its id\n"
       "  week set WEEK KEY=VALUE...            change the boxes named and save\n"
       "  week copy WEEK                        Copy Next Week; prints the new week's id\n"
       "  week nowork WEEK                      Next No-Work Week; prints the new week's id\n"
+      "  week delete WEEK [--yes]              delete the week, its workers and PDF history\n"
       "  worker add WEEK EMPLOYEE              Add Worker; prints the new row's number\n"
       "  worker set WEEK ROW KEY=VALUE...      the worker page's save, any of its tabs\n"
       "  worker remove WEEK ROW                Remove Worker\n"
@@ -120,7 +123,10 @@ std::string usageText() {
       "  rates remove PROJECT CLASSIFICATION   remove one rate row\n"
       "WEEK is a week id, or a week-ending date (YYYY-MM-DD) that one week has.\n"
       "PROJECT and EMPLOYEE are ids (list --json shows them); ROW counts a week's\n"
-      "workers from 1. A new week starts as the window's does: today, payroll 1.\n"
+      "workers from 1. A new week starts as the window's does: the week after the\n"
+      "project's last one, with its payroll number and official (a project's first:\n"
+      "today, payroll 1). Without --yes, a delete says what it would delete and\n"
+      "changes nothing.\n"
       "KEY is a box of the window's form for the record:\n";
   appendKeys(text, "project", projectFields);
   appendKeys(text, "employee", employeeFields);
@@ -191,6 +197,16 @@ int outcomeStatus(Context& c, const Outcome& o) {
   }
   if (o.failure) return refuse(c, o.failure->message);
   return refuse(c, o.message);
+}
+
+int deleteAfterQuestion(Context& c, const DeleteQuestion& question, bool yes,
+                        const std::function<Outcome()>& remove) {
+  if (!question.refusal.empty()) return refuse(c, question.refusal);
+  if (!yes) {
+    c.out << withLF(question.question) << "\nNothing deleted: run again with --yes to delete it.\n";
+    return kOk;
+  }
+  return outcomeStatus(c, remove());
 }
 
 bool takeFlag(Context& c, const std::string& flag) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/action.h"
+#include "app/delete.h"
 #include "core/record.h"
 #include "store/store.h"
 
@@ -67,6 +69,13 @@ FormValues shownValues(const Value& record, std::span<const FormField> keys);
 // kOk; refused -> its message, or the failure text without the failure
 // box's prefix, on standard error and kRefused.
 int outcomeStatus(Context& c, const Outcome& o);
+
+// The delete commands: a command line asks nothing, so without --yes the
+// question is printed with "Nothing deleted: run again with --yes to delete
+// it." (status 0, as `rates import` previews); with --yes, `remove` runs.
+// A refusal is printed as any other (status 1).
+int deleteAfterQuestion(Context& c, const DeleteQuestion& question, bool yes,
+                        const std::function<Outcome()>& remove);
 
 int cmdList(Context& c);
 int cmdSample(Context& c);

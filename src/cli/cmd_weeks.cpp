@@ -1,5 +1,5 @@
-// week and worker: the Weekly Payroll page's saves, Copy Next Week, Add and
-// Remove Worker, and the worker detail page's save.
+// week and worker: the Weekly Payroll page's saves, Copy Next Week, Delete
+// Week, Add and Remove Worker, and the worker detail page's save.
 #include <charconv>
 #include <climits>
 #include <ostream>
@@ -67,7 +67,7 @@ int weekAdd(Context& c) {
   if (!typed) return kUsage;
   auto s = openStore(c);
   if (!s) return kRefused;
-  const Value fresh = newWeekRecord();
+  const Value fresh = newWeekRecord(*s, c.args[1]);
   const int project = indexOfId(*s, "projects", c.args[1]);
   const Outcome o = saveWeek(*s, -1, weekForm(fresh, *typed, project));
   const int status = outcomeStatus(c, o);
@@ -100,6 +100,18 @@ int weekNext(Context& c, const std::string& line, Outcome (*action)(Store&, int)
   const int status = outcomeStatus(c, o);
   if (status == kOk) c.out << get(weekAt(*s, static_cast<std::size_t>(o.index)), "id") << "\n";
   return status;
+}
+
+// week delete WEEK [--yes]: the weekly page's Delete Week.
+int weekDelete(Context& c) {
+  const bool yes = takeFlag(c, "--yes");
+  if (c.args.size() != 2) return usage(c, "week delete WEEK [--yes]");
+  auto s = openStore(c);
+  if (!s) return kRefused;
+  auto idx = findWeek(c, *s, c.args[1]);
+  if (!idx) return kRefused;
+  const int week = static_cast<int>(*idx);
+  return deleteAfterQuestion(c, deleteWeekQuestion(*s, week), yes, [&] { return deleteWeek(*s, week); });
 }
 
 int workerAdd(Context& c) {
@@ -154,8 +166,10 @@ int cmdWeek(Context& c) {
   if (sub == "set") return weekSet(c);
   if (sub == "copy") return weekNext(c, "week copy WEEK", copyWeek);
   if (sub == "nowork") return weekNext(c, "week nowork WEEK", nextNoWorkWeek);
-  c.err << "wagewright-cli: week add, week set or week copy (week nowork for a week without work)\n";
-  return usage(c, "week (add | set | copy | nowork) ...");
+  if (sub == "delete") return weekDelete(c);
+  c.err << "wagewright-cli: week add, week set or week copy (week nowork for a week without work, week "
+           "delete to delete one)\n";
+  return usage(c, "week (add | set | copy | nowork | delete) ...");
 }
 
 int cmdWorker(Context& c) {

@@ -132,12 +132,16 @@ void dispatch(int id) {
       break;
     case ID_SAVEEMPLOYEE: saveEmployee(); break;
     case ID_NEWWEEK:
+      a.weekNewProject = newWeekProject();
       a.weekNew = true;
       a.weekSelection = -1;
       a.entrySelection = -1;
       render();
       break;
     case ID_SAVEWEEK: saveWeek(); break;
+    case ID_DELETEWEEK: deleteWeek(); break;
+    case ID_DELETEEMPLOYEE: deleteEmployee(); break;
+    case ID_DELETEPROJECT: deleteProject(); break;
     case ID_IMPORTWEEK: importWeek(); break;
     case ID_ADDEMP: addEmployeeRow(); break;
     case ID_SAVEENTRY: saveHours(); break;
@@ -227,6 +231,7 @@ void listSelectionChange(int id) {
       a.entrySelection = sel(ctlOf("entries"), "list");
       render();
       break;
+    case ID_PROJCOMBO: newWeekProjectChosen(); break;
     case ID_HOMEPROJECTLIST: {
       int i = sel(ctlOf("home_projects"), "list");
       if (i < 0 || static_cast<std::size_t>(i) >= allProjects().size()) break;

@@ -1,4 +1,5 @@
 // The Employees page.
+#include "app/delete.h"
 #include "app/employees.h"
 
 #include "desktop/screens.h"
@@ -24,6 +25,8 @@ void renderEmployees() {
   }
   button(ID_NEWEMPLOYEE, "New Employee", 260, 670, 170, 38, true);
   button(ID_SAVEEMPLOYEE, "Save Employee", 640, 684, 190, 40, true);
+  // On the Save row, at the form's right edge: far from Save.
+  button(ID_DELETEEMPLOYEE, "Delete Employee", 985, 684, 190, 40, true);
 }
 
 void saveEmployee() {
@@ -34,6 +37,16 @@ void saveEmployee() {
   a.empSelection = o.index;
   a.employeeNew = false;
   render();
+}
+
+}  // namespace ww::desktop
+
+namespace ww::desktop {
+
+void deleteEmployee() {
+  const App& a = app();
+  deleteAndShow({ww::deleteEmployeeQuestion, ww::deleteEmployee, kDeleteEmployeeCaption, allEmployees},
+                a.employeeNew ? -1 : a.empSelection, [](int row) { app().empSelection = row; });
 }
 
 }  // namespace ww::desktop

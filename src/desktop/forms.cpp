@@ -1,5 +1,7 @@
 // What the editing screens share: reading a form back and showing what an
 // action gave.
+#include <algorithm>
+
 #include "desktop/shell.h"
 
 namespace ww::desktop {
@@ -42,6 +44,29 @@ void showReloaded(std::string_view message) {
 int currentWeekIndex() {
   const App& a = app();
   return a.weekNew ? -1 : a.weekSelection;
+}
+
+}  // namespace ww::desktop
+
+namespace ww::desktop {
+
+void deleteAndShow(const PageDelete& action, int index, const std::function<void(int row)>& select) {
+  App& a = app();
+  const DeleteQuestion q = action.question(*a.appStore, index);
+  if (!q.refusal.empty()) {
+    popup(q.refusal);
+    return;
+  }
+  if (a.ui->messageBox(a.hWindow, q.question, action.caption, MB_YESNO_DESTROYS) != IDYES) return;
+  const Outcome o = action.remove(*a.appStore, index);
+  if (!o.ok) {
+    showOutcome(o);
+    return;
+  }
+  const std::size_t left = action.records().size();
+  select(left == 0 ? -1 : std::min(index, static_cast<int>(left) - 1));
+  render();
+  popup(o.message);
 }
 
 }  // namespace ww::desktop

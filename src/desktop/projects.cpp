@@ -1,4 +1,5 @@
 // The Projects page.
+#include "app/delete.h"
 #include "app/projects.h"
 
 #include "desktop/screens.h"
@@ -30,6 +31,8 @@ void renderProjects() {
   button(ID_NEWPROJECT, "New Project", 260, 671, 170, 37, true);
   button(ID_RATES, "Wage Rates", 446, 671, 130, 37, true);
   button(ID_SAVEPROJECT, "Save Project", 614, 690, 175, 40, true);
+  // On the Save row, at the form's right edge: far from Save.
+  button(ID_DELETEPROJECT, "Delete Project", 1003, 690, 175, 40, true);
 }
 
 void saveProject() {
@@ -40,6 +43,19 @@ void saveProject() {
   a.projSelection = o.index;
   a.projectNew = false;
   render();
+}
+
+}  // namespace ww::desktop
+
+namespace ww::desktop {
+
+void deleteProject() {
+  const App& a = app();
+  deleteAndShow({ww::deleteProjectQuestion, ww::deleteProject, kDeleteProjectCaption, allProjects},
+                a.projectNew ? -1 : a.projSelection, [](int row) {
+                  app().projSelection = row;
+                  app().rateSelection = -1;
+                });
 }
 
 }  // namespace ww::desktop

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "desktop/window_system.h"
 
@@ -22,6 +23,17 @@ void renderRates();
 void saveProject();
 void saveEmployee();
 void saveWeek();
+// Delete Project, Delete Employee and Delete Week: asked first.
+void deleteProject();
+void deleteEmployee();
+void deleteWeek();
+// The project a new week is for: the one chosen in the weekly form's
+// project list while the page shows it, else the current week's (in new
+// mode, the one the form is for).
+std::string newWeekProject();
+// A project chosen in the weekly form's list: in new mode the boxes that
+// still show the form's defaults take the chosen project's.
+void newWeekProjectChosen();
 void importWeek();
 void addEmployeeRow();
 void saveHours();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/action.h"
+#include "app/delete.h"
 #include "core/record.h"
 #include "desktop/window_system.h"
 #include "store/store.h"
@@ -70,6 +71,9 @@ enum : int {
   ID_TIMESHEETGRID = 246,
   ID_EXPORTWEEK = 250,
   ID_LABOUR = 251,
+  ID_DELETEWEEK = 260,
+  ID_DELETEEMPLOYEE = 261,
+  ID_DELETEPROJECT = 262,
   ID_PROJLIST = 300,
   ID_EMPLIST = 301,
   ID_WEEKLIST = 302,
@@ -112,6 +116,9 @@ constexpr unsigned kCentred = 37, kLeft = 36, kWrapped = 16;
 // Message boxes.
 constexpr unsigned MB_INFO = 64;          // OK button, information icon
 constexpr unsigned MB_YESNOCANCEL_Q = 35;  // the import preview's question
+// A question before something is destroyed: Yes and No, the warning icon,
+// and No the default, so that Enter keeps the record.
+constexpr unsigned MB_YESNO_DESTROYS = 0x4 | 0x30 | 0x100;
 constexpr int IDYES = 6, IDNO = 7;
 
 constexpr Colour color(int r, int g, int b) {
@@ -182,6 +189,9 @@ struct App {
   // Selections and new modes.
   int projSelection = -1, empSelection = -1, weekSelection = -1, entrySelection = -1;
   bool projectNew = false, employeeNew = false, weekNew = false;
+  // The project the new-week form is for (its id; empty: none known), whose
+  // next week the form shows.
+  std::string weekNewProject;
   // Row of the Wage Rates page's list; -1 none (the form adds a row).
   int rateSelection = -1;
 
@@ -309,6 +319,19 @@ void showFailure(const Error& error);
 void showReloaded(std::string_view message);
 // The index of the current week for the actions: -1 in new mode.
 int currentWeekIndex();
+// A page's Delete of the record at `index` of a list: the app's question
+// (a refusal is shown instead), asked as MB_YESNO_DESTROYS; on Yes the
+// delete. When it is done, `select` is given the row to select (the one
+// that took its place, else the one before; -1 when none is left), the
+// page is built again, and then the delete's message shown. A refusal, a
+// No or a failed delete leaves the page as it is.
+struct PageDelete {
+  DeleteQuestion (*question)(const Store&, int);
+  Outcome (*remove)(Store&, int);
+  std::string_view caption;
+  const List& (*records)();
+};
+void deleteAndShow(const PageDelete& action, int index, const std::function<void(int row)>& select);
 
 // --- dispatch ---
 

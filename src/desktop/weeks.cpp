@@ -1,6 +1,7 @@
 // The Weekly Payroll page: the week's header, its certifying official and
 // its workers, on one tall page that scrolls.
 #include "app/copy_week.h"
+#include "app/delete.h"
 #include "app/pdf_history.h"
 #include "app/weeks.h"
 
@@ -22,7 +23,7 @@ void renderWeeks() {
   if (!a.weekNew && a.weekSelection < 0 && !weeks.empty()) a.weekSelection = 0;
   setSel(weekList, a.weekSelection, false);
 
-  const Record week = a.weekNew ? newWeekRecord() : currentWeek();
+  const Record week = a.weekNew ? newWeekRecord(*a.appStore, a.weekNewProject) : currentWeek();
   const Value weekValue(week);
   // The caption's text is wider than its box: it gets the width it takes at
   // every scale (widest, for the design, at half size), and Payroll # starts
@@ -51,6 +52,9 @@ void renderWeeks() {
   button(ID_COPYWEEK, "Copy Next Week", 428, 470, 190, 40, true);
   button(ID_NOWORKWEEK, "Next No-Work Week", 428, 518, 190, 38, true);
   button(ID_SAVEWEEK, "Save Week", 720, 470, 155, 40, true);
+  // On the row of the week's buttons, at the right edge of the project
+  // list above it: far from Save Week.
+  button(ID_DELETEWEEK, "Delete Week", 1085, 470, 155, 40, true);
   // Only a week saved as PDF says so: the page of any other is as it was.
   // Right of Next No-Work Week, under Save Week.
   if (const PdfStatus pdf = pdfStatus(*a.appStore, weekValue); !a.weekNew && pdf.state != PdfState::NotSaved)
@@ -110,6 +114,40 @@ void saveWeek() {
   a.weekSelection = o.index;
   a.weekNew = false;
   render();
+}
+
+void deleteWeek() {
+  deleteAndShow({ww::deleteWeekQuestion, ww::deleteWeek, kDeleteWeekCaption, allWeeks}, currentWeekIndex(),
+                [](int row) {
+                  app().weekSelection = row;
+                  app().entrySelection = -1;
+                });
+}
+
+std::string newWeekProject() {
+  const App& a = app();
+  if (Handle list = ctlOf("project"); list != 0) {
+    const int chosen = sel(list, "combo");
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < allProjects().size())
+      return get(allProjects()[static_cast<std::size_t>(chosen)], "id");
+  }
+  if (a.weekNew) return a.weekNewProject;
+  return get(Value(currentWeek()), "project_id");
+}
+
+void newWeekProjectChosen() {
+  App& a = app();
+  if (!a.weekNew || a.currentPage != "weeks") return;
+  const std::string chosen = newWeekProject();
+  if (chosen == a.weekNewProject) return;
+  const Record before = newWeekRecord(*a.appStore, a.weekNewProject);
+  const Record after = newWeekRecord(*a.appStore, chosen);
+  a.weekNewProject = chosen;
+  // What was typed stays; only what the form itself filled follows.
+  std::vector<std::string_view> keys = {"ending", "payroll_no"};
+  for (const FormField& f : weekCertifyingFields) keys.push_back(f.key);
+  for (std::string_view key : keys)
+    if (Handle box = ctlOf(key); box != 0 && txt(box) == get(before, key)) a.ui->setText(box, get(after, key));
 }
 
 void addEmployeeRow() {

@@ -12,6 +12,7 @@
 
 #include "app/backup.h"
 #include "app/copy_week.h"
+#include "app/delete.h"
 #include "app/employees.h"
 #include "app/export.h"
 #include "app/import.h"
@@ -101,6 +102,8 @@ const std::vector<WritingAction>& writingActions() {
       {"AddWorkerRow", [](Store& s, const Folders&) { return fromOutcome(addEmployeeRow(s, 0, 1)); }},
       {"RemoveWorker", [](Store& s, const Folders&) { return fromOutcome(removeWorker(s, 0, 1)); }},
       {"CopyWeek", [](Store& s, const Folders&) { return fromOutcome(copyWeek(s, 0)); }},
+      {"DeleteWeek", [](Store& s, const Folders&) { return fromOutcome(deleteWeek(s, 0)); }},
+      {"DeleteEmployee", [](Store& s, const Folders&) { return fromOutcome(deleteEmployee(s, 0)); }},
       {"AddSample",
        [](Store& s, const Folders&) { return fromResult(addSampleOnce(s, embeddedAsset("sample.json"))); }},
       {"Import",

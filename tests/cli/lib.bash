@@ -70,6 +70,17 @@ expect_equal() {
   fi
 }
 
+# keep FILE: remembers FILE's bytes; same FILE LABEL: checks it still has
+# them (records.json left as it was by a refusal).
+keep() { cp "$1" "$work/kept"; }
+same() {
+  checks=$((checks + 1))
+  if ! cmp -s "$1" "$work/kept"; then
+    echo "FAIL: $1 changed by: $2"
+    fails=$((fails + 1))
+  fi
+}
+
 finish() {
   echo "$((checks - fails)) passed, $fails failed"
   [ "$fails" -eq 0 ]

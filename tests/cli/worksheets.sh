@@ -20,8 +20,8 @@ for ext in csv xlsx; do
 $work/week.$ext" "$ext saved message"
   expect_equal "$(stat -c %a "$work/week.$ext")" "600" "$ext permissions"
   # Imported into a new, empty week of the same project: the same entries.
-  if [ $ext = csv ]; then ending=2026-10-30; else ending=2026-11-06; fi
-  week=$("$cli" --data "$data" week add project-demo ending=$ending payroll_no=2)
+  if [ $ext = csv ]; then ending=2026-10-30 number=2; else ending=2026-11-06 number=3; fi
+  week=$("$cli" --data "$data" week add project-demo ending=$ending payroll_no=$number)
   expect_status 0 "$cli" --data "$data" import "$week" "$work/week.$ext" --keep
   expect_contains "$out" "Added: 3" "$ext import"
   "$cli" --data "$data" show week-demo | "$py" -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["entries"]))' >"$work/a"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/assets.h"
+#include "core/json.h"
 #include "desktop/headless.h"
 #include "desktop/shell.h"
 #include "payroll/week.h"
@@ -47,6 +48,13 @@ class ShellTest : public ::testing::Test {
   // The start sequence up to the message loop.
   void open() { ASSERT_TRUE(openWindow(store).has_value()); }
   App& a() { return app(); }
+  // The store holds these records (JSON), saved as an action saves them.
+  void withRecords(std::string_view json) {
+    auto data = parseJSONObject(json);
+    ASSERT_TRUE(data) << data.error().message;
+    store.Data = std::move(*data);
+    ASSERT_TRUE(saveData(store));
+  }
   // Box texts shown since the last call.
   std::vector<std::string> takeBoxes() {
     std::vector<std::string> out;

@@ -1,5 +1,6 @@
 #include "desktop/headless.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ww::desktop::test {
@@ -210,7 +211,15 @@ int Headless::messageBox(Handle owner, std::string_view text, std::string_view c
   if (boxAnswers.empty()) return 1;
   int a = boxAnswers.front();
   boxAnswers.pop_front();
-  return a;
+  return a == kEnter ? enterAnswer(flags) : a;
+}
+
+int Headless::enterAnswer(unsigned flags) {
+  // IDOK 1, IDCANCEL 2, IDABORT 3, IDRETRY 4, IDIGNORE 5, IDYES 6, IDNO 7.
+  static const std::vector<int> buttons[] = {{1}, {1, 2}, {3, 4, 5}, {6, 7, 2}, {6, 7}, {4, 2}};
+  const std::vector<int>& these = buttons[std::min<unsigned>(flags & 0xF, 5)];
+  const unsigned chosen = (flags >> 8) & 0xF;
+  return chosen < these.size() ? these[chosen] : these[0];
 }
 
 std::optional<std::string> Headless::fileDialog(const FileDialog& request) {

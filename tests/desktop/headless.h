@@ -58,6 +58,12 @@ class Headless final : public WindowSystem {
  public:
   // --- script and records ---
   std::deque<int> boxAnswers;  // answers of message boxes; 1 (OK) when empty
+  // An answer of boxAnswers: Enter pressed, which gives the box's default
+  // button (enterAnswer).
+  static constexpr int kEnter = -1;
+  // The button Enter presses in a box of these flags: the default button
+  // (MB_DEFBUTTON1 to 3) among the buttons of its type.
+  static int enterAnswer(unsigned flags);
   std::deque<std::optional<std::string>> dialogAnswers;  // nullopt: cancel
   // Runs as a file dialog opens, inside the action that asked for it (a
   // test's way to make an action fail midway, by an exception).

@@ -47,7 +47,9 @@ TEST_F(NoWorkScreens, MarkSaveValidateAndPrint) {
   EXPECT_EQ(list.rows, (std::vector<std::string>{"No", "Yes"}));
   EXPECT_EQ(list.current, 0);
 
-  // A new week, marked, saved without workers.
+  // A new week, marked, saved without workers. It takes the certifying
+  // official of the week before, so the review asks only for the phone
+  // and email.
   ui.clickId(ID_NEWWEEK);
   ui.type(ctlOf("ending"), "2026-10-30");
   ui.type(ctlOf("payroll_no"), "2");
@@ -60,7 +62,7 @@ TEST_F(NoWorkScreens, MarkSaveValidateAndPrint) {
   ui.clickId(ID_VALIDATE);
   std::vector<std::string> boxes = takeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].starts_with("PAYROLL CHECK\r\nItems to review: 7\r\n")) << boxes[0];
+  EXPECT_TRUE(boxes[0].starts_with("PAYROLL CHECK\r\nItems to review: 5\r\n")) << boxes[0];
   EXPECT_EQ(boxes[0].find("No workers"), std::string::npos);
 
   const std::string pdf = (dir / "nowork.pdf").string();

@@ -127,7 +127,9 @@ TEST_F(OutputsTest, ReportsPageChoosesAWeekEvenInNewMode) {
   a().weekNew = true;
   ui.clickId(ID_WEEKS);
   EXPECT_TRUE(ui.at(ctlOf("entries")).rows.empty()) << "the new-week form stays";
-  EXPECT_EQ(ui.at(ctlOf("certifying_name")).text, "");
+  // It is the week after the project's last, with that week's official.
+  EXPECT_EQ(ui.at(ctlOf("ending")).text, "2026-11-06");
+  EXPECT_EQ(ui.at(ctlOf("certifying_name")).text, "Jordan Placeholder");
 }
 
 TEST_F(OutputsTest, ValidatePayrollWritesTheChecklistAndSummarises) {

@@ -4,7 +4,6 @@
 
 #include "app/projects.h"
 #include "core/assets.h"
-#include "core/date.h"
 #include "core/json.h"
 #include "desktop/fixture.h"
 
@@ -293,14 +292,15 @@ TEST_F(ScreensTest, WeeklyPageShowsTheWeekAndItsLists) {
   EXPECT_EQ(rows("newemp")[2], "Casey Demo");
   EXPECT_EQ(current("newemp"), 0);
 
+  // The new week of the selected week's project starts after its last week.
   ui.clickId(ID_NEWWEEK);
   EXPECT_TRUE(a().weekNew);
-  EXPECT_EQ(ui.at(key("ending")).text, formatDate(todayLocal()));
-  EXPECT_EQ(ui.at(key("payroll_no")).text, "1");
+  EXPECT_EQ(ui.at(key("ending")).text, "2026-10-30");
+  EXPECT_EQ(ui.at(key("payroll_no")).text, "2");
   EXPECT_EQ(current("final_payroll"), 0);
   EXPECT_EQ(current("project"), 0);
   EXPECT_TRUE(rows("entries").empty());
-  EXPECT_EQ(ui.at(key("certifying_name")).text, "");
+  EXPECT_EQ(ui.at(key("certifying_name")).text, "Jordan Placeholder");
 }
 
 TEST_F(ScreensTest, WeeklyPageActionsSaveAndSelect) {
