@@ -68,6 +68,20 @@ bool valid(std::string_view s) {
   return true;
 }
 
+std::string repaired(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const Decoded d = decode(s, i);
+    if (d.valid)
+      out.append(s.substr(i, d.len));
+    else
+      out += "\xef\xbf\xbd";
+    i += d.len;
+  }
+  return out;
+}
+
 bool isSpace(char32_t c) {
   switch (c) {
     case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':

@@ -19,6 +19,9 @@ Decoded decode(std::string_view s, std::size_t i);
 std::size_t lastStart(std::string_view s, std::size_t e);
 void append(std::string& out, char32_t cp);
 bool valid(std::string_view s);
+// The text with each byte that begins no UTF-8 character (decode's invalid,
+// len 1) replaced by U+FFFD, as records.json writes such bytes.
+std::string repaired(std::string_view s);
 // White space as text trimming understands it (ASCII and Unicode spaces).
 bool isSpace(char32_t c);
 // Printable in the sense of %q quoting: not a control, format, separator
