@@ -54,6 +54,25 @@ TEST(WriterTest, ReadBackByOurReader) {
   EXPECT_NE(sheet.find("state=\"frozen\""), std::string::npos);
 }
 
+// Texts that XML cannot carry as they are come back from our reader as
+// they went in.
+TEST(WriterTest, EscapedTextsComeBackAsWritten) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Ctl\x01\x1f", "Ctl\x01\x1f"},
+      {"U_x0041_name", "U_x0041_name"},
+      {"U_x005F_name _x00e9_", "U_x005F_name _x00e9_"},
+      {std::string_view("nul\0", 4), std::string_view("nul\0", 4)},
+  };
+  for (const auto& [text, want] : cases) {
+    Sheet s{"Sheet", {{SheetCell::textCell(std::string(text))}}, false};
+    auto book = writeXLSX({s});
+    ASSERT_TRUE(book) << book.error().message;
+    auto grid = readSheetGrid(*book);
+    ASSERT_TRUE(grid) << text << ": " << grid.error().message;
+    EXPECT_EQ(grid->rows, (Grid{{std::string(want)}})) << text;
+  }
+}
+
 TEST(WriterTest, SameSheetsSameBytesAndRefusals) {
   Sheet s{"Tab/with:bad*chars?[]", {{SheetCell::textCell("x")}}, false};
   EXPECT_EQ(*writeXLSX({s}), *writeXLSX({s}));
