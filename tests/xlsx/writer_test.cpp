@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "xlsx/xlsx.h"
+#include "xlsx/xml.h"
 #include "xlsx/zip.h"
 
 namespace ww {
@@ -67,6 +68,35 @@ TEST(WriterTest, EscapedTextsComeBackAsWritten) {
     Sheet s{"Sheet", {{SheetCell::textCell(std::string(text))}}, false};
     auto book = writeXLSX({s});
     ASSERT_TRUE(book) << book.error().message;
+    auto grid = readSheetGrid(*book);
+    ASSERT_TRUE(grid) << text << ": " << grid.error().message;
+    EXPECT_EQ(grid->rows, (Grid{{std::string(want)}})) << text;
+  }
+}
+
+// Every part is well-formed XML whatever the texts hold: bytes that are
+// not UTF-8 go as U+FFFD (as records.json writes them), the characters XML
+// forbids as _xHHHH_, in cells and in the tab's name.
+TEST(WriterTest, TextsXMLCannotCarryAreWellFormed) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"BOM \xEF\xBF\xBE and \xEF\xBF\xBF", "BOM \xEF\xBF\xBE and \xEF\xBF\xBF"},
+      {"N\xFA\xF1" "ez", "N\xEF\xBF\xBD\xEF\xBF\xBD" "ez"},
+      {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xC0\xAF \xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\x7F C1 \xC2\x85 \xF4\x8F\xBF\xBF", "\x7F C1 \xC2\x85 \xF4\x8F\xBF\xBF"},
+      {"_x0041_\xFF", "_x0041_\xEF\xBF\xBD"},
+  };
+  for (const auto& [text, want] : cases) {
+    Sheet s{std::string(text), {{SheetCell::textCell(std::string(text))}}, false};
+    auto book = writeXLSX({s});
+    ASSERT_TRUE(book) << book.error().message;
+    auto archive = zip::open(*book);
+    ASSERT_TRUE(archive);
+    for (const auto& e : archive->entries) {
+      if (!e.name.ends_with(".xml") && !e.name.ends_with(".rels")) continue;
+      auto checked = xml::check(*zip::read(*archive, e, 1 << 20));
+      EXPECT_TRUE(checked) << text << " " << e.name << ": " << checked.error().message;
+    }
     auto grid = readSheetGrid(*book);
     ASSERT_TRUE(grid) << text << ": " << grid.error().message;
     EXPECT_EQ(grid->rows, (Grid{{std::string(want)}})) << text;
