@@ -26,7 +26,8 @@ constexpr std::size_t kMaxCSVBytes = 7'000'000;
 constexpr std::size_t kMaxCSVFields = 401;
 
 // RFC 4180 records of the bytes (a UTF-8 byte-order mark dropped, LF or
-// CR LF ending a record, empty lines skipped). Keeps the first
+// CR LF ending a record, a line break inside quotes kept as it is written,
+// empty lines skipped). Keeps the first
 // kKeptGridRows records in `grid` and gives the number of records read.
 // Errors: "CSV file exceeds safe size" (more than kMaxCSVBytes, before
 // anything is read), "CSV row has too many columns" (more than
