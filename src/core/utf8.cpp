@@ -82,6 +82,37 @@ std::string repaired(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// Windows-1252 characters of bytes 0x80..0x9F (0: undefined, read as U+FFFD).
+constexpr char16_t kCp1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+}  // namespace
+
+DecodedText decodeText(std::string_view in) {
+  if (in.starts_with("\xEF\xBB\xBF")) in.remove_prefix(3);
+  if (valid(in)) return {std::string(in), Encoding::UTF8};
+  DecodedText out{{}, Encoding::Windows1252};
+  out.text.reserve(in.size() + in.size() / 4);
+  for (std::size_t i = 0; i < in.size();) {
+    const Decoded d = decode(in, i);
+    if (d.valid) {
+      out.text.append(in.substr(i, d.len));
+      i += d.len;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(in[i]);
+    char32_t cp = b;
+    if (b >= 0x80 && b < 0xA0) cp = kCp1252[b - 0x80] ? kCp1252[b - 0x80] : 0xFFFD;
+    append(out.text, cp);
+    ++i;
+  }
+  return out;
+}
+
 bool isSpace(char32_t c) {
   switch (c) {
     case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
