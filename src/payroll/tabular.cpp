@@ -148,10 +148,11 @@ bool allEmpty(const Record& r) {
 
 }  // namespace
 
-Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid) {
+Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding) {
   if (bytes.size() > kMaxCSVBytes) return err("CSV file exceeds safe size");
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  LineSource src(bytes);
+  const utf8::DecodedText text = utf8::decodeText(bytes);
+  if (encoding) *encoding = text.encoding;
+  LineSource src(text.text);
   std::string line;
   std::vector<std::string> fields;
   std::size_t count = 0;
@@ -165,9 +166,9 @@ Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid) {
   return count;
 }
 
-Result<List> readCSV(std::string_view bytes) {
+Result<List> readCSV(std::string_view bytes, utf8::Encoding* encoding) {
   Grid grid;
-  auto count = parseCSV(bytes, grid);
+  auto count = parseCSV(bytes, grid, encoding);
   if (!count) return std::unexpected(count.error());
   // A cell kept from running as a formula when the file is opened in a
   // spreadsheet ("'=..."; payroll/sheet.h) is read as the text protected.

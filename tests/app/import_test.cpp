@@ -168,6 +168,35 @@ TEST_F(ImportTest, OversizedFilesAreReadOnlyToTheLimit) {
   EXPECT_EQ(recordsFile(), saved);
 }
 
+// A CSV saved by Excel as "CSV (Comma delimited)" is Windows-1252: its
+// names come in as written and the preview says how the file was read.
+TEST_F(ImportTest, CSVEncodings) {
+  struct Case {
+    std::string_view name;
+    std::string bytes;
+    std::string_view note;  // the preview's line after the file's name
+  };
+  const Case cases[] = {
+      {"utf8.csv", "first_name,last_name,classification\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1" "ez,Laborer\n", ""},
+      {"bom.csv", "\xEF\xBB\xBF" "first_name,last_name,classification\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1" "ez,Laborer\n", ""},
+      {"excel.csv", "first_name,last_name,classification\r\nJos\xE9,N\xFA\xF1" "ez,Laborer\r\n",
+       "The file is not UTF-8; it was read as Windows-1252.\r\n"},
+  };
+  for (const auto& c : cases) {
+    auto plan = planImport(store, 0, c.name, c.bytes);
+    ASSERT_TRUE(plan) << c.name << ": " << plan.error().message;
+    const Value& row = plan->keeping.entries.back();
+    EXPECT_EQ(get(row, "first_name"), "Jos\xC3\xA9") << c.name;
+    EXPECT_EQ(get(row, "last_name"), "N\xC3\xBA\xC3\xB1" "ez") << c.name;
+    EXPECT_EQ(importPreviewText(*plan),
+              "Import preview\r\n\r\nFile: " + std::string(c.name) + "\r\n" + std::string(c.note) +
+                  "Rows in file: 1\r\nNew workers/classifications: 1\r\nExisting matches: 0\r\n\r\n"
+                  "YES: Replace matching rows, and add new rows.\r\nNO: Keep existing rows, add only new rows."
+                  "\r\nCANCEL: Do nothing.")
+        << c.name;
+  }
+}
+
 TEST_F(ImportTest, WorkbookImport) {
   std::string wb = testing::makeWorkbook(testing::sheetXML({
       {"first_name", "last_name", "worker_id", "classification", "st_rate"},
