@@ -90,9 +90,37 @@ constexpr char16_t kCp1252[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// UTF-16 after its byte-order mark.
+std::string fromUTF16(std::string_view in, bool bigEndian) {
+  auto unit = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(in[i]), b = static_cast<unsigned char>(in[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  std::string out;
+  out.reserve(in.size());
+  std::size_t i = 2;
+  for (; i + 1 < in.size(); i += 2) {
+    char32_t cp = unit(i);
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      const char32_t low = cp < 0xDC00 && i + 3 < in.size() ? unit(i + 2) : 0;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      } else {
+        cp = 0xFFFD;
+      }
+    }
+    append(out, cp);
+  }
+  if (i < in.size()) append(out, 0xFFFD);
+  return out;
+}
+
 }  // namespace
 
 DecodedText decodeText(std::string_view in) {
+  if (in.starts_with("\xFF\xFE")) return {fromUTF16(in, false), Encoding::UTF16LE};
+  if (in.starts_with("\xFE\xFF")) return {fromUTF16(in, true), Encoding::UTF16BE};
   if (in.starts_with("\xEF\xBB\xBF")) in.remove_prefix(3);
   if (valid(in)) return {std::string(in), Encoding::UTF8};
   DecodedText out{{}, Encoding::Windows1252};

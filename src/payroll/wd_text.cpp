@@ -569,8 +569,10 @@ class Reader {
 }  // namespace
 
 bool looksLikeWdText(std::string_view bytes) {
-  std::string_view head = bytes.substr(0, 4096);
-  return head.find("General Decision Number") != std::string_view::npos;
+  // The first 4096 bytes of the text as parseWdText reads it (of UTF-16,
+  // twice as many bytes hold as much text).
+  const std::string text = utf8::decodeText(bytes.substr(0, 8192)).text;
+  return std::string_view(text).substr(0, 4096).find("General Decision Number") != std::string_view::npos;
 }
 
 Result<WdText> parseWdText(std::string_view bytes) {

@@ -61,8 +61,9 @@ constexpr std::size_t kMaxWdBytes = 4'000'000;
 // line near the top), as opposed to a CSV worksheet.
 bool looksLikeWdText(std::string_view bytes);
 
-// Reads a WD text. Never fails on a byte: text that is not UTF-8 is read as
-// Windows-1252. Errors: "wage determination text exceeds safe size",
+// Reads a WD text. Never fails on a byte: the bytes are read by
+// utf8::decodeText (UTF-16 by its byte-order mark, UTF-8, or else
+// Windows-1252). Errors: "wage determination text exceeds safe size",
 // "no wage determination rate rows found".
 Result<WdText> parseWdText(std::string_view bytes);
 

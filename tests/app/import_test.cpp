@@ -8,6 +8,7 @@
 
 #include "core/assets.h"
 #include "payroll/week.h"
+#include "support/utf16.h"
 #include "support/zip_writer.h"
 
 namespace ww {
@@ -168,8 +169,9 @@ TEST_F(ImportTest, OversizedFilesAreReadOnlyToTheLimit) {
   EXPECT_EQ(recordsFile(), saved);
 }
 
-// A CSV saved by Excel as "CSV (Comma delimited)" is Windows-1252: its
-// names come in as written and the preview says how the file was read.
+// A CSV saved by Excel as "CSV (Comma delimited)" is Windows-1252, one
+// saved by Notepad as "Unicode" UTF-16: their names come in as written,
+// and the preview says when the file was read as Windows-1252.
 TEST_F(ImportTest, CSVEncodings) {
   struct Case {
     std::string_view name;
@@ -181,6 +183,9 @@ TEST_F(ImportTest, CSVEncodings) {
       {"bom.csv", "\xEF\xBB\xBF" "first_name,last_name,classification\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1" "ez,Laborer\n", ""},
       {"excel.csv", "first_name,last_name,classification\r\nJos\xE9,N\xFA\xF1" "ez,Laborer\r\n",
        "The file is not UTF-8; it was read as Windows-1252.\r\n"},
+      // Notepad's "Unicode": UTF-16 by its byte-order mark.
+      {"notepad.csv", test::utf16("first_name,last_name,classification\r\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1" "ez,Laborer\r\n"), ""},
+      {"notepad-be.csv", test::utf16("first_name,last_name,classification\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1" "ez,Laborer\n", true), ""},
   };
   for (const auto& c : cases) {
     auto plan = planImport(store, 0, c.name, c.bytes);

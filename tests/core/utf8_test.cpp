@@ -23,6 +23,14 @@ TEST(DecodeText, EncodingsRead) {
        "undefined \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", Encoding::Windows1252},
       // UTF-8 characters among the bytes that are not stay as they are.
       {"\xEF\xBB\xBF\xC3\xA9 \xE9", "\xC3\xA9 \xC3\xA9", Encoding::Windows1252},
+      // Notepad's "Unicode": UTF-16 by its byte-order mark, either byte order.
+      {std::string_view("\xFF\xFE" "a\0,\0\xFA\0\xAC\x20\r\0\n\0", 14), "a,\xC3\xBA\xE2\x82\xAC\r\n", Encoding::UTF16LE},
+      {std::string_view("\xFE\xFF\0a\0,\0\xFA\x20\xAC", 10), "a,\xC3\xBA\xE2\x82\xAC", Encoding::UTF16BE},
+      {"\xFF\xFE", "", Encoding::UTF16LE},
+      {std::string_view("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80", Encoding::UTF16LE},
+      {std::string_view("\xFF\xFE\x3D\xD8" "a\0\x00\xDE" "b", 9), "\xEF\xBF\xBD" "a\xEF\xBF\xBD\xEF\xBF\xBD",
+       Encoding::UTF16LE},
+      {std::string_view("\xFE\xFF\xD8\x3D", 4), "\xEF\xBF\xBD", Encoding::UTF16BE},
   };
   for (const auto& c : cases) {
     const utf8::DecodedText got = utf8::decodeText(c.bytes);
