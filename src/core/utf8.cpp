@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "core/lower_table.h"
@@ -61,6 +62,12 @@ void append(std::string& out, char32_t cp) {
 
 bool valid(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    // Most text is ASCII: eight bytes at a time while none has its high bit.
+    std::uint64_t word;
+    if (s.size() - i >= 8 && (std::memcpy(&word, s.data() + i, 8), (word & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
     Decoded d = decode(s, i);
     if (!d.valid) return false;
     i += d.len;
@@ -126,12 +133,11 @@ DecodedText decodeText(std::string_view in) {
   DecodedText out{{}, Encoding::Windows1252};
   out.text.reserve(in.size() + in.size() / 4);
   for (std::size_t i = 0; i < in.size();) {
-    const Decoded d = decode(in, i);
-    if (d.valid) {
-      out.text.append(in.substr(i, d.len));
-      i += d.len;
-      continue;
-    }
+    // The characters up to the next byte that begins none, copied at once.
+    std::size_t j = i;
+    for (Decoded d; j < in.size() && (d = decode(in, j)).valid;) j += d.len;
+    out.text.append(in.substr(i, j - i));
+    if ((i = j) == in.size()) break;
     const auto b = static_cast<unsigned char>(in[i]);
     char32_t cp = b;
     if (b >= 0x80 && b < 0xA0) cp = kCp1252[b - 0x80] ? kCp1252[b - 0x80] : 0xFFFD;
