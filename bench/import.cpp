@@ -1,13 +1,17 @@
 // Worksheet import speed: a 300-row workbook, a workbook near the 7 MB
 // limit, the largest sheet part the reader accepts (refused for its rows),
-// and a 300-row CSV. Throughput is over the file's bytes.
+// a 300-row CSV, and CSVs near the 7 MB limit as UTF-8, Windows-1252 and
+// UTF-16. Throughput is over the file's bytes. Also the writing of a
+// 300-row workbook (export), over the workbook's bytes.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
+#include "../tests/support/utf16.h"
 #include "../tests/support/zip_writer.h"
 #include "core/record.h"
 #include "payroll/tabular.h"
+#include "xlsx/writer.h"
 #include "xlsx/xlsx.h"
 
 namespace {
@@ -87,15 +91,16 @@ void BM_XlsxLargestSheetRefused(benchmark::State& state) {
 }
 BENCHMARK(BM_XlsxLargestSheetRefused)->Unit(benchmark::kMillisecond);
 
-void BM_Csv300Rows(benchmark::State& state) {
-  static const std::string csv = [] {
-    std::string s;
-    for (const auto& r : payrollRows(0)) {
-      for (std::size_t i = 0; i < r.size(); ++i) s += (i ? "," : "") + ("\"" + r[i] + "\"");
-      s += "\r\n";
-    }
-    return s;
-  }();
+std::string csvText(const Rows& rows) {
+  std::string s;
+  for (const auto& r : rows) {
+    for (std::size_t i = 0; i < r.size(); ++i) s += (i ? "," : "") + ("\"" + r[i] + "\"");
+    s += "\r\n";
+  }
+  return s;
+}
+
+void readCSVFile(benchmark::State& state, const std::string& csv) {
   for (auto _ : state) {
     auto got = ww::readCSV(csv);
     if (!got) {
@@ -105,8 +110,57 @@ void BM_Csv300Rows(benchmark::State& state) {
     benchmark::DoNotOptimize(got);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * csv.size()));
+  state.counters["file_MB"] = static_cast<double>(csv.size()) / 1e6;
+}
+
+void BM_Csv300Rows(benchmark::State& state) {
+  static const std::string csv = csvText(payrollRows(0));
+  readCSVFile(state, csv);
 }
 BENCHMARK(BM_Csv300Rows)->Unit(benchmark::kMillisecond);
+
+// Arg 0: UTF-8; 1: Windows-1252 (an accented letter in every note, so the
+// whole file is decoded); 2: UTF-16 (Notepad's "Unicode").
+void BM_CsvNear7MB(benchmark::State& state) {
+  static const std::string utf8 = csvText(payrollRows(22'000));
+  static const std::string windows1252 = [] {
+    std::string s = utf8;
+    for (std::size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at + 2)) s[at - 2] = '\xE9';
+    return s;
+  }();
+  static const std::string utf16 = ww::test::utf16(csvText(payrollRows(10'000)));
+  const std::string& csv = state.range(0) == 0 ? utf8 : state.range(0) == 1 ? windows1252 : utf16;
+  if (csv.size() > ww::kMaxCSVBytes) {
+    state.SkipWithError("fixture over the limit");
+    return;
+  }
+  readCSVFile(state, csv);
+}
+BENCHMARK(BM_CsvNear7MB)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_XlsxWrite300Rows(benchmark::State& state) {
+  static const ww::Sheet sheet = [] {
+    ww::Sheet s{"Week ending 2026-10-23", {}, true};
+    for (const auto& r : payrollRows(0)) {
+      ww::SheetRow row;
+      for (const std::string& t : r) row.push_back(ww::SheetCell::textCell(t));
+      s.rows.push_back(std::move(row));
+    }
+    return s;
+  }();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto book = ww::writeXLSX({sheet});
+    if (!book) {
+      state.SkipWithError(book.error().message.c_str());
+      break;
+    }
+    bytes = book->size();
+    benchmark::DoNotOptimize(book);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_XlsxWrite300Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

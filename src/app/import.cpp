@@ -29,9 +29,9 @@ Result<std::string> readWorksheetFile(const std::filesystem::path& path) {
   return readFileHead(path, kMaxWorksheetBytes + 1);
 }
 
-Result<List> readWorksheet(std::string_view fileName, std::string_view bytes) {
+Result<List> readWorksheet(std::string_view fileName, std::string_view bytes, utf8::Encoding* encoding) {
   std::string name = lower(fileName);
-  if (name.ends_with(".csv")) return readCSV(bytes);
+  if (name.ends_with(".csv")) return readCSV(bytes, encoding);
   if (name.ends_with(".xlsx")) return readXLSX(bytes);
   return err(std::string(kChooseWorksheet));
 }
@@ -40,7 +40,8 @@ Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std:
                               std::string_view bytes) {
   auto target = importTarget(store, weekIndex);
   if (!target) return std::unexpected(target.error());
-  auto incoming = readWorksheet(fileName, bytes);
+  utf8::Encoding encoding = utf8::Encoding::UTF8;
+  auto incoming = readWorksheet(fileName, bytes, &encoding);
   if (!incoming) return std::unexpected(incoming.error());
   const Value& week = listOf(store.Data, "weeks")[*target];
   fillFromWeekProject(store, week, *incoming);
@@ -56,11 +57,18 @@ Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std:
   plan.rowsInFile = incoming->size();
   plan.replacing = std::move(*replacing);
   plan.keeping = std::move(*keeping);
+  plan.encoding = encoding;
   return plan;
 }
 
+std::string_view importEncodingNote(const ImportPlan& plan) {
+  return plan.encoding == utf8::Encoding::Windows1252 ? kReadAsWindows1252 : std::string_view();
+}
+
 std::string importPreviewText(const ImportPlan& plan) {
-  return "Import preview\r\n\r\nFile: " + plan.fileName + "\r\nRows in file: " + std::to_string(plan.rowsInFile) +
+  const std::string_view note = importEncodingNote(plan);
+  return "Import preview\r\n\r\nFile: " + plan.fileName + (note.empty() ? "" : "\r\n" + std::string(note)) +
+         "\r\nRows in file: " + std::to_string(plan.rowsInFile) +
          "\r\nNew workers/classifications: " + std::to_string(plan.newRows()) +
          "\r\nExisting matches: " + std::to_string(plan.existingMatches()) +
          "\r\n\r\nYES: Replace matching rows, and add new rows.\r\nNO: Keep existing rows, add only new rows."

@@ -24,6 +24,9 @@ namespace ww {
 
 inline constexpr std::string_view kSelectWeekFirst = "Select and save a payroll week first.";
 inline constexpr std::string_view kChooseWorksheet = "Choose an XLSX or CSV file.";
+// The preview's line for a CSV that is not UTF-8 (Excel's "CSV (Comma
+// delimited)").
+inline constexpr std::string_view kReadAsWindows1252 = "The file is not UTF-8; it was read as Windows-1252.";
 
 // The open-file dialog: filters (name, pattern) and default extension.
 inline constexpr std::string_view kImportFilterName = "Excel or CSV files";
@@ -53,7 +56,9 @@ Result<std::string> readWorksheetFile(const std::filesystem::path& path);
 
 // Entries of a worksheet, by the file name's extension in lower case:
 // ".csv" or ".xlsx"; anything else is "Choose an XLSX or CSV file.".
-Result<List> readWorksheet(std::string_view fileName, std::string_view bytes);
+// `encoding`, when given, is set to what a CSV's bytes were read as.
+Result<List> readWorksheet(std::string_view fileName, std::string_view bytes,
+                           utf8::Encoding* encoding = nullptr);
 
 struct ImportPlan {
   std::size_t weekIndex = 0;
@@ -61,6 +66,7 @@ struct ImportPlan {
   std::size_t rowsInFile = 0;  // imported entries (blank rows not counted)
   MergedRows replacing;       // matching rows replaced
   MergedRows keeping;         // matching rows kept
+  utf8::Encoding encoding = utf8::Encoding::UTF8;  // what the bytes were read as
 
   int newRows() const { return keeping.added; }
   int existingMatches() const { return replacing.replaced; }
@@ -71,7 +77,12 @@ struct ImportPlan {
 Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std::string_view fileName,
                               std::string_view bytes);
 
-// "Import preview ... CANCEL: Do nothing." (CR LF line ends).
+// What the preview says of the file's encoding: kReadAsWindows1252, or
+// nothing for UTF-8.
+std::string_view importEncodingNote(const ImportPlan& plan);
+
+// "Import preview ... CANCEL: Do nothing." (CR LF line ends), the encoding
+// note, when there is one, on the line after the file's name.
 std::string importPreviewText(const ImportPlan& plan);
 
 struct ImportDone {

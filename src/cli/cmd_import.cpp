@@ -20,8 +20,9 @@ int cmdImport(Context& c) {
   if (!bytes) return refuse(c, bytes.error().message);
   auto plan = planImport(*s, static_cast<std::ptrdiff_t>(*idx), file, *bytes);
   if (!plan) return refuse(c, plan.error().message);
-  c.out << "File: " << plan->fileName << "\n"
-        << "Rows in file: " << plan->rowsInFile << "\n"
+  c.out << "File: " << plan->fileName << "\n";
+  if (const std::string_view note = importEncodingNote(*plan); !note.empty()) c.out << note << "\n";
+  c.out << "Rows in file: " << plan->rowsInFile << "\n"
         << "New workers/classifications: " << plan->newRows() << "\n"
         << "Existing matches: " << plan->existingMatches() << "\n";
   auto done = applyImport(*s, *plan, replace);

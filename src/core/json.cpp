@@ -163,17 +163,7 @@ struct TreeHandler {
     if (std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
         utf8::valid(key))
       return;
-    std::string fixed;
-    for (std::size_t i = 0; i < key.size();) {
-      utf8::Decoded d = utf8::decode(key, i);
-      if (static_cast<unsigned char>(key[i]) < 0x80 || d.valid) {
-        fixed.append(key.substr(i, d.len));
-        i += d.len;
-      } else {
-        fixed += "\xef\xbf\xbd";
-        ++i;
-      }
-    }
+    std::string fixed = utf8::repaired(key);
     keys.resize(from);
     keys += fixed;
   }

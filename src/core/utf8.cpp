@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "core/lower_table.h"
@@ -61,11 +62,89 @@ void append(std::string& out, char32_t cp) {
 
 bool valid(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    // Most text is ASCII: eight bytes at a time while none has its high bit.
+    std::uint64_t word;
+    if (s.size() - i >= 8 && (std::memcpy(&word, s.data() + i, 8), (word & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
     Decoded d = decode(s, i);
     if (!d.valid) return false;
     i += d.len;
   }
   return true;
+}
+
+std::string repaired(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const Decoded d = decode(s, i);
+    if (d.valid)
+      out.append(s.substr(i, d.len));
+    else
+      out += "\xef\xbf\xbd";
+    i += d.len;
+  }
+  return out;
+}
+
+namespace {
+
+// Windows-1252 characters of bytes 0x80..0x9F (0: undefined, read as U+FFFD).
+constexpr char16_t kCp1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// UTF-16 after its byte-order mark.
+std::string fromUTF16(std::string_view in, bool bigEndian) {
+  auto unit = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(in[i]), b = static_cast<unsigned char>(in[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  std::string out;
+  out.reserve(in.size());
+  std::size_t i = 2;
+  for (; i + 1 < in.size(); i += 2) {
+    char32_t cp = unit(i);
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      const char32_t low = cp < 0xDC00 && i + 3 < in.size() ? unit(i + 2) : 0;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      } else {
+        cp = 0xFFFD;
+      }
+    }
+    append(out, cp);
+  }
+  if (i < in.size()) append(out, 0xFFFD);
+  return out;
+}
+
+}  // namespace
+
+DecodedText decodeText(std::string_view in) {
+  if (in.starts_with("\xFF\xFE")) return {fromUTF16(in, false), Encoding::UTF16LE};
+  if (in.starts_with("\xFE\xFF")) return {fromUTF16(in, true), Encoding::UTF16BE};
+  if (in.starts_with("\xEF\xBB\xBF")) in.remove_prefix(3);
+  if (valid(in)) return {std::string(in), Encoding::UTF8};
+  DecodedText out{{}, Encoding::Windows1252};
+  out.text.reserve(in.size() + in.size() / 4);
+  for (std::size_t i = 0; i < in.size();) {
+    // The characters up to the next byte that begins none, copied at once.
+    std::size_t j = i;
+    for (Decoded d; j < in.size() && (d = decode(in, j)).valid;) j += d.len;
+    out.text.append(in.substr(i, j - i));
+    if ((i = j) == in.size()) break;
+    const auto b = static_cast<unsigned char>(in[i]);
+    char32_t cp = b;
+    if (b >= 0x80 && b < 0xA0) cp = kCp1252[b - 0x80] ? kCp1252[b - 0x80] : 0xFFFD;
+    append(out.text, cp);
+    ++i;
+  }
+  return out;
 }
 
 bool isSpace(char32_t c) {

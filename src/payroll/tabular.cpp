@@ -15,9 +15,10 @@ constexpr std::string_view kBareQuote = "bare \" in non-quoted-field";
 constexpr std::string_view kBadQuote = "extraneous or missing \" in quoted-field";
 
 // Splits the bytes into lines the way the record reader wants them: each
-// line keeps its LF, a CR LF end becomes LF, and a CR just before the end of
-// the data is dropped. Every call counts a line, even the empty one at the
-// end, so line numbers follow the file.
+// line keeps its LF, a CR LF end becomes LF (crlf() tells, for a quoted
+// field that holds it), and a CR just before the end of the data is
+// dropped. Every call counts a line, even the empty one at the end, so line
+// numbers follow the file.
 class LineSource {
  public:
   explicit LineSource(std::string_view data) : data_(data) {}
@@ -26,6 +27,7 @@ class LineSource {
   bool next(std::string& line) {
     ++number_;
     line.clear();
+    crlf_ = false;
     if (pos_ >= data_.size()) return false;
     std::size_t nl = data_.find('\n', pos_);
     if (nl == std::string_view::npos) {
@@ -40,14 +42,18 @@ class LineSource {
     if (n >= 2 && line[n - 2] == '\r') {
       line[n - 2] = '\n';
       line.pop_back();
+      crlf_ = true;
     }
     return true;
   }
 
   int number() const { return number_; }
+  // The line just given ended in CR LF.
+  bool crlf() const { return crlf_; }
 
  private:
   std::string_view data_;
+  bool crlf_ = false;
   std::size_t pos_ = 0;
   int number_ = 0;
 };
@@ -119,6 +125,7 @@ Result<bool> readRecord(LineSource& src, std::string& line, std::vector<std::str
         }
       } else if (off < line.size()) {
         buf.append(line, off);
+        if (src.crlf()) buf.insert(buf.size() - 1, 1, '\r');  // a line break in quotes stays as written
         col += line.size() - off;
         src.next(line);
         off = 0;
@@ -141,10 +148,11 @@ bool allEmpty(const Record& r) {
 
 }  // namespace
 
-Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid) {
+Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding) {
   if (bytes.size() > kMaxCSVBytes) return err("CSV file exceeds safe size");
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  LineSource src(bytes);
+  const utf8::DecodedText text = utf8::decodeText(bytes);
+  if (encoding) *encoding = text.encoding;
+  LineSource src(text.text);
   std::string line;
   std::vector<std::string> fields;
   std::size_t count = 0;
@@ -158,9 +166,9 @@ Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid) {
   return count;
 }
 
-Result<List> readCSV(std::string_view bytes) {
+Result<List> readCSV(std::string_view bytes, utf8::Encoding* encoding) {
   Grid grid;
-  auto count = parseCSV(bytes, grid);
+  auto count = parseCSV(bytes, grid, encoding);
   if (!count) return std::unexpected(count.error());
   // A cell kept from running as a formula when the file is opened in a
   // spreadsheet ("'=..."; payroll/sheet.h) is read as the text protected.

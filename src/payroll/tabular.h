@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/record.h"
+#include "core/utf8.h"
 
 namespace ww {
 
@@ -25,18 +26,21 @@ constexpr std::size_t kKeptGridRows = kMaxImportRows + 2;
 constexpr std::size_t kMaxCSVBytes = 7'000'000;
 constexpr std::size_t kMaxCSVFields = 401;
 
-// RFC 4180 records of the bytes (a UTF-8 byte-order mark dropped, LF or
-// CR LF ending a record, empty lines skipped). Keeps the first
-// kKeptGridRows records in `grid` and gives the number of records read.
+// RFC 4180 records of the bytes, read as text by utf8::decodeText (UTF-8,
+// its byte-order mark dropped, or Windows-1252 when the bytes are not
+// UTF-8; `encoding`, when given, is set to which), LF or CR LF ending a
+// record, a line break inside quotes kept as it is written, empty lines
+// skipped. Keeps the first kKeptGridRows records in `grid` and gives the
+// number of records read.
 // Errors: "CSV file exceeds safe size" (more than kMaxCSVBytes, before
 // anything is read), "CSV row has too many columns" (more than
 // kMaxCSVFields), "parse error on line %d, column %d: %v" or
 // "record on line %d; parse error on line %d, column %d: %v".
-Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid);
+Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding = nullptr);
 
 // parseCSV, then tabular; data cells are unprotected (payroll/sheet.h:
 // "'=x" reads "=x").
-Result<List> readCSV(std::string_view bytes);
+Result<List> readCSV(std::string_view bytes, utf8::Encoding* encoding = nullptr);
 
 // Header row of entry keys, then one normalised entry per non-blank row.
 Result<List> tabular(const Grid& grid);

@@ -12,35 +12,6 @@ namespace ww {
 
 namespace {
 
-// Windows-1252 characters of bytes 0x80..0x9F (0: undefined, read as U+FFFD).
-constexpr char16_t kCp1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// UTF-8 as it is; any byte that does not start a valid UTF-8 character is
-// read as Windows-1252 (copies saved by other programs hold such bytes).
-std::string decodeText(std::string_view in) {
-  if (in.starts_with("\xEF\xBB\xBF")) in.remove_prefix(3);
-  if (utf8::valid(in)) return std::string(in);
-  std::string out;
-  out.reserve(in.size() + in.size() / 4);
-  for (std::size_t i = 0; i < in.size();) {
-    utf8::Decoded d = utf8::decode(in, i);
-    if (d.valid) {
-      out.append(in.substr(i, d.len));
-      i += d.len;
-      continue;
-    }
-    unsigned char b = static_cast<unsigned char>(in[i]);
-    char32_t cp = b;
-    if (b >= 0x80 && b < 0xA0) cp = kCp1252[b - 0x80] ? kCp1252[b - 0x80] : 0xFFFD;
-    utf8::append(out, cp);
-    ++i;
-  }
-  return out;
-}
-
 // The stored copies are one quoted field: "...", inner quotes doubled.
 std::string unquote(std::string s) {
   std::size_t first = s.find_first_not_of(" \t\r\n");
@@ -702,13 +673,15 @@ class Reader {
 }  // namespace
 
 bool looksLikeWdText(std::string_view bytes) {
-  std::string_view head = bytes.substr(0, 4096);
-  return head.find("General Decision Number") != std::string_view::npos;
+  // The first 4096 bytes of the text as parseWdText reads it (of UTF-16,
+  // twice as many bytes hold as much text).
+  const std::string text = utf8::decodeText(bytes.substr(0, 8192)).text;
+  return std::string_view(text).substr(0, 4096).find("General Decision Number") != std::string_view::npos;
 }
 
 Result<WdText> parseWdText(std::string_view bytes) {
   if (bytes.size() > kMaxWdBytes) return err("wage determination text exceeds safe size");
-  const std::string text = unquote(decodeText(bytes));
+  const std::string text = unquote(utf8::decodeText(bytes).text);
   Reader reader(text);
   if (std::string stop = reader.read(); !stop.empty()) return err(std::move(stop));
   WdText wd = reader.take();

@@ -84,8 +84,9 @@ constexpr std::size_t kMaxWdBytes = 4'000'000;
 // line near the top), as opposed to a CSV worksheet.
 bool looksLikeWdText(std::string_view bytes);
 
-// Reads a WD text. Never fails on a byte: text that is not UTF-8 is read as
-// Windows-1252. Errors: "wage determination text exceeds safe size",
+// Reads a WD text. Never fails on a byte: the bytes are read by
+// utf8::decodeText (UTF-16 by its byte-order mark, UTF-8, or else
+// Windows-1252). Errors: "wage determination text exceeds safe size",
 // "wage rates: at most 2000 rows" (reading stops at the row a rate table
 // could not hold), "wage determination text: more than 10000 lines not
 // read as rates" (reading stops there too), "no wage determination rate

@@ -103,12 +103,21 @@ constexpr std::size_t kMaxCellText = 32767;  // characters Excel keeps in a cell
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-// Text for element content or an attribute in double quotes. Characters
-// XML 1.0 cannot carry (controls other than tab and LF) are written the
-// way Excel writes them, _xHHHH_, and so is the underscore of a text that
-// already looks like that. CR goes as a reference so that no reader turns
-// a CR LF in a cell into LF.
+// Text for element content or an attribute in double quotes. Bytes that
+// are not UTF-8 go as U+FFFD, as records.json writes them. Characters XML
+// 1.0 cannot carry (controls other than tab, LF and CR; U+FFFE, U+FFFF)
+// are written the way Excel writes them, _xHHHH_, and so is the
+// underscore of a text that already looks like that. CR goes as a
+// reference so that no reader turns a CR LF in a cell into LF.
 void appendXML(std::string& out, std::string_view s) {
+  std::string repaired;
+  if (!utf8::valid(s)) s = repaired = utf8::repaired(s);
+  auto escaped = [&](unsigned unit) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += "_x";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(unit >> shift) & 0xF];
+    out += '_';
+  };
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     const auto u = static_cast<unsigned char>(c);
@@ -122,18 +131,19 @@ void appendXML(std::string& out, std::string_view s) {
     }
     if (c == '_' && i + 6 < s.size() && s[i + 1] == 'x' && isHex(s[i + 2]) && isHex(s[i + 3]) &&
         isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_') {
-      out += "_x005F_";
-      continue;
+      escaped('_');
+    } else if (u < 0x20 && c != '\t' && c != '\n') {
+      escaped(u);
+    } else if (u >= 0x80) {
+      const utf8::Decoded d = utf8::decode(s, i);  // valid: repaired above
+      if (d.cp == 0xFFFE || d.cp == 0xFFFF)
+        escaped(d.cp);
+      else
+        out.append(s.substr(i, d.len));
+      i += d.len - 1;
+    } else {
+      out += c;
     }
-    if (u < 0x20 && c != '\t' && c != '\n') {
-      static constexpr char kDigits[] = "0123456789ABCDEF";
-      out += "_x00";
-      out += kDigits[u >> 4];
-      out += kDigits[u & 0xF];
-      out += '_';
-      continue;
-    }
-    out += c;
   }
 }
 

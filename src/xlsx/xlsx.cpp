@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/utf8.h"
 #include "xlsx/xml.h"
 #include "xlsx/zip.h"
 
@@ -25,6 +26,57 @@ struct SharedStrings {
     return std::string_view(pool).substr(begin, ends[i] - begin);
   }
 };
+
+// The UTF-16 unit of an escape _xHHHH_ (either letter case of digit) at
+// s[i], or -1.
+long escapedUnit(std::string_view s, std::size_t i) {
+  if (s.size() - i < 7 || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return -1;
+  long unit = 0;
+  for (std::size_t k = i + 2; k < i + 6; ++k) {
+    const char c = s[k];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+    if (digit < 0) return -1;
+    unit = unit * 16 + digit;
+  }
+  return unit;
+}
+
+// Decodes the escapes of s[from..] in place. Excel writes a character that
+// XML cannot carry as its UTF-16 units, each _xHHHH_, and the underscore
+// of a text that looks like one as _x005F_. A surrogate pair gives its
+// character; a lone surrogate, U+FFFD. A character is never longer than
+// its escape, so the text is rewritten over itself, in one pass.
+void unescapeFrom(std::string& s, std::size_t from) {
+  std::size_t i = s.find("_x", from);
+  if (i == std::string::npos) return;
+  std::size_t o = i;
+  std::string ch;
+  while (i < s.size()) {
+    const long unit = escapedUnit(s, i);
+    if (unit < 0) {
+      s[o++] = s[i++];
+      continue;
+    }
+    i += 7;
+    char32_t cp = static_cast<char32_t>(unit);
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      const long low = unit < 0xDC00 ? escapedUnit(s, i) : -1;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+        i += 7;
+      } else {
+        cp = 0xFFFD;
+      }
+    }
+    ch.clear();
+    utf8::append(ch, cp);
+    for (char c : ch) s[o++] = c;
+  }
+  s.resize(o);
+}
 
 // Items are the si children of the root; an item's text is its own t
 // followed by the t of each of its r runs. Phonetic runs (rPh) and any
@@ -73,7 +125,10 @@ Result<SharedStrings> decodeSharedStrings(std::string_view doc) {
         break;
       case xml::Token::End: {
         const std::size_t d = x.depth();
-        if (capture && d + 1 == captureDepth) capture = nullptr;
+        if (capture && d + 1 == captureDepth) {
+          unescapeFrom(*capture, capture == &runsText ? runStart : 0);
+          capture = nullptr;
+        }
         if (inRun && d == 2) inRun = false;
         if (inItem && d == 1) {
           inItem = false;
@@ -200,7 +255,10 @@ Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared)
         break;
       case xml::Token::End: {
         const std::size_t d = x.depth();
-        if (capture && d + 1 == captureDepth) capture = nullptr;
+        if (capture && d + 1 == captureDepth) {
+          if (capture == &cell.inlineText) unescapeFrom(cell.inlineText, 0);  // a value's text is as stored
+          capture = nullptr;
+        }
         if (inInline && d == 4) inInline = false;
         if (inCell && d == 3) {
           inCell = false;

@@ -1,6 +1,7 @@
 // Worker rows from an Excel workbook (.xlsx): the shared strings and the
 // part "xl/worksheets/sheet1.xml", every cell taken as stored (numbers and
-// dates as their stored values), then the tabular import.
+// dates as their stored values; in text, Excel's _xHHHH_ escapes of what
+// XML cannot carry decoded), then the tabular import.
 #pragma once
 
 #include <cstddef>

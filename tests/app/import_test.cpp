@@ -8,6 +8,7 @@
 
 #include "core/assets.h"
 #include "payroll/week.h"
+#include "support/utf16.h"
 #include "support/zip_writer.h"
 
 namespace ww {
@@ -166,6 +167,39 @@ TEST_F(ImportTest, OversizedFilesAreReadOnlyToTheLimit) {
   EXPECT_EQ(*bytes, kThreeRows);
   EXPECT_FALSE(readWorksheetFile(dir / "missing.csv"));
   EXPECT_EQ(recordsFile(), saved);
+}
+
+// A CSV saved by Excel as "CSV (Comma delimited)" is Windows-1252, one
+// saved by Notepad as "Unicode" UTF-16: their names come in as written,
+// and the preview says when the file was read as Windows-1252.
+TEST_F(ImportTest, CSVEncodings) {
+  struct Case {
+    std::string_view name;
+    std::string bytes;
+    std::string_view note;  // the preview's line after the file's name
+  };
+  const Case cases[] = {
+      {"utf8.csv", "first_name,last_name,classification\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1" "ez,Laborer\n", ""},
+      {"bom.csv", "\xEF\xBB\xBF" "first_name,last_name,classification\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1" "ez,Laborer\n", ""},
+      {"excel.csv", "first_name,last_name,classification\r\nJos\xE9,N\xFA\xF1" "ez,Laborer\r\n",
+       "The file is not UTF-8; it was read as Windows-1252.\r\n"},
+      // Notepad's "Unicode": UTF-16 by its byte-order mark.
+      {"notepad.csv", test::utf16("first_name,last_name,classification\r\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1" "ez,Laborer\r\n"), ""},
+      {"notepad-be.csv", test::utf16("first_name,last_name,classification\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1" "ez,Laborer\n", true), ""},
+  };
+  for (const auto& c : cases) {
+    auto plan = planImport(store, 0, c.name, c.bytes);
+    ASSERT_TRUE(plan) << c.name << ": " << plan.error().message;
+    const Value& row = plan->keeping.entries.back();
+    EXPECT_EQ(get(row, "first_name"), "Jos\xC3\xA9") << c.name;
+    EXPECT_EQ(get(row, "last_name"), "N\xC3\xBA\xC3\xB1" "ez") << c.name;
+    EXPECT_EQ(importPreviewText(*plan),
+              "Import preview\r\n\r\nFile: " + std::string(c.name) + "\r\n" + std::string(c.note) +
+                  "Rows in file: 1\r\nNew workers/classifications: 1\r\nExisting matches: 0\r\n\r\n"
+                  "YES: Replace matching rows, and add new rows.\r\nNO: Keep existing rows, add only new rows."
+                  "\r\nCANCEL: Do nothing.")
+        << c.name;
+  }
 }
 
 TEST_F(ImportTest, WorkbookImport) {

@@ -14,6 +14,7 @@
 #include "app/weeks.h"
 #include "core/json.h"
 #include "payroll/wage_rates.h"
+#include "support/utf16.h"
 #include "support/wd_fixture.h"
 
 namespace ww {
@@ -97,6 +98,27 @@ TEST_F(RatesTest, ImportPreviewsAndOnlyYesChangesTheTable) {
             "no wage determination rate rows found");
   EXPECT_EQ(planRatesImport(store, 3, "x.csv", "").error().message, std::string(kSelectProjectFirst));
   EXPECT_EQ(recordsFile(), before);
+}
+
+// A WD text or a rates worksheet saved as Notepad's "Unicode" (UTF-16 with
+// its byte-order mark) reads as the same file saved as UTF-8.
+TEST_F(RatesTest, UTF16FilesReadAsTheirUTF8) {
+  const std::string csv = "classification,basic,fringe\nCARPENTER \xE2\x80\x94 Finish,34.94,14.93\n";
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"AZ20240039-mod7.txt", wdFile("AZ20240039-mod7.txt")},
+      {"rates.txt", csv},
+      {"rates.csv", csv},
+  };
+  for (const auto& [name, text] : cases) {
+    auto want = planRatesImport(store, 0, name, text);
+    ASSERT_TRUE(want) << name << ": " << want.error().message;
+    for (bool bigEndian : {false, true}) {
+      auto got = planRatesImport(store, 0, name, test::utf16(text, bigEndian));
+      ASSERT_TRUE(got) << name << " " << bigEndian << ": " << got.error().message;
+      EXPECT_EQ(ratesPreviewText(*got), ratesPreviewText(*want)) << name << " " << bigEndian;
+      EXPECT_EQ(got->table, want->table) << name << " " << bigEndian;
+    }
+  }
 }
 
 TEST_F(RatesTest, RowsByHandAndTheProjectSaveKeepsThem) {

@@ -91,6 +91,15 @@ Replaced: 3
 Total worker rows: 5" "$out"
 grep -q '"st_rate": "45.00"' "$data/records.json" || { echo "FAIL replace took the rate"; fail=1; }
 
+# Excel's "CSV (Comma delimited)" is Windows-1252: read as such, and said.
+printf 'first_name,last_name,classification\r\nJos\xe9,N\xfa\xf1ez,Laborer\r\n' >"$data/excel.csv"
+out=$("$cli" --data "$data" import week-demo "$data/excel.csv" --keep)
+check "Windows-1252 status" 0 "$?"
+check "Windows-1252 preview" "File: excel.csv
+The file is not UTF-8; it was read as Windows-1252.
+Rows in file: 1" "$(head -n 3 <<<"$out")"
+grep -q '"last_name": "Núñez"' "$data/records.json" || { echo "FAIL Windows-1252 name"; fail=1; }
+
 # A workbook saved by LibreOffice Calc.
 out=$("$cli" --data "$data" import week-demo "$src/tests/fixtures/libreoffice_payroll.xlsx" --keep)
 check "xlsx status" 0 "$?"

@@ -88,4 +88,24 @@ expect_equal "$errout" "Choose a PDF, XLSX or CSV file." "labour extension"
 expect_status 2 "$cli" --data "$data" labour
 expect_status 2 "$cli" --data "$data" labour project-demo --to
 
+# Names XML cannot carry as they are (a control, U+FFFE, U+FFFF, a text
+# that looks like Excel's escape): the week's workbook and the labour
+# summary's open in openpyxl, and the week's imports back unchanged.
+odd=$work/odd
+"$cli" --data "$odd" sample >/dev/null
+"$cli" --data "$odd" worker set week-demo 3 last_name=$'Ctl\x01\x1f \xef\xbf\xbe' \
+  first_name=$'U_x0041_name \xef\xbf\xbf' >/dev/null
+expect_status 0 "$cli" --data "$odd" export week-demo -o "$work/odd.xlsx"
+expect_status 0 "$cli" --data "$odd" labour project-demo -o "$work/odd-labour.xlsx"
+expect_status 0 "$py" -c 'import openpyxl,sys
+for f in sys.argv[1:]: print(" ".join(str(ws.max_row) for ws in openpyxl.load_workbook(f).worksheets))' \
+  "$work/odd.xlsx" "$work/odd-labour.xlsx"
+expect_equal "$out" $'4\n10 5 5 2' "openpyxl opens odd names"
+week=$("$cli" --data "$odd" week add project-demo ending=2026-11-13 payroll_no=2)
+expect_status 0 "$cli" --data "$odd" import "$week" "$work/odd.xlsx" --keep
+"$cli" --data "$odd" show week-demo | "$py" -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["entries"]))' >"$work/a"
+"$cli" --data "$odd" show "$week" | "$py" -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["entries"]))' >"$work/b"
+expect_contains "$(cat "$work/b")" '"last_name": "Ctl\u0001\u001f \ufffe"' "odd names imported"
+expect_equal "$(cat "$work/b")" "$(cat "$work/a")" "odd names round trip"
+
 finish

@@ -1,13 +1,17 @@
 // libFuzzer: the worksheet reader past the ZIP layer. The input is the
 // shared-strings part, a line "@@SHEET@@", and the worksheet part; both are
 // packed into a workbook so that mutations reach the XML reader and the
-// cell rules.
+// cell rules. The input is also one cell's text of a workbook written by
+// the writer, which must read back as that text (bytes that are not UTF-8
+// as U+FFFD).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "core/utf8.h"
 #include "support/zip_writer.h"
+#include "xlsx/writer.h"
 #include "xlsx/xlsx.h"
 #include "xlsx/xml.h"
 
@@ -24,5 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string workbook = ww::testing::makeZip(parts);
   auto entries = ww::readXLSX(workbook);
   if (entries ? entries->size() > ww::kMaxImportRows : entries.error().message.empty()) std::abort();
+
+  if (!in.empty() && in.size() <= 32767) {
+    auto book = ww::writeXLSX({ww::Sheet{"Sheet", {{ww::SheetCell::textCell(in)}}, false}});
+    if (!book) std::abort();
+    auto back = ww::readSheetGrid(*book);
+    if (!back || back->rows != ww::Grid{{ww::utf8::repaired(in)}}) std::abort();
+  }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "xlsx/xlsx.h"
+#include "xlsx/xml.h"
 #include "xlsx/zip.h"
 
 namespace ww {
@@ -52,6 +53,54 @@ TEST(WriterTest, ReadBackByOurReader) {
   EXPECT_NE(sheet.find("<c r=\"C2\" s=\"2\"><v>-20.00</v></c>"), std::string::npos) << "figures show 0.00";
   EXPECT_NE(sheet.find("<c r=\"A1\" s=\"1\" t=\"s\">"), std::string::npos) << "the header is bold text";
   EXPECT_NE(sheet.find("state=\"frozen\""), std::string::npos);
+}
+
+// Texts that XML cannot carry as they are come back from our reader as
+// they went in.
+TEST(WriterTest, EscapedTextsComeBackAsWritten) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Ctl\x01\x1f", "Ctl\x01\x1f"},
+      {"U_x0041_name", "U_x0041_name"},
+      {"U_x005F_name _x00e9_", "U_x005F_name _x00e9_"},
+      {std::string_view("nul\0", 4), std::string_view("nul\0", 4)},
+  };
+  for (const auto& [text, want] : cases) {
+    Sheet s{"Sheet", {{SheetCell::textCell(std::string(text))}}, false};
+    auto book = writeXLSX({s});
+    ASSERT_TRUE(book) << book.error().message;
+    auto grid = readSheetGrid(*book);
+    ASSERT_TRUE(grid) << text << ": " << grid.error().message;
+    EXPECT_EQ(grid->rows, (Grid{{std::string(want)}})) << text;
+  }
+}
+
+// Every part is well-formed XML whatever the texts hold: bytes that are
+// not UTF-8 go as U+FFFD (as records.json writes them), the characters XML
+// forbids as _xHHHH_, in cells and in the tab's name.
+TEST(WriterTest, TextsXMLCannotCarryAreWellFormed) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"BOM \xEF\xBF\xBE and \xEF\xBF\xBF", "BOM \xEF\xBF\xBE and \xEF\xBF\xBF"},
+      {"N\xFA\xF1" "ez", "N\xEF\xBF\xBD\xEF\xBF\xBD" "ez"},
+      {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xC0\xAF \xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\x7F C1 \xC2\x85 \xF4\x8F\xBF\xBF", "\x7F C1 \xC2\x85 \xF4\x8F\xBF\xBF"},
+      {"_x0041_\xFF", "_x0041_\xEF\xBF\xBD"},
+  };
+  for (const auto& [text, want] : cases) {
+    Sheet s{std::string(text), {{SheetCell::textCell(std::string(text))}}, false};
+    auto book = writeXLSX({s});
+    ASSERT_TRUE(book) << book.error().message;
+    auto archive = zip::open(*book);
+    ASSERT_TRUE(archive);
+    for (const auto& e : archive->entries) {
+      if (!e.name.ends_with(".xml") && !e.name.ends_with(".rels")) continue;
+      auto checked = xml::check(*zip::read(*archive, e, 1 << 20));
+      EXPECT_TRUE(checked) << text << " " << e.name << ": " << checked.error().message;
+    }
+    auto grid = readSheetGrid(*book);
+    ASSERT_TRUE(grid) << text << ": " << grid.error().message;
+    EXPECT_EQ(grid->rows, (Grid{{std::string(want)}})) << text;
+  }
 }
 
 TEST(WriterTest, SameSheetsSameBytesAndRefusals) {

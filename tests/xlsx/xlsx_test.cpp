@@ -67,6 +67,39 @@ TEST(ReadSheetGrid, CellKindsAndPlacement) {
   EXPECT_EQ(g->rowCount, 5u);
 }
 
+// Excel writes a UTF-16 unit that XML cannot carry as _xHHHH_, and the
+// underscore of a text that looks like one as _x005F_: both read back as
+// the text, in shared strings (each run on its own) and inline strings.
+TEST(ReadSheetGrid, DecodesTheEscapesOfUnitsXMLCannotCarry) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Ctl_x0001__x001F_", "Ctl\x01\x1f"},
+      {"U_x005F_x0041_name", "U_x0041_name"},
+      {"_x0041__x00e9__x00E9_", "A\xc3\xa9\xc3\xa9"},
+      {"nul_x0000_", std::string_view("nul\0", 4)},
+      {"_xFFFE__xFFFF_", "\xef\xbf\xbe\xef\xbf\xbf"},
+      {"_xD83D__xDE00_", "\xf0\x9f\x98\x80"},
+      {"lone _xD83D_ and _xDE00_", "lone \xef\xbf\xbd and \xef\xbf\xbd"},
+      {"_x004_ _x00411 _X0041_ x0041_ _x0G41_", "_x004_ _x00411 _X0041_ x0041_ _x0G41_"},
+      {"__x0041__", "_A_"},
+  };
+  for (const auto& [stored, want] : cases) {
+    const std::string t(stored);
+    const std::string ss = shared("<si><t>" + t + "</t></si><si><r><t>" + t + "</t></r><r><t>" + t + "</t></r></si>");
+    auto g = readSheetGrid(makeWorkbook(
+        sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+              "<c r=\"C1\" t=\"inlineStr\"><is><t>" + t + "</t></is></c><c r=\"D1\"><v>" + t + "</v></c></row>"),
+        ss));
+    ASSERT_TRUE(g) << g.error().message;
+    const std::string w(want);
+    EXPECT_EQ(g->rows, (Grid{{w, w + w, w, t}})) << stored;
+  }
+  // A unit cut by a run's end is no escape.
+  auto g = readSheetGrid(makeWorkbook(sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c></row>"),
+                                      shared("<si><r><t>_x00</t></r><r><t>41_</t></r></si>")));
+  ASSERT_TRUE(g) << g.error().message;
+  EXPECT_EQ(g->rows, (Grid{{"_x0041_"}}));
+}
+
 TEST(ReadSheetGrid, WithoutSharedStringsPart) {
   EXPECT_EQ(gridError(makeWorkbook(sheet("<row><c r=\"A1\"><v>1</v></c></row>"))), "no error");
   EXPECT_EQ(gridError(makeWorkbook(sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c></row>"))),
