@@ -176,4 +176,8 @@ std::string entryIdentity(const Value& entry) {
   return workerKey(entry) + "|" + lower(trim(get(entry, "classification")));
 }
 
+std::string rowLead(std::size_t row, const Value& entry) {
+  return "Row " + std::to_string(row) + " (" + get(entry, "first_name") + " " + get(entry, "last_name") + ")";
+}
+
 }  // namespace ww

@@ -1,6 +1,7 @@
 // One worker entry: normalisation and the WH-347 figures.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/record.h"
@@ -22,5 +23,9 @@ Status entryHours(const Record& normalized, double& st, double& ot);
 std::string entryIdentity(const Value& entry);
 // The worker part of entryIdentity alone.
 std::string workerKey(const Value& entry);
+
+// What the findings about one entry begin with: "Row 3 (Ana Ruiz)", the row
+// number from 1 and the entry's first and last name as stored.
+std::string rowLead(std::size_t row, const Value& entry);
 
 }  // namespace ww

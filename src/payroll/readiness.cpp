@@ -48,10 +48,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kCertifyi
 
 }  // namespace
 
-std::string rowLead(std::size_t row, const Value& entry) {
-  return "Row " + rowText(row) + " (" + get(entry, "first_name") + " " + get(entry, "last_name") + ")";
-}
-
 PayrollReadiness checkReadiness(const Value& project, const Value& week, const ProjectWeeks& others) {
   PayrollReadiness r;
   auto& errors = r.Errors;

@@ -22,8 +22,4 @@ struct PayrollReadiness {
 // reminders; without them the review is of the week alone.
 PayrollReadiness checkReadiness(const Value& project, const Value& week, const ProjectWeeks& others = {});
 
-// What the findings about one entry begin with: "Row 3 (Ana Ruiz)", the row
-// number from 1 and the entry's first and last name as stored.
-std::string rowLead(std::size_t row, const Value& entry);
-
 }  // namespace ww

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "core/utf8.h"
-#include "payroll/readiness.h"
+#include "payroll/entry.h"
 
 namespace ww {
 

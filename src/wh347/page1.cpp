@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "core/date.h"
-#include "payroll/readiness.h"
+#include "payroll/entry.h"
 #include "wh347/fitter.h"
 #include "wh347/pages.h"
 

@@ -1,6 +1,6 @@
 #include <set>
 
-#include "payroll/readiness.h"
+#include "payroll/entry.h"
 #include "wh347/fitter.h"
 #include "wh347/pages.h"
 
