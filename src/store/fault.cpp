@@ -47,7 +47,21 @@ std::string injectedReason(FileStep step) {
 
 namespace detail {
 
-FileFaults fileFaults;
+thread_local FileFaults fileFaults;
+
+namespace {
+// The safety copies' faults, taken in by SafetyCopySteps. A copy is made
+// on one thread at a time, and a save's thread waits for it (a join)
+// before anyone reads them.
+FileFaults safetyCopyFaults;
+}  // namespace
+
+SafetyCopySteps::SafetyCopySteps() : own_(fileFaults) { fileFaults = safetyCopyFaults; }
+
+SafetyCopySteps::~SafetyCopySteps() {
+  safetyCopyFaults = fileFaults;
+  fileFaults = own_;
+}
 
 bool countFileStep(FileStep step) {
   if (++fileFaults.steps != fileFaults.failAt) return false;
@@ -65,5 +79,13 @@ bool countFileStep(FileStep step) {
 FailFileStepAt::FailFileStepAt(int n) { detail::fileFaults = {true, n, 0, std::nullopt}; }
 
 FailFileStepAt::~FailFileStepAt() { detail::fileFaults = {}; }
+
+FailSafetyCopyStepAt::FailSafetyCopyStepAt(int n) { detail::safetyCopyFaults = {true, n, 0, std::nullopt}; }
+
+FailSafetyCopyStepAt::~FailSafetyCopyStepAt() { detail::safetyCopyFaults = {}; }
+
+int FailSafetyCopyStepAt::steps() const { return detail::safetyCopyFaults.steps; }
+
+std::optional<FileStep> FailSafetyCopyStepAt::failed() const { return detail::safetyCopyFaults.failed; }
 
 }  // namespace ww

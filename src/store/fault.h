@@ -14,7 +14,11 @@
 // space left on the device, an I/O error), so the error text is the
 // system's own.
 //
-// Outside a FailFileStepAt the check is one test of a global flag.
+// Steps are counted on the thread that takes them. The safety copy a save
+// makes beside its own write (store.h) counts apart, under
+// FailSafetyCopyStepAt: a test of the save's steps sees the save's alone.
+//
+// Outside a FailFileStepAt the check is one test of a thread's flag.
 #pragma once
 
 #include <optional>
@@ -38,8 +42,22 @@ struct FileFaults {
   int steps = 0;   // steps counted so far
   std::optional<FileStep> failed;
 };
-extern FileFaults fileFaults;
+extern thread_local FileFaults fileFaults;
 bool countFileStep(FileStep step);
+
+// While alive, the steps of this thread are those of the safety copies
+// (FailSafetyCopyStepAt), wherever the copy's steps are taken; the thread's
+// own count comes back after.
+class SafetyCopySteps {
+ public:
+  SafetyCopySteps();
+  ~SafetyCopySteps();
+  SafetyCopySteps(const SafetyCopySteps&) = delete;
+  SafetyCopySteps& operator=(const SafetyCopySteps&) = delete;
+
+ private:
+  FileFaults own_;
+};
 }  // namespace detail
 
 // True when this step is to fail now; the system's error code (errno, or
@@ -63,6 +81,19 @@ class FailFileStepAt {
   int steps() const { return detail::fileFaults.steps; }
   // The step made to fail, once it has.
   std::optional<FileStep> failed() const { return detail::fileFaults.failed; }
+};
+
+// The same for the steps of the safety copies that saves make (counted
+// over all copies in its lifetime, whichever thread writes them).
+class FailSafetyCopyStepAt {
+ public:
+  explicit FailSafetyCopyStepAt(int n);
+  ~FailSafetyCopyStepAt();
+  FailSafetyCopyStepAt(const FailSafetyCopyStepAt&) = delete;
+  FailSafetyCopyStepAt& operator=(const FailSafetyCopyStepAt&) = delete;
+
+  int steps() const;
+  std::optional<FileStep> failed() const;
 };
 
 }  // namespace ww
