@@ -76,16 +76,11 @@ bool countFileStep(FileStep step) {
 
 }  // namespace detail
 
-FailFileStepAt::FailFileStepAt(int n) { detail::fileFaults = {true, n, 0, std::nullopt}; }
+FailFileStepAt::FailFileStepAt(int n, StepsOf of)
+    : faults_(of == StepsOf::SafetyCopies ? &detail::safetyCopyFaults : &detail::fileFaults) {
+  *faults_ = {true, n, 0, std::nullopt};
+}
 
-FailFileStepAt::~FailFileStepAt() { detail::fileFaults = {}; }
-
-FailSafetyCopyStepAt::FailSafetyCopyStepAt(int n) { detail::safetyCopyFaults = {true, n, 0, std::nullopt}; }
-
-FailSafetyCopyStepAt::~FailSafetyCopyStepAt() { detail::safetyCopyFaults = {}; }
-
-int FailSafetyCopyStepAt::steps() const { return detail::safetyCopyFaults.steps; }
-
-std::optional<FileStep> FailSafetyCopyStepAt::failed() const { return detail::safetyCopyFaults.failed; }
+FailFileStepAt::~FailFileStepAt() { *faults_ = {}; }
 
 }  // namespace ww

@@ -227,7 +227,7 @@ TEST_F(SafetyCopies, TheLastFourteenDaysAndFiveRestoresAreKept) {
 TEST_F(SafetyCopies, AFailingCopyNeverStopsTheSave) {
   int steps = 0;
   {
-    FailSafetyCopyStepAt counting(0);
+    FailFileStepAt counting(0, StepsOf::SafetyCopies);
     FailFileStepAt saveSteps(0);
     changeAndSave();
     steps = counting.steps();
@@ -242,7 +242,7 @@ TEST_F(SafetyCopies, AFailingCopyNeverStopsTheSave) {
       std::optional<FileStep> failed;
       std::string saved;
       {
-        FailSafetyCopyStepAt fault(n);
+        FailFileStepAt fault(n, StepsOf::SafetyCopies);
         changeAndSave(reason);
         failed = fault.failed();
       }
