@@ -41,9 +41,10 @@ void renderBackup() {
         "work first.",
         260, 320, 980, 40);
   // The safety copies below, as the Reports page lays out its weeks: the
-  // list on the left, its button and a note on the right.
+  // list on the left (wide enough for a row of 2,600 weeks), its button and
+  // a note on the right.
   richLabel("copiesheading", "SAFETY COPIES (NEWEST FIRST)", 260, 379, 620, 20, "section");
-  Handle copies = list("safety_copies", ID_COPYLIST, 260, 398, 620, 400);
+  Handle copies = list("safety_copies", ID_COPYLIST, 260, 398, 660, 400);
   a.listedCopies.clear();
   std::vector<std::string> rows;
   for (const SafetyCopy& c : safetyCopies(*a.appStore)) {
@@ -51,11 +52,11 @@ void renderBackup() {
     a.listedCopies.push_back(c.file);
   }
   if (copies) a.ui->addStrings(copies, rows, false);
-  button(ID_RESTORECOPY, "Restore Safety Copy", 920, 426, 220, 40, true);
+  button(ID_RESTORECOPY, "Restore Safety Copy", 950, 426, 220, 40, true);
   label("copiesnote",
         "A copy of all records is kept at the first save of each day and before every restore: "
         "the last 14 days and the last 5 restores, in the Safety Copies folder of the data folder.",
-        920, 488, 284, 125);
+        950, 488, 284, 125);
 }
 
 void doBackup(bool restore) {

@@ -32,7 +32,7 @@ TEST_F(BackupPageTest, ThePageListsTheCopiesNewestFirst) {
   onPage("backup");
   const Control& list = ui.at(ctlOf("safety_copies"));
   EXPECT_EQ(std::make_tuple(list.cls, list.id, list.x, list.y, list.w, list.h),
-            std::make_tuple(std::string("LISTBOX"), int(ID_COPYLIST), 260, 398, 620, 400));
+            std::make_tuple(std::string("LISTBOX"), int(ID_COPYLIST), 260, 398, 660, 400));
   const std::vector<SafetyCopy> copies = safetyCopies(store);
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(*readFile(copies[0].file), sample);
@@ -40,7 +40,7 @@ TEST_F(BackupPageTest, ThePageListsTheCopiesNewestFirst) {
   EXPECT_TRUE(list.rows[0].ends_with(" | first save of the day | 1 project, 3 employees, 1 week")) << list.rows[0];
   const Control& button = ui.at(ui.byId(ID_RESTORECOPY));
   EXPECT_EQ(std::make_tuple(button.text, button.x, button.y, button.w, button.h),
-            std::make_tuple(std::string("Restore Safety Copy"), 920, 426, 220, 40));
+            std::make_tuple(std::string("Restore Safety Copy"), 950, 426, 220, 40));
   EXPECT_EQ(a().buttonRoles[ui.byId(ID_RESTORECOPY)], "outline");
   const Control& heading = ui.at(ctlOf("copiesheading"));
   EXPECT_EQ(std::make_tuple(heading.text, heading.x, heading.y),

@@ -607,7 +607,7 @@ cmp -s "$backup" "$records" || fail "records.json after the restore is not the b
 # that this restore kept undoes it again (the records are the backup's).
 shoot safety_copies
 click 500 408
-click 1030 446
+click 1060 446
 wait_window "Restore Safety Copy" "the safety copy's question"
 shoot safety_copy_question
 answer "Restore Safety Copy" "the safety copy's question, Yes" y
@@ -616,7 +616,7 @@ answer Wagewright "Restore Safety Copy"
 wait_records '"name": "Added After The Backup"' 1 "Restore Safety Copy"
 shoot safety_copy_restored
 click 500 408
-click 1030 446
+click 1060 446
 wait_window "Restore Safety Copy" "the safety copy's question"
 answer "Restore Safety Copy" "the safety copy's question, Yes" y
 wait_window Wagewright "Restore Safety Copy"
