@@ -74,7 +74,7 @@ std::optional<std::string> safetyCopyNotice(Store& store) {
     return "The records were restored, but no safety copy of the records they replaced could be "
            "made:\r\n\r\n" + f->error.message;
   return "The change was saved, but today's safety copy of the records could not be made:\r\n\r\n" +
-         f->error.message + "\r\n\r\nEach save tries again; this is said once a day.";
+         f->error.message + "\r\n\r\nEach save tries again.";
 }
 
 Result<Record> mergeSample(Store& store) {

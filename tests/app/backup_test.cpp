@@ -269,7 +269,7 @@ TEST_F(BackupTest, AMissingSafetyCopyIsToldNotFatal) {
   ASSERT_TRUE(saveProject(store, -1, project).ok);
   EXPECT_EQ(safetyCopyNotice(store),
             "The change was saved, but today's safety copy of the records could not be made:\r\n\r\n" + reason +
-                "\r\n\r\nEach save tries again; this is said once a day.");
+                "\r\n\r\nEach save tries again.");
 }
 
 }  // namespace
