@@ -10,6 +10,10 @@
 //                   process's peak memory against the file's size)
 //   save_one_week   saveData after one  writing and fsyncing the same bytes
 //                   week changed
+//   save_first_of_day                   the same at a later save of the
+//                   saveData after one  day (the first keeps a safety copy
+//                   week changed, the   of records.json; copy_ms: that copy
+//                   day's first save    made apart)
 //   save_full       saveData, no cache  RapidJSON pretty-write of the same
 //                                       tree + writing and fsyncing the bytes
 //   encode          encodeJSON          RapidJSON pretty-write
@@ -262,6 +266,53 @@ void BM_save_one_week(benchmark::State& st) {
   p.report(st, f.bytes.size());
 }
 
+// The first save of a day beside a later save of that day, each after one
+// week changed, in turn: the first also keeps records.json as a safety
+// copy (the bytes the save's check reads, written beside the save's own
+// write), the later copies nothing. ratio: first against later; copy_ms:
+// what the copy would cost made apart (the file written, flushed and
+// renamed, as writeFilePrivate does), for a yardstick.
+void BM_save_first_of_day(benchmark::State& st) {
+  Fixture& f = fixture(static_cast<int>(st.range(0)));
+  fs::remove_all(f.dir / kSafetyCopiesFolder);  // the other benchmarks' copies
+  Store s{f.data, f.dir};
+  if (auto r = saveData(s); !r) st.SkipWithError(r.error().message.c_str());
+  LocalTime now{20000, 9 * 3600};
+  s.safety.clock = [&now] { return now; };
+  std::size_t week = 0;
+  auto changeOneWeek = [&] {
+    Record& e = s.Data["weeks"].get_array()[week++ * 37 % static_cast<std::size_t>(f.weeks)].get_object()["entries"].get_array()[0].get_object();
+    e["tax_withheld"] = get(e, "tax_withheld") == "100" ? "101" : "100";
+  };
+  Pair p;
+  std::vector<double> copies;
+  for (auto _ : st) {
+    now.day += 1;
+    changeOneWeek();
+    auto t0 = Clock::now();
+    auto first = saveData(s);
+    const double subject = since(t0);
+    changeOneWeek();
+    t0 = Clock::now();
+    auto later = saveData(s);
+    p.add(subject, since(t0));
+    st.SetIterationTime(subject);
+    st.PauseTiming();
+    if (!first || !later || listSafetyCopies(f.dir).size() != 1) {
+      st.ResumeTiming();
+      st.SkipWithError("no safety copy");
+      break;
+    }
+    fs::remove_all(f.dir / kSafetyCopiesFolder);
+    t0 = Clock::now();
+    (void)writeFilePrivate(f.dir / "anchor.json", f.bytes);
+    copies.push_back(since(t0));
+    st.ResumeTiming();
+  }
+  p.report(st, f.bytes.size());
+  st.counters["copy_ms"] = Pair::median(copies) * 1e3;
+}
+
 void BM_save_full(benchmark::State& st) {
   Fixture& f = fixture(static_cast<int>(st.range(0)));
   Pair p;
@@ -493,6 +544,7 @@ int main(int argc, char** argv) {
     const bool large = weeks > 5000;
     benchmark::RegisterBenchmark("BM_open", BM_open)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 3 : 6);
     benchmark::RegisterBenchmark("BM_save_one_week", BM_save_one_week)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 8 : 20);
+    benchmark::RegisterBenchmark("BM_save_first_of_day", BM_save_first_of_day)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 5 : 12);
     benchmark::RegisterBenchmark("BM_save_full", BM_save_full)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 3 : 5);
     benchmark::RegisterBenchmark("BM_encode", BM_encode)->Arg(weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(large ? 3 : 6);
     benchmark::RegisterBenchmark("BM_cleanData", BM_cleanData)->Arg(weeks)->Unit(benchmark::kMillisecond)->Iterations(large ? 2 : 4);

@@ -4,7 +4,9 @@
 # 25 workers, 82 MB, its third week grown to 300 workers, the most a week
 # takes) in its data folder,
 # driven by clicks at the design positions (and keys on the 300-worker
-# week's Timesheet) through the weekly job and then the other pages. Each
+# week's Timesheet) through the weekly job and then the other pages (the
+# Backup & Restore page with the 19 safety copies of the store that are the
+# most ever kept; the day's first save makes one more). Each
 # action is timed from the click to the last change of the screen once it
 # shows the action's result (bench/window_probe.py), and the figures are
 # printed as a table; nothing is asserted about them.
@@ -91,8 +93,32 @@ click() {  # click X Y: an unmeasured step
   sleep 0.5
 }
 
+# As many safety copies of the store as are ever kept (14 days' and 5
+# restores'), for the Backup & Restore page: named as the program names
+# them, each the store's bytes (links to one file: the page reads only the
+# folder, never a copy).
+counts=$(python3 -c 'import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+print(*(len(d[k]) for k in ("projects", "employees", "weeks")))' "$work/store/records.json")
+read -r projects employees weeks <<<"$counts"
+safety_copies() {
+  local copies="$folder/Safety Copies" i name
+  rm -rf "$copies"
+  mkdir -p "$copies"
+  for i in $(seq 1 19); do
+    if [ "$i" -le 14 ]; then
+      name="$(date -d "-$i day" +%F) 08-00-00 first save of the day"
+    else
+      name="$(date -d "-$((i - 14)) day" +%F) 12-00-00 before restore"
+    fi
+    name="$name, $projects projects, $employees employees, $weeks weeks.json"
+    ln "$work/store/records.json" "$copies/$name" 2>/dev/null || cp "$work/store/records.json" "$copies/$name"
+  done
+}
+
 journey() {
   cp "$work/store/records.json" "$folder/records.json"
+  safety_copies
   launch_program "$(winpath "$exe")" "$(winpath "$data")"
   local t0=$SECONDS
   wait_for 120 window_open || fail "the window did not open"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/backup.h"
 #include "app/employees.h"
 #include "app/projects.h"
 #include "app/weeks.h"
@@ -10,13 +11,19 @@
 
 namespace ww::cli {
 
-std::optional<Store> openStore(Context& c) {
+Store* openStore(Context& c) {
   auto s = newStore(c.data.value_or(std::filesystem::path()));
   if (!s) {
     c.err << s.error().message << "\n";
-    return std::nullopt;
+    return nullptr;
   }
-  return std::move(*s);
+  c.store = std::move(*s);
+  return &*c.store;
+}
+
+void finishCommand(Context& c) {
+  if (!c.store) return;
+  if (std::optional<std::string> notice = safetyCopyNotice(*c.store)) c.err << withLF(*notice) << "\n";
 }
 
 std::optional<std::size_t> findWeek(Context& c, const Store& s, const std::string& word) {
@@ -114,7 +121,9 @@ std::string usageText() {
       "                                        day1..day7 (--set again for more rows)\n"
       "  backup FILE [--force]                 write all records to FILE (an existing\n"
       "                                        FILE only with --force)\n"
+      "  backup --list [--json]                the safety copies, newest first, numbered\n"
       "  restore FILE                          replace all records with a backup's\n"
+      "  restore --copy N                      replace all records with safety copy N\n"
       "  rates PROJECT [--json]                the project's wage determination rates\n"
       "  rates import PROJECT FILE [--yes]     preview a WD text (.txt), CSV or XLSX\n"
       "                                        table; --yes replaces the rates with it\n"

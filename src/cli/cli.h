@@ -27,10 +27,17 @@ struct Context {
   std::vector<std::string> args;              // words after the command
   std::ostream& out;
   std::ostream& err;
+  // The store the command opened (openStore), kept until the command has
+  // ended so that what its saves left to tell is told (finishCommand).
+  std::optional<Store> store = {};
 };
 
-// Opens the store of --data (or the default folder); prints the error.
-std::optional<Store> openStore(Context& c);
+// Opens the store of --data (or the default folder), held by the context;
+// prints the error and gives nullptr.
+Store* openStore(Context& c);
+// After a command: a safety copy that one of its saves could not make is
+// said on standard error (the command's status stays as it is).
+void finishCommand(Context& c);
 // Index of the week whose id is `word`, or whose ending is `word` when
 // exactly one week has it; prints the refusal and gives nullopt otherwise.
 std::optional<std::size_t> findWeek(Context& c, const Store& s, const std::string& word);

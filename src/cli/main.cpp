@@ -53,8 +53,12 @@ int run(std::vector<std::string> args) {
       {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker},
       {"backup", cmdBackup},     {"restore", cmdRestore},   {"rates", cmdRates},
       {"export", cmdExport},     {"labour", cmdLabour},     {"hours", cmdHours}};
-  for (const Command& cmd : commands)
-    if (command == cmd.name) return cmd.fn(c);
+  for (const Command& cmd : commands) {
+    if (command != cmd.name) continue;
+    const int status = cmd.fn(c);
+    finishCommand(c);
+    return status;
+  }
   std::cerr << "wagewright-cli: unknown command " << command << "\n" << help;
   return kUsage;
 }

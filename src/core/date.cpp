@@ -1,5 +1,6 @@
 #include "core/date.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -72,7 +73,7 @@ std::string_view weekdayLetters(long days) {
   return kLetters[weekday(days)];
 }
 
-long todayLocal() {
+LocalTime localNow() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
 #ifdef _WIN32
@@ -80,8 +81,23 @@ long todayLocal() {
 #else
   localtime_r(&now, &local);
 #endif
-  return daysFromCivil(local.tm_year + 1900L, static_cast<unsigned>(local.tm_mon + 1),
-                       static_cast<unsigned>(local.tm_mday));
+  const long day = daysFromCivil(local.tm_year + 1900L, static_cast<unsigned>(local.tm_mon + 1),
+                                 static_cast<unsigned>(local.tm_mday));
+  // A leap second (tm_sec 60) is still the day's last second.
+  return {day, std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86399)};
+}
+
+long todayLocal() { return localNow().day; }
+
+std::string formatClock(int second, char separator) {
+  std::string out = "00:00:00";
+  out[2] = out[5] = separator;
+  const int parts[] = {second / 3600, second / 60 % 60, second % 60};
+  for (int i = 0; i < 3; ++i) {
+    out[static_cast<std::size_t>(3 * i)] = static_cast<char>('0' + parts[i] / 10);
+    out[static_cast<std::size_t>(3 * i + 1)] = static_cast<char>('0' + parts[i] % 10);
+  }
+  return out;
 }
 
 }  // namespace ww

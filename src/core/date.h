@@ -1,6 +1,7 @@
 // Civil-date arithmetic on the proleptic Gregorian calendar.
 #pragma once
 
+#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,19 @@ std::optional<long> parseDate(std::string_view s);
 std::optional<long> parseCalendarDay(std::string_view s);
 // Days since 1970-01-01 written YYYY-MM-DD (days from firstDay to lastDay).
 std::string formatDate(long days);
+// A moment in the computer's local time zone: days since 1970-01-01 and
+// seconds since that day's midnight (0 to 86399).
+struct LocalTime {
+  long day = 0;
+  int second = 0;
+  auto operator<=>(const LocalTime&) const = default;
+};
+LocalTime localNow();
 // Today in the computer's local time zone, as days since 1970-01-01.
 long todayLocal();
+// Seconds since midnight (0 to 86399) written HH:MM:SS, the separator
+// given in place of ":" ('-' where a file name cannot hold a colon).
+std::string formatClock(int second, char separator = ':');
 // The weekday of days since 1970-01-01: 0 Sunday .. 6 Saturday.
 int weekday(long days);
 // Its two letters as the form's day row and the Timesheet write them:

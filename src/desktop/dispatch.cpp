@@ -149,6 +149,7 @@ void dispatch(int id) {
     case ID_PDF: exportPDF(); break;
     case ID_BACKUPBTN: doBackup(false); break;
     case ID_RESTOREBTN: doBackup(true); break;
+    case ID_RESTORECOPY: restoreSafetyCopy(); break;
     case ID_OPENFOLDER:
       // The folder lies under the user's profile, often with a space in its
       // name: it goes as one argument. A failure to start is not reported.
@@ -257,6 +258,10 @@ void guardedAction(void (*action)(int), int id) {
   std::string why;
   try {
     action(id);
+    // A safety copy that a save of the action could not make: the save
+    // went on, and the user learns that the undo is missing.
+    if (a.appStore)
+      if (std::optional<std::string> notice = safetyCopyNotice(*a.appStore)) popup(*notice);
     return;
   } catch (const std::bad_alloc&) {
     why = "Not enough memory to complete this action.";

@@ -41,6 +41,8 @@ void removeWorker();
 void exportPDF();
 void previewPDF();
 void doBackup(bool restore);
+// The Backup and Restore page's "Restore Safety Copy": the copy chosen in its list.
+void restoreSafetyCopy();
 void copyWeek();
 void nextNoWorkWeek();
 void validateSelected();

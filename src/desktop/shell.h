@@ -47,6 +47,7 @@ enum : int {
   ID_PDF = 221,
   ID_BACKUPBTN = 222,
   ID_RESTOREBTN = 223,
+  ID_RESTORECOPY = 224,
   ID_OPENFOLDER = 225,
   ID_COPYWEEK = 226,
   ID_EDITWORKER = 227,
@@ -82,6 +83,7 @@ enum : int {
   ID_EMPCOMBO = 305,
   ID_HOMEPROJECTLIST = 306,
   ID_RATELIST = 307,
+  ID_COPYLIST = 308,
   ID_TOOL_NEW = 410,
   ID_TOOL_IMPORT = 411,
   ID_TOOL_SAVE = 412,
@@ -199,6 +201,10 @@ struct App {
   int weekScroll = 0;
   Handle weekScrollbar = 0;
   std::vector<ScrollWidget> scrollWidgets;
+
+  // The safety copies the Backup and Restore page lists, row by row: the
+  // copy restored is the one the row showed, whatever has come since.
+  std::vector<std::filesystem::path> listedCopies;
 
   // The Timesheet page's grid, kept while the page is open (timesheet.cpp).
   std::shared_ptr<TimesheetView> timesheet;

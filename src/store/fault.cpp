@@ -47,7 +47,21 @@ std::string injectedReason(FileStep step) {
 
 namespace detail {
 
-FileFaults fileFaults;
+thread_local FileFaults fileFaults;
+
+namespace {
+// The safety copies' faults, taken in by SafetyCopySteps. A copy is made
+// on one thread at a time, and a save's thread waits for it (a join)
+// before anyone reads them.
+FileFaults safetyCopyFaults;
+}  // namespace
+
+SafetyCopySteps::SafetyCopySteps() : own_(fileFaults) { fileFaults = safetyCopyFaults; }
+
+SafetyCopySteps::~SafetyCopySteps() {
+  safetyCopyFaults = fileFaults;
+  fileFaults = own_;
+}
 
 bool countFileStep(FileStep step) {
   if (++fileFaults.steps != fileFaults.failAt) return false;
@@ -62,8 +76,11 @@ bool countFileStep(FileStep step) {
 
 }  // namespace detail
 
-FailFileStepAt::FailFileStepAt(int n) { detail::fileFaults = {true, n, 0, std::nullopt}; }
+FailFileStepAt::FailFileStepAt(int n, StepsOf of)
+    : faults_(of == StepsOf::SafetyCopies ? &detail::safetyCopyFaults : &detail::fileFaults) {
+  *faults_ = {true, n, 0, std::nullopt};
+}
 
-FailFileStepAt::~FailFileStepAt() { detail::fileFaults = {}; }
+FailFileStepAt::~FailFileStepAt() { *faults_ = {}; }
 
 }  // namespace ww

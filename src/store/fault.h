@@ -14,7 +14,11 @@
 // space left on the device, an I/O error), so the error text is the
 // system's own.
 //
-// Outside a FailFileStepAt the check is one test of a global flag.
+// Steps are counted on the thread that takes them. The safety copy a save
+// makes beside its own write (store.h) counts apart (StepsOf::SafetyCopies):
+// a test of the save's steps sees the save's alone.
+//
+// Outside a FailFileStepAt the check is one test of a thread's flag.
 #pragma once
 
 #include <optional>
@@ -38,8 +42,22 @@ struct FileFaults {
   int steps = 0;   // steps counted so far
   std::optional<FileStep> failed;
 };
-extern FileFaults fileFaults;
+extern thread_local FileFaults fileFaults;
 bool countFileStep(FileStep step);
+
+// While alive, the steps of this thread are those of the safety copies
+// (StepsOf::SafetyCopies), wherever the copy's steps are taken; the
+// thread's own count comes back after.
+class SafetyCopySteps {
+ public:
+  SafetyCopySteps();
+  ~SafetyCopySteps();
+  SafetyCopySteps(const SafetyCopySteps&) = delete;
+  SafetyCopySteps& operator=(const SafetyCopySteps&) = delete;
+
+ private:
+  FileFaults own_;
+};
 }  // namespace detail
 
 // True when this step is to fail now; the system's error code (errno, or
@@ -50,19 +68,27 @@ inline bool fileStepFails(FileStep step) {
   return detail::countFileStep(step);
 }
 
+// Whose steps a FailFileStepAt counts: those of the thread it is made on,
+// or those of the safety copies that saves make, whichever thread takes
+// them.
+enum class StepsOf { ThisThread, SafetyCopies };
+
 // While alive, counts every file step and fails step n (counted from 1 over
 // all writes in its lifetime; 0 fails none). Not nested.
 class FailFileStepAt {
  public:
-  explicit FailFileStepAt(int n);
+  explicit FailFileStepAt(int n, StepsOf of = StepsOf::ThisThread);
   ~FailFileStepAt();
   FailFileStepAt(const FailFileStepAt&) = delete;
   FailFileStepAt& operator=(const FailFileStepAt&) = delete;
 
   // Steps taken so far (a failed step counts; none after it in that write).
-  int steps() const { return detail::fileFaults.steps; }
+  int steps() const { return faults_->steps; }
   // The step made to fail, once it has.
-  std::optional<FileStep> failed() const { return detail::fileFaults.failed; }
+  std::optional<FileStep> failed() const { return faults_->failed; }
+
+ private:
+  detail::FileFaults* faults_;
 };
 
 }  // namespace ww

@@ -19,6 +19,7 @@
 #include "core/parallel.h"
 #include "store/fault.h"
 #include "store/records_guard.h"
+#include "store/safety_copies.h"
 #include "store/save_cache.h"
 
 #ifdef _WIN32
@@ -63,8 +64,9 @@ fs::path envPath(const char* name) {
 }
 #endif
 
-// Creates dir and its missing parents, each owner-only.
-Status makeFolder(const fs::path& dir) {
+}  // namespace
+
+Status makePrivateFolder(const fs::path& dir) {
   std::vector<fs::path> missing;
   std::error_code ec;
   for (fs::path p = dir; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
@@ -83,6 +85,8 @@ Status makeFolder(const fs::path& dir) {
   if (!fs::is_directory(dir, ec)) return err("mkdir " + pathText(dir) + ": not a folder");
   return {};
 }
+
+namespace {
 
 // A name beside `preferred` that no one else picks: "records.tmp" gives
 // "records.<random>.tmp", "b.pdf.tmp" gives "b.pdf.<random>.tmp".
@@ -497,7 +501,12 @@ Result<std::optional<Record>> readRecords(const fs::path& path, RecordsStamp& st
 
 }  // namespace
 
-Result<bool> stillAsSeen(const fs::path& file, const RecordsStamp& seen) {
+namespace {
+
+// stillAsSeen, handing every piece it reads to `tee` as well (when given):
+// the bytes of a file that turns out to be `seen` are then all of it.
+Result<bool> checkAsSeen(const fs::path& file, const RecordsStamp& seen,
+                         const std::function<void(std::string_view)>& tee) {
   RecordsStamp now;
   ContentHash hash;
   auto same = [&] { return seen.exists && now.size == seen.size && now.modified == seen.modified; };
@@ -508,6 +517,7 @@ Result<bool> stillAsSeen(const fs::path& file, const RecordsStamp& seen) {
       [&](std::string_view piece) {
         if (!same()) return false;
         hash.update(piece);
+        if (tee) tee(piece);
         return true;
       },
       &now);
@@ -517,6 +527,10 @@ Result<bool> stillAsSeen(const fs::path& file, const RecordsStamp& seen) {
   }
   return same() && hash.digest() == seen.hash;
 }
+
+}  // namespace
+
+Result<bool> stillAsSeen(const fs::path& file, const RecordsStamp& seen) { return checkAsSeen(file, seen, {}); }
 
 Result<Record> readRecordsFile(const fs::path& path) {
   auto decoded = decodeFile(path, nullptr, nullptr);
@@ -561,7 +575,7 @@ Result<Store> newStore(const fs::path& root) {
   std::error_code ec;
   fs::path abs = fs::absolute(s.root, ec);
   if (!ec) s.root = abs;
-  if (auto m = makeFolder(s.root); !m) return std::unexpected(m.error());
+  if (auto m = makePrivateFolder(s.root); !m) return std::unexpected(m.error());
   if (auto r = s.reload(); !r) return std::unexpected(r.error());
   return s;
 }
@@ -579,6 +593,7 @@ Status Store::reload() {
   Data = std::move(data);
   saveCache = SaveCacheHolder();
   seen = stamp;
+  safety.seen = countRecords(Data);
   return {};
 }
 
@@ -731,7 +746,109 @@ bool Store::prepareSaves(const std::function<bool()>& cleansAsItIs, const std::f
   return true;
 }
 
-Status Store::save() {
+namespace {
+
+// The safety copy a save makes of records.json before replacing it. The
+// bytes the save's check reads anyway (checkAsSeen, on the save's helper
+// thread) go on to a temporary file in the Safety Copies folder, flushed
+// like every write; only once the check has found the file to be the one
+// the store last read or wrote, and before the save's own rename, does the
+// copy get its name. Its steps count as the safety copies' (store/fault.h).
+class SafetyCopyWrite {
+ public:
+  // `madeFolder`: the save made the Safety Copies folder for this copy.
+  SafetyCopyWrite(fs::path target, bool madeFolder) : target_(std::move(target)), madeFolder_(madeFolder) {}
+
+  // The check of stillAsSeen, copying what it reads.
+  Result<bool> checkAndCopy(const fs::path& file, const RecordsStamp& seen) {
+    detail::SafetyCopySteps steps;
+    fs::path tmp = target_;
+    tmp += ".tmp";
+    std::optional<Result<bool>> checked;
+    status_ = writeFlushed(tmp, made_, [&](auto& put) -> Status {
+      Status teed;
+      checked = checkAsSeen(file, seen, [&](std::string_view piece) {
+        // A failed write (a full disk) ends the copy, not the check.
+        if (teed && !stopped_.load(std::memory_order_relaxed)) teed = put(piece);
+      });
+      if (!teed) return teed;
+      if (stopped_) return err("stopped");
+      if (!*checked || !**checked) return err("records.json is not the file to copy");
+      return {};
+    });
+    // The copy's file could not even be made: the check is still the save's.
+    if (!checked) checked = checkAsSeen(file, seen, {});
+    return std::move(*checked);
+  }
+  // Ends the copying at its next piece, or drops the copy made: a save
+  // that writes nothing, or the very bytes the file holds, replaces
+  // nothing, and needs no copy.
+  void stop() { stopped_ = true; }
+  bool stopped() const { return stopped_; }
+  // Gives the copy its name (after checkAndCopy, on the save's thread).
+  void place() {
+    detail::SafetyCopySteps steps;
+    if (status_) status_ = replaceFile(made_, target_);
+    placed_ = status_.has_value();
+    discard();
+  }
+  // Removes the temporary file of a copy that was not placed, and the
+  // folder made for it: a save that keeps no copy leaves nothing behind.
+  void discard() {
+    std::error_code ec;
+    if (!placed_ && !made_.empty()) fs::remove(made_, ec);
+    made_.clear();
+    if (!placed_ && madeFolder_) fs::remove(target_.parent_path(), ec);  // only while empty
+  }
+  bool placed() const { return placed_; }
+  // Why it was not placed.
+  Error failure() const { return status_ ? Error{"not made"} : status_.error(); }
+
+ private:
+  fs::path target_, made_;
+  bool madeFolder_ = false;
+  Status status_ = err("not made");
+  std::atomic<bool> stopped_{false};
+  bool placed_ = false;
+};
+
+// Where the safety copy this save makes goes, or nothing: none is due
+// (records.json was never read or written by this store, or a copy of today
+// exists and the save is not a restore's), or its folder cannot be made
+// (`failure`). `madeFolder`: the folder was made for it.
+std::optional<fs::path> safetyCopyTarget(Store& s, CopyReason reason, LocalTime now, std::optional<Error>& failure,
+                                         bool& madeFolder) {
+  if (!s.seen || !s.seen->exists) return std::nullopt;
+  const bool daily = reason == CopyReason::FirstSaveOfDay;
+  if (daily && s.safety.copiedDay == now.day) return std::nullopt;
+  int serial = 1;
+  for (const SafetyCopy& c : listSafetyCopies(s.root)) {
+    // A restore's copy of today holds the day's first state as well.
+    if (daily && c.at.day == now.day) {
+      s.safety.copiedDay = now.day;
+      return std::nullopt;
+    }
+    if (c.at == now) serial = std::max(serial, c.serial + 1);
+  }
+  const fs::path folder = s.root / kSafetyCopiesFolder;
+  std::error_code ec;
+  madeFolder = !fs::exists(folder, ec);
+  if (Status made = makePrivateFolder(folder); !made) {
+    failure = made.error();
+    return std::nullopt;
+  }
+  return folder / pathFromText(safetyCopyName(SafetyCopy{now, serial, reason, s.safety.seen, {}}));
+}
+
+}  // namespace
+
+std::optional<SafetyCopyFailure> Store::takeSafetyCopyFailure() {
+  std::optional<SafetyCopyFailure> f = std::move(safety.failure);
+  safety.failure.reset();
+  return f;
+}
+
+Status Store::save(CopyReason reason) {
   const fs::path file = root / "records.json", tmp = root / "records.tmp";
   auto lock = RecordsLock::take(root);
   if (!lock) return std::unexpected(lock.error());
@@ -741,13 +858,19 @@ Status Store::save() {
     std::error_code ec;
     fs::remove(tmp, ec);
   }
+  const LocalTime now = safety.clock ? safety.clock() : localNow();
+  std::optional<Error> copyFailed;
+  std::optional<SafetyCopyWrite> copy;
+  bool madeFolder = false;
+  if (std::optional<fs::path> target = safetyCopyTarget(*this, reason, now, copyFailed, madeFolder))
+    copy.emplace(*target, madeFolder);
 
   // Whether records.json is still what this store last read or wrote is
   // worked out beside the write, which mostly waits for the disk; the check
   // still decides before the rename.
   Result<bool> unchanged = true;
   auto beside = [&] {
-    if (seen) unchanged = stillAsSeen(file, *seen);
+    if (seen) unchanged = copy ? copy->checkAndCopy(file, *seen) : stillAsSeen(file, *seen);
   };
   std::thread helper;
   try {
@@ -782,7 +905,9 @@ Status Store::save() {
     // that file, it already holds these bytes, and writing them again would
     // only cost time and the file's time.
     if (treeDigest() == cache.written()) {
+      if (copy) copy->stop();
       join();
+      if (copy) copy->discard();
       if (!unchanged) return std::unexpected(unchanged.error());
       if (!*unchanged) return std::unexpected(recordsChangedError());
       return {};
@@ -819,11 +944,13 @@ Status Store::save() {
   };
   hooks.placed = placeWeeks(places, digests);
   ContentHash written;
+  std::uint64_t writtenSize = 0;
   auto produce = [&](auto& put) -> Status {
     return encodeJSONInBlocks(
         Data,
         [&](std::string_view bytes) -> Status {
           written.update(bytes);
+          writtenSize += bytes.size();
           return put(bytes);
         },
         &hooks);
@@ -833,11 +960,30 @@ Status Store::save() {
     join();
     if (!unchanged) return std::unexpected(unchanged.error());
     if (!*unchanged) return std::unexpected(recordsChangedError());
+    // The copy is in place before the new records are: the records it
+    // holds are never gone while it is not there.
+    if (copy && writtenSize == seen->size && written.digest() == seen->hash) copy->stop();
+    else if (copy) copy->place();
     return {};
   });
   join();  // when the write itself failed
   old.reset();
+  if (copy) copy->discard();
   if (!wrote) return wrote;  // records.json is as it was, and so are the places
+  if (copy && copy->placed()) {
+    safety.copiedDay = now.day;
+    pruneSafetyCopies(root);
+  } else if (copy && !copy->stopped()) {
+    copyFailed = copy->failure();
+  }
+  // Told once: a first save's copy that fails fails again at every save of
+  // the day, as each tries again.
+  const bool daily = reason == CopyReason::FirstSaveOfDay;
+  if (copyFailed && (!daily || safety.failureToldDay != now.day)) {
+    if (daily) safety.failureToldDay = now.day;
+    safety.failure = SafetyCopyFailure{reason, std::move(*copyFailed)};
+  }
+  safety.seen = countRecords(Data);
   cache.setWritten(std::move(places), treeDigest());
   // Should the new file's time not be had, the stamp matches nothing: the
   // next save is refused and shows the file as it is.

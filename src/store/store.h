@@ -12,6 +12,7 @@
 
 #include "core/record.h"
 #include "store/records_guard.h"
+#include "store/safety_copies.h"
 
 namespace ww {
 
@@ -45,12 +46,26 @@ struct Store {
   // for a store made in memory, which checks nothing before its first save.
   std::optional<RecordsStamp> seen = {};
 
+  // Its safety copies (store/safety_copies.h).
+  SafetyCopyState safety = {};
+
   // Writes Data to records.tmp (0600; one left by a killed save is removed
   // first), flushes it, then replaces records.json. records.json is never half-written. Under records.lock,
   // and refused (recordsChangedError, nothing replaced) when records.json is
   // no longer what this store last read or wrote. When Data is the tree this
   // store last wrote and the file is still that one, nothing is written.
-  Status save();
+  // Before records.json is replaced, it is kept as a safety copy: always
+  // for `reason` BeforeRestore, and for FirstSaveOfDay when no copy of
+  // today is in the Safety Copies folder. The copy is the file's bytes as
+  // the check above reads them, written beside the save's own write (to a
+  // temporary file, flushed, then renamed to its name), so it adds little
+  // to the save's time and nothing to a later save's. A copy that cannot
+  // be made never stops the save: takeSafetyCopyFailure says why.
+  Status save(CopyReason reason = CopyReason::FirstSaveOfDay);
+  // Why the safety copy of a save that went through could not be made,
+  // once: a failed copy of the first save of a day is told once that day
+  // (each save tries again), a failed copy before a restore every time.
+  std::optional<SafetyCopyFailure> takeSafetyCopyFailure();
   // Makes the first save as quick as a later one, for a window that has a
   // moment after opening: asks `cleansAsItIs` whether the cleaning a save
   // makes would leave Data as it is (a yes leaves every week's digest in the
@@ -71,6 +86,10 @@ struct Store {
   Status reload();
 };
 
+// Creates dir and its missing parents owner-only: 0700 on POSIX; on
+// Windows with the permissions they take from the folder they are made in
+// (under the user's profile: the user's own), as the data folder is made.
+Status makePrivateFolder(const std::filesystem::path& dir);
 // %LOCALAPPDATA%\TOVIK\Wagewright, or ~/.tovik/Wagewright.
 std::filesystem::path defaultDataFolder();
 // Creates the folder (0700) and reads records.json when it exists. An empty

@@ -6,6 +6,7 @@
 #include "app/backup.h"
 #include "app/projects.h"
 #include "core/assets.h"
+#include "core/date.h"
 #include "core/json.h"
 #include "payroll/week.h"
 #include "support/memory_bound.h"
@@ -177,6 +178,98 @@ TEST_F(BackupTest, AFailedSavePutsThePreviousRecordsBackInMemory) {
   EXPECT_TRUE(o.failure);
   EXPECT_EQ(store.Data, data);
   EXPECT_EQ(records(), before);
+}
+
+TEST_F(BackupTest, TheRestoreQuestionSaysWhatGoesAndWhatComes) {
+  struct Case {
+    RestoreSource source;
+    RecordCounts replaced, incoming;
+    const char* question;
+  } cases[] = {
+      {RestoreSource::BackupFile, {3, 40, 212}, {2, 38, 199},
+       "Replace 3 projects, 40 employees and 212 weeks with the backup's 2 projects, 38 employees and 199 weeks?"},
+      {RestoreSource::SafetyCopy, {1, 1, 1}, {0, 0, 0},
+       "Replace 1 project, 1 employee and 1 week with the safety copy's 0 projects, 0 employees and 0 weeks?"},
+  };
+  for (const Case& c : cases) {
+    RestorePlan plan{c.source, Record(), c.replaced, c.incoming};
+    EXPECT_EQ(restoreQuestion(plan), c.question);
+    EXPECT_EQ(restoreQuestionCaption(plan),
+              c.source == RestoreSource::SafetyCopy ? "Restore Safety Copy" : "Restore Backup File");
+  }
+  // Counted from the records as they are and the file as it will be restored.
+  fs::path in = file("p.json", R"({"projects":[{"id":"p1","name":"A"},{"id":"p2","name":"B"}]})");
+  Result<RestorePlan> plan = planRestore(store, in);
+  ASSERT_TRUE(plan) << plan.error().message;
+  EXPECT_EQ(restoreQuestion(*plan),
+            "Replace 1 project, 3 employees and 1 week with the backup's 2 projects, 0 employees and 0 weeks?");
+}
+
+// The records a restore replaces are kept as a safety copy, and restoring
+// that copy gives them back; a plan alone touches nothing.
+TEST_F(BackupTest, ARestoreIsUndoneByItsSafetyCopy) {
+  const std::string before = records();
+  const Record data = store.Data;
+  fs::path in = file("p.json", R"({"projects":[{"id":"p1","name":"Only"}]})");
+  Result<RestorePlan> plan = planRestore(store, in);
+  ASSERT_TRUE(plan) << plan.error().message;
+  EXPECT_EQ(store.Data, data);
+  EXPECT_EQ(records(), before);
+  EXPECT_TRUE(safetyCopies(store).empty());
+
+  Outcome o = applyRestore(store, std::move(*plan));
+  ASSERT_TRUE(o.ok) << o.failure->message;
+  EXPECT_EQ(o.message, kBackupRestored);
+  const std::vector<SafetyCopy> copies = safetyCopies(store);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].reason, CopyReason::BeforeRestore);
+  EXPECT_EQ(copies[0].counts, (RecordCounts{1, 3, 1}));
+  EXPECT_EQ(*readFile(copies[0].file), before);
+  EXPECT_EQ(safetyCopyRow(copies[0]), formatDate(copies[0].at.day) + " " + formatClock(copies[0].at.second) +
+                                          " | before restore | 1 project, 3 employees, 1 week");
+
+  Result<RestorePlan> back = planSafetyCopyRestore(store, 1);
+  ASSERT_TRUE(back) << back.error().message;
+  EXPECT_EQ(restoreQuestion(*back),
+            "Replace 1 project, 0 employees and 0 weeks with the safety copy's 1 project, 3 employees and 1 week?");
+  o = applyRestore(store, std::move(*back));
+  ASSERT_TRUE(o.ok) << o.failure->message;
+  EXPECT_EQ(o.message, kSafetyCopyRestored);
+  EXPECT_EQ(records(), before);
+  EXPECT_EQ(store.Data, data);
+  EXPECT_EQ(safetyCopies(store).size(), 2u) << "that restore kept a copy too";
+
+  for (std::size_t n : {0, 3}) {
+    Result<RestorePlan> none = planSafetyCopyRestore(store, n);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().message, "No safety copy " + std::to_string(n) + "; there are 2.");
+  }
+  test::TempDir other;
+  auto empty = newStore(other.path());
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(planSafetyCopyRestore(*empty, 1).error().message, "No safety copy 1; there are none.");
+}
+
+// A copy that cannot be made (here a file where its folder should be)
+// never stops the restore or the save; the user is told that the undo is
+// missing.
+TEST_F(BackupTest, AMissingSafetyCopyIsToldNotFatal) {
+  ASSERT_TRUE(writeFilePrivate(store.root / kSafetyCopiesFolder, "in the way"));
+  const std::string reason = "mkdir " + pathText(store.root / kSafetyCopiesFolder) + ": not a folder";
+  Outcome o = restoreRecords(store, file("p.json", R"({"projects":[{"id":"p1","name":"Only"}]})"));
+  ASSERT_TRUE(o.ok) << o.failure->message;
+  EXPECT_EQ(records(), encodeJSON(store.Data));
+  EXPECT_EQ(safetyCopyNotice(store),
+            "The records were restored, but no safety copy of the records they replaced could be made:\r\n\r\n" +
+                reason);
+  EXPECT_EQ(safetyCopyNotice(store), std::nullopt) << "told once";
+
+  // The day's first save (the restore's copy failed, so none of today is there).
+  FormValues project{{"name", "Added"}};
+  ASSERT_TRUE(saveProject(store, -1, project).ok);
+  EXPECT_EQ(safetyCopyNotice(store),
+            "The change was saved, but today's safety copy of the records could not be made:\r\n\r\n" + reason +
+                "\r\n\r\nEach save tries again.");
 }
 
 }  // namespace

@@ -485,9 +485,12 @@ TEST_F(OutputsTest, BackupThenRestoreBringsTheRecordsBack) {
   a().weekSelection = 0;
 
   ui.dialogAnswers = {pathText(file)};
+  ui.boxAnswers = {IDYES};
   ui.clickId(ID_BACKUP);
   ui.clickId(ID_RESTOREBTN);
-  EXPECT_EQ(oneBox(), "Backup restored.");
+  EXPECT_EQ(takeBoxes(), (std::vector<std::string>{"Replace 2 projects, 3 employees and 1 week with the backup's "
+                                                    "1 project, 3 employees and 1 week?",
+                                                    "Backup restored."}));
   EXPECT_EQ(a().projSelection, -1);
   EXPECT_EQ(a().empSelection, -1);
   EXPECT_EQ(a().weekSelection, -1);

@@ -22,7 +22,9 @@
 # project's labour summary saved as PDF from the Reports page (the same
 # bytes as the command line's export and labour), and a workbook is imported through the real open
 # dialog with Yes; a backup is made, a project added, the backup restored
-# (the project is gone); a week marked "No work performed" is saved, Next
+# after its question (Return keeps the records; Yes restores: the project
+# is gone), the safety copy that restore kept is restored (the project is
+# back) and then the copy of that restore (gone again); a week marked "No work performed" is saved, Next
 # No-Work Week follows it and its validation asks for no workers; "Open
 # Data Folder" starts the explorer on the data
 # folder, whose path has a space. Closes the window and checks the exit
@@ -285,9 +287,10 @@ no_window() { [ "$(window_count "$1")" -eq 0 ]; }
 wait_window() {  # wait_window NAME WHAT [COUNT]
   wait_for 60 has_windows "$1" "${3:-1}" || fail "$2: no window '$1'"
 }
-# answer NAME WHAT: presses Return in the narrowest window of that title
-# (a message box rather than the dialog behind it) on its default button
-# (OK, Yes) and waits until that window is gone.
+# answer NAME WHAT [KEY]: presses Return (or KEY: y for a box's Yes) in the
+# narrowest window of that title (a message box rather than the dialog
+# behind it), Return on its default button (OK, Yes; No for a restore), and
+# waits until that window is gone.
 answering=
 window_gone() { ! xdotool search --name '.' 2>/dev/null | grep -qx "$answering"; }
 answer() {
@@ -303,7 +306,7 @@ answer() {
   [ -n "$best" ] || fail "$2: no window '$1' to answer"
   xdotool windowfocus "$answering" >/dev/null 2>&1
   sleep 0.3
-  xdotool key --clearmodifiers Return
+  xdotool key --clearmodifiers "${3:-Return}"
   wait_for 60 window_gone || fail "$2: the window '$1' did not close"
 }
 # choose_file DIALOG PATH WHAT: types the path into the open or save dialog
@@ -580,13 +583,46 @@ type_into 700 255 "Added After The Backup"
 click 701 710
 wait_records '"name": "Added After The Backup"' 1 "Save Project after the backup"
 click 107 586
+# The restore asks first, No its default: Return keeps the records.
 click 610 270
 choose_file "Choose File" "$backup" "Restore Backup File"
+wait_window "Restore Backup File" "the restore's question"
+shoot restore_question
+answer "Restore Backup File" "the restore's question, Return"
+sleep 1
+box_open && fail "Return on the restore's question restored"
+wait_records '"name": "Added After The Backup"' 1 "No on the restore's question"
+click 610 270
+choose_file "Choose File" "$backup" "Restore Backup File"
+wait_window "Restore Backup File" "the restore's question"
+answer "Restore Backup File" "the restore's question, Yes" y
 wait_window Wagewright "Restore Backup File"
 shoot restored
 answer Wagewright "Restore Backup File"
 wait_records '"name": "Added After The Backup"' 0 "Restore Backup File"
 cmp -s "$backup" "$records" || fail "records.json after the restore is not the backup"
+
+# The restore kept what it replaced as a safety copy, listed first on the
+# page: Restore Safety Copy brings the project back, and restoring the copy
+# that this restore kept undoes it again (the records are the backup's).
+shoot safety_copies
+click 500 408
+click 1060 446
+wait_window "Restore Safety Copy" "the safety copy's question"
+shoot safety_copy_question
+answer "Restore Safety Copy" "the safety copy's question, Yes" y
+wait_window Wagewright "Restore Safety Copy"
+answer Wagewright "Restore Safety Copy"
+wait_records '"name": "Added After The Backup"' 1 "Restore Safety Copy"
+shoot safety_copy_restored
+click 500 408
+click 1060 446
+wait_window "Restore Safety Copy" "the safety copy's question"
+answer "Restore Safety Copy" "the safety copy's question, Yes" y
+wait_window Wagewright "Restore Safety Copy"
+answer Wagewright "Restore Safety Copy"
+wait_records '"name": "Added After The Backup"' 0 "Restore Safety Copy of the restore"
+cmp -s "$backup" "$records" || fail "records.json after undoing the safety copy's restore is not the backup"
 
 # A week without work: a new week of the first project marked "No work
 # performed" in its drop-down (opened by a click, moved with the arrow key)
