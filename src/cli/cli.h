@@ -85,6 +85,7 @@ int cmdImport(Context& c);
 int cmdPdf(Context& c);
 int cmdExport(Context& c);
 int cmdLabour(Context& c);
+int cmdRestitution(Context& c);
 int cmdShow(Context& c);
 int cmdPreview(Context& c);
 int cmdProject(Context& c);
