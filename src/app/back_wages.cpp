@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "app/fringe.h"
 #include "app/labour.h"
 #include "payroll/entry.h"
 #include "xlsx/writer.h"
@@ -61,6 +62,7 @@ Result<BackWages> backWages(const Store& store, std::string_view projectId, std:
   out.to = std::string(to);
 
   std::map<std::string, BackWageWorker> workers;  // entryIdentity
+  const FringeRates annualized = fringeRates(store);
   for (const Value* w : range->weeks) {
     BackWageWeek week;
     week.ending = get(*w, "ending");
@@ -76,8 +78,16 @@ Result<BackWages> backWages(const Store& store, std::string_view projectId, std:
     const List& entries = listOf(*checked, "entries");
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const Value& e = entries[i];
+      // A plan's credit counts no more than its annualized rate.
+      RateUnits credit = rateOf(e, "fringe_credit_rate");
+      std::string creditNote;
+      if (const Hundredths creditable = annualized.creditableFor(e, week.ending);
+          creditable >= 0 && credit > creditable * 1000) {
+        credit = creditable * 1000;
+        creditNote = "fringe credit counted at the annualized " + hundredthsText(creditable) + " an hour";
+      }
       PaidRates own{rateOf(e, "required_basic_rate"), rateOf(e, "required_fringe_rate"), rateOf(e, "st_rate"),
-                    rateOf(e, "ot_rate"), rateOf(e, "fringe_credit_rate") + rateOf(e, "cash_fringe_rate")};
+                    rateOf(e, "ot_rate"), credit + rateOf(e, "cash_fringe_rate")};
       Hundredths st = hundredthsOf(e, "st_hours"), ot = hundredthsOf(e, "ot_hours");
       std::vector<BackWageLine> lines;
       // The hours a finding names are owed its rates; the rest the row's own.
@@ -98,6 +108,7 @@ Result<BackWages> backWages(const Store& store, std::string_view projectId, std:
       }
       for (BackWageLine& l : lines) {
         if (l.owed <= 0) continue;
+        if (!creditNote.empty()) l.reason += (l.reason.empty() ? "" : "; ") + creditNote;
         l.weekId = weekId;
         l.ending = week.ending;
         l.payrollNo = week.payrollNo;

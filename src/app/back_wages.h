@@ -68,7 +68,9 @@ struct BackWages {
 };
 
 // The back wages of the project's weeks whose ending lies within from..to
-// (either may be empty), refused as the labour summary is.
+// (either may be empty), refused as the labour summary is. Where the fringe
+// annualization worksheet (app/fringe.h) gives a row's plan and year a
+// creditable rate, a fringe credit above it counts at that rate.
 Result<BackWages> backWages(const Store& store, std::string_view projectId, std::string_view from,
                             std::string_view to, std::span<const RequiredRatesFinding> findings = {});
 

@@ -1,0 +1,189 @@
+#include "app/fringe.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "app/labour.h"
+#include "payroll/entry.h"
+#include "xlsx/writer.h"
+
+namespace ww {
+
+namespace {
+
+constexpr std::string_view kKey = "fringe_contributions";
+
+bool isYear(std::string_view y) {
+  return y.size() == 4 && std::all_of(y.begin(), y.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+         y >= "1900";
+}
+
+// The worker's hours of every week, by worker key and year of the ending.
+std::map<std::pair<std::string, std::string>, Hundredths> hoursByWorkerAndYear(
+    const Store& store, std::map<std::string, std::size_t>& leftOutByYear) {
+  std::map<std::pair<std::string, std::string>, Hundredths> hours;
+  for (const Value& w : listOf(store.Data, "weeks")) {
+    if (!w.is_object()) continue;
+    const std::string year = get(w, "ending").substr(0, 4);
+    auto checked = reportedWeek(w);
+    if (!checked) {
+      ++leftOutByYear[year];
+      continue;
+    }
+    for (const Value& e : listOf(*checked, "entries")) hours[{workerKey(e), year}] += hundredthsOf(e, "hours");
+  }
+  return hours;
+}
+
+}  // namespace
+
+Hundredths FringeYear::creditable() const {
+  const Hundredths all = allHours();
+  if (exempt || all <= 0) return -1;
+  // contribution / 100 dollars over all / 100 hours, in cents, rounded down.
+  return static_cast<Hundredths>(static_cast<__int128>(contribution) * 100 / all);
+}
+
+Result<std::vector<FringeYear>> fringeWorksheet(const Store& store, std::string_view year) {
+  if (!year.empty() && !isYear(year)) return err("Enter the year as YYYY.");
+  std::map<std::string, std::size_t> leftOut;
+  const auto hours = hoursByWorkerAndYear(store, leftOut);
+  std::vector<FringeYear> out;
+  for (const Value& emp : listOf(store.Data, "employees")) {
+    if (!emp.is_object()) continue;
+    for (const Value& c : listOf(emp, kKey)) {
+      FringeYear r;
+      r.year = get(c, "year");
+      if (!year.empty() && r.year != year) continue;
+      r.employeeId = get(emp, "id");
+      r.lastName = get(emp, "last_name");
+      r.firstName = get(emp, "first_name");
+      r.workerId = get(emp, "worker_id");
+      r.workerKey = workerKey(emp);
+      r.plan = get(c, "plan");
+      r.contribution = hundredthsOf(c, "amount");
+      r.otherHours = hundredthsOf(c, "other_hours");
+      r.exempt = get(c, "exempt") == "yes";
+      if (auto it = hours.find({r.workerKey, r.year}); it != hours.end()) r.programHours = it->second;
+      if (auto it = leftOut.find(r.year); it != leftOut.end()) r.weeksLeftOut = it->second;
+      out.push_back(std::move(r));
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const FringeYear& a, const FringeYear& b) {
+    return std::tuple(lower(a.lastName), lower(a.firstName), lower(a.plan), a.year) <
+           std::tuple(lower(b.lastName), lower(b.firstName), lower(b.plan), b.year);
+  });
+  return out;
+}
+
+FringeRates fringeRates(const Store& store) {
+  FringeRates r;
+  bool any = false;
+  for (const Value& emp : listOf(store.Data, "employees"))
+    if (!listOf(emp, kKey).empty()) any = true;
+  // No worksheet: no week is read for it.
+  if (any) r.rows = fringeWorksheet(store, "").value_or(std::vector<FringeYear>{});
+  return r;
+}
+
+Hundredths FringeRates::creditableFor(const Value& entry, std::string_view ending) const {
+  if (rows.empty()) return -1;
+  const std::string key = workerKey(entry), plan = lower(trim(get(entry, "fringe_plan_name")));
+  const std::string_view year = ending.substr(0, 4);
+  for (const FringeYear& y : rows)
+    if (y.workerKey == key && y.year == year && lower(trim(y.plan)) == plan) return y.creditable();
+  return -1;
+}
+
+Outcome setFringeContribution(Store& store, std::string_view employeeId, std::string_view plan,
+                              std::string_view year, std::string_view amount, std::string_view otherHours,
+                              bool exempt) {
+  int index = -1;
+  const List& employees = listOf(store.Data, "employees");
+  for (std::size_t i = 0; i < employees.size() && index < 0; ++i)
+    if (employees[i].is_object() && !employeeId.empty() && get(employees[i], "id") == employeeId)
+      index = static_cast<int>(i);
+  if (index < 0) return refusedWith("Employee not found.");
+  const std::string planName = trim(plan);
+  if (planName.empty()) return refusedWith("Enter the plan name.");
+  if (!isYear(year)) return refusedWith("Enter the year as YYYY.");
+  auto a = decText(trim(amount));
+  if (!a || *a < 0 || *a > 10000000000.0 || trim(amount).empty()) return refusedWith("Enter the contribution as an amount.");
+  auto h = decText(trim(otherHours));
+  if (!h || *h < 0 || *h > 10000000.0) return refusedWith("Enter other hours as a number.");
+
+  GroupSnapshot before = snapshotGroup(store, "employees");
+  Record& emp = *recordAt(store, "employees", index);
+  Value& listValue = emp[kKey];
+  if (!listValue.is_array()) listValue = List();
+  List& list = listValue.get_array();
+  Record row{{"plan", planName},
+             {"year", std::string(year)},
+             {"amount", hundredthsText(static_cast<Hundredths>(cents(*a)))},
+             {"other_hours", hundredthsText(static_cast<Hundredths>(cents(*h)))},
+             {"exempt", exempt ? "yes" : ""}};
+  auto same = std::find_if(list.begin(), list.end(), [&](const Value& v) {
+    return lower(trim(get(v, "plan"))) == lower(planName) && get(v, "year") == year;
+  });
+  if (same != list.end())
+    *same = std::move(row);
+  else
+    list.emplace_back(std::move(row));
+  auto saved = saveOrUndo(store, [&](Store& s) { restoreGroup(s, std::move(before)); });
+  if (!saved) return failedWith(saved.error());
+  return succeeded(index, "Fringe contribution saved.");
+}
+
+namespace {
+
+std::string creditableText(const FringeYear& y) {
+  if (y.exempt) return "exempt: credited as contributed";
+  const Hundredths c = y.creditable();
+  return c < 0 ? "no hours" : hundredthsText(c);
+}
+
+}  // namespace
+
+std::string fringeText(const std::vector<FringeYear>& rows) {
+  std::string out;
+  for (const FringeYear& y : rows)
+    out += y.lastName + ", " + y.firstName + (y.workerId.empty() ? "" : " (" + y.workerId + ")") + "\t" + y.plan +
+           "\t" + y.year + "\tcontribution " + hundredthsText(y.contribution) + "\thours " +
+           hundredthsText(y.programHours) + " + other " + hundredthsText(y.otherHours) + " = " +
+           hundredthsText(y.allHours()) + "\tcreditable " + creditableText(y) +
+           (y.weeksLeftOut ? "\tweeks left out of the year: " + std::to_string(y.weeksLeftOut) : "") + "\n";
+  if (rows.empty()) out += "No fringe contributions entered.\n";
+  return out;
+}
+
+std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows) {
+  Sheet s{"Fringe annualization", {}, true};
+  SheetRow head;
+  for (std::string_view t : {"Last name", "First name", "Worker ID", "Plan", "Year", "Contribution",
+                             "Hours in the program", "Other hours", "All hours", "Creditable per hour", "Exempt",
+                             "Weeks left out"})
+    head.push_back(SheetCell::headingCell(t));
+  s.rows.push_back(std::move(head));
+  for (const FringeYear& y : rows) {
+    const Hundredths c = y.creditable();
+    s.rows.push_back({SheetCell::textCell(y.lastName), SheetCell::textCell(y.firstName),
+                      SheetCell::textCell(y.workerId), SheetCell::textCell(y.plan),
+                      SheetCell::numberCell(y.year, -1), SheetCell::figure(hundredthsText(y.contribution)),
+                      SheetCell::figure(hundredthsText(y.programHours)), SheetCell::figure(hundredthsText(y.otherHours)),
+                      SheetCell::figure(hundredthsText(y.allHours())),
+                      c < 0 ? SheetCell::textCell(creditableText(y)) : SheetCell::figure(hundredthsText(c)),
+                      SheetCell::textCell(y.exempt ? "Yes" : ""),
+                      SheetCell::numberCell(std::to_string(y.weeksLeftOut), -1)});
+  }
+  return {std::move(s)};
+}
+
+Result<std::string> fringeFileBytes(const std::vector<FringeYear>& rows, const std::filesystem::path& path) {
+  const std::string name = lower(pathText(path.filename()));
+  if (name.ends_with(".xlsx")) return writeXLSX(fringeSheets(rows));
+  if (name.ends_with(".csv")) return sheetCSV(fringeSheets(rows));
+  return err("Choose an XLSX or CSV file.");
+}
+
+}  // namespace ww

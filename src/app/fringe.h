@@ -1,0 +1,66 @@
+// The fringe annualization worksheet: per employee, plan and plan year, the
+// employer's contribution divided by the hours of all work in the year (the
+// program's own hours of the worker in every project's weeks ending in that
+// year, plus other hours typed for work it does not hold), to the cent,
+// rounded down. A plan marked exempt (defined contribution with immediate
+// participation and essentially immediate vesting) is credited as
+// contributed and not annualized.
+//
+// Stored on the employee record under "fringe_contributions": a list of
+// {"plan", "year", "amount", "other_hours", "exempt"} texts; an employee
+// without one is written as before.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/action.h"
+#include "core/record.h"
+#include "payroll/sheet.h"
+#include "store/store.h"
+
+namespace ww {
+
+struct FringeYear {
+  std::string employeeId, lastName, firstName, workerId;
+  std::string workerKey;  // as a week's rows are matched (payroll/entry.h)
+  std::string plan, year;
+  Hundredths contribution = 0, programHours = 0, otherHours = 0;
+  bool exempt = false;
+  std::size_t weeksLeftOut = 0;  // weeks of the year whose hours cannot be computed
+  Hundredths allHours() const { return programHours + otherHours; }
+  // Cents an hour: contribution / all hours, rounded down; -1 when exempt
+  // or there are no hours.
+  Hundredths creditable() const;
+};
+
+// Every stored contribution (of the year when `year` is not empty), by
+// last, first name, plan and year. Refused: "Enter the year as YYYY.".
+Result<std::vector<FringeYear>> fringeWorksheet(const Store& store, std::string_view year);
+
+// The creditable rate in cents an hour for the worker of a week's row, its
+// plan (fringe_plan_name) and the year of the week's ending, where a
+// worksheet row annualizes it; -1 otherwise.
+struct FringeRates {
+  std::vector<FringeYear> rows;
+  Hundredths creditableFor(const Value& entry, std::string_view ending) const;
+};
+FringeRates fringeRates(const Store& store);
+
+// Saves (or replaces) the employee's contribution to a plan for a year.
+// Refused: "Employee not found.", "Enter the plan name.", "Enter the year as
+// YYYY.", "Enter the contribution as an amount.", "Enter other hours as a
+// number.".
+Outcome setFringeContribution(Store& store, std::string_view employeeId, std::string_view plan,
+                              std::string_view year, std::string_view amount, std::string_view otherHours,
+                              bool exempt);
+
+// "Employee\tWorker ID\tPlan\tYear\t..." rows as text (LF line ends).
+std::string fringeText(const std::vector<FringeYear>& rows);
+std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows);
+// .xlsx or .csv by extension, or "Choose an XLSX or CSV file.".
+Result<std::string> fringeFileBytes(const std::vector<FringeYear>& rows, const std::filesystem::path& path);
+
+}  // namespace ww
