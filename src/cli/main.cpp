@@ -53,7 +53,7 @@ int run(std::vector<std::string> args) {
       {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker},
       {"backup", cmdBackup},     {"restore", cmdRestore},   {"rates", cmdRates},
       {"export", cmdExport},     {"labour", cmdLabour},     {"hours", cmdHours},
-      {"restitution", cmdRestitution}};
+      {"restitution", cmdRestitution}, {"fringe", cmdFringe}};
   for (const Command& cmd : commands)
     if (command == cmd.name) return cmd.fn(c);
   std::cerr << "wagewright-cli: unknown command " << command << "\n" << help;
