@@ -96,6 +96,27 @@ Hundredths FringeRates::creditableFor(const Value& entry, std::string_view endin
   return -1;
 }
 
+std::vector<std::string> annualizationWarnings(const FringeRates& rates, const Value& week) {
+  std::vector<std::string> out;
+  if (rates.rows.empty()) return out;
+  const std::string ending = get(week, "ending");
+  const List& entries = listOf(week, "entries");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Value& e = entries[i];
+    if (!e.is_object()) continue;
+    const Hundredths creditable = rates.creditableFor(e, ending);
+    const Hundredths claimed = hundredthsOf(e, "fringe_credit_rate");
+    if (creditable < 0 || claimed <= creditable) continue;
+    auto calc = calculateEntry(e.get_object());
+    const Hundredths hours = calc ? hundredthsOf(*calc, "hours") : 0;
+    out.push_back("Row " + std::to_string(i + 1) + " (" + get(e, "first_name") + " " + get(e, "last_name") +
+                  "): fringe credit $" + hundredthsText(claimed) + "/hr above the annualized creditable $" +
+                  hundredthsText(creditable) + "/hr of " + trim(get(e, "fringe_plan_name")) + " for " +
+                  ending.substr(0, 4) + " (" + hundredthsText(hours) + " hours affected)");
+  }
+  return out;
+}
+
 Outcome setFringeContribution(Store& store, std::string_view employeeId, std::string_view plan,
                               std::string_view year, std::string_view amount, std::string_view otherHours,
                               bool exempt) {

@@ -49,6 +49,13 @@ struct FringeRates {
 };
 FringeRates fringeRates(const Store& store);
 
+// The review's warnings for a week's rows whose fringe credit rate is above
+// the creditable rate of the worker's plan for the year of the week's
+// ending, with both rates and the hours affected: "Row 1 (Mia Cruz): fringe
+// credit $8.50/hr above the annualized creditable $3.00/hr of Health Fund
+// for 2026 (40.00 hours affected)". None without a worksheet.
+std::vector<std::string> annualizationWarnings(const FringeRates& rates, const Value& week);
+
 // Saves (or replaces) the employee's contribution to a plan for a year.
 // Refused: "Employee not found.", "Enter the plan name.", "Enter the year as
 // YYYY.", "Enter the contribution as an amount.", "Enter other hours as a

@@ -4,6 +4,7 @@
 
 #include "app/back_wages.h"
 #include "app/backup.h"
+#include "app/validate.h"
 #include "payroll/week.h"
 #include "test_util.h"
 
@@ -81,6 +82,16 @@ TEST(FringeWorksheetTest, HoursOfTheYearAndTheBackWagesTheyChange) {
   ASSERT_EQ(owed->lines.size(), 1u);
   EXPECT_EQ(hundredthsText(owed->total), "220.00");
   EXPECT_EQ(owed->lines[0].reason, "fringe credit counted at the annualized 3.00 an hour");
+
+  // Validate warns with both rates and the hours.
+  const Value week = listOf(s.Data, "weeks")[0];
+  auto v = validatePayroll(s, week, &listOf(s.Data, "projects")[0].get_object());
+  ASSERT_TRUE(v);
+  const std::vector<std::string>& warnings = v->review.Warnings;
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                      "Row 1 (Mia Cruz): fringe credit $8.50/hr above the annualized creditable $3.00/hr of "
+                      "Health Fund for 2026 (40.00 hours affected)"),
+            warnings.end());
 
   // Saved: read back from disk, and through a backup and its restore.
   Store again = newStore(dir.path()).value();
