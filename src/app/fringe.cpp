@@ -6,7 +6,9 @@
 
 #include "app/labour.h"
 #include "payroll/entry.h"
+#include "payroll/tabular.h"
 #include "xlsx/writer.h"
+#include "xlsx/xlsx.h"
 
 namespace ww {
 
@@ -117,6 +119,54 @@ std::vector<std::string> annualizationWarnings(const FringeRates& rates, const V
   return out;
 }
 
+namespace {
+
+// The stored row of a contribution, or the refusal naming what is wrong.
+Result<Record> contributionRow(std::string_view plan, std::string_view year, std::string_view amount,
+                               std::string_view otherHours, bool exempt) {
+  const std::string planName = trim(plan);
+  if (planName.empty()) return err("Enter the plan name.");
+  if (!isYear(trim(year))) return err("Enter the year as YYYY.");
+  auto a = decText(trim(amount));
+  if (!a || *a < 0 || *a > 10000000000.0 || trim(amount).empty()) return err("Enter the contribution as an amount.");
+  auto h = decText(trim(otherHours));
+  if (!h || *h < 0 || *h > 10000000.0) return err("Enter other hours as a number.");
+  return Record{{"plan", planName},
+                {"year", trim(year)},
+                {"amount", hundredthsText(static_cast<Hundredths>(cents(*a)))},
+                {"other_hours", hundredthsText(static_cast<Hundredths>(cents(*h)))},
+                {"exempt", exempt ? "yes" : ""}};
+}
+
+// Puts the row on the employee, in place of the one of the same plan and
+// year.
+void placeContribution(Record& employee, Record row) {
+  Value& listValue = employee[kKey];
+  if (!listValue.is_array()) listValue = List();
+  List& list = listValue.get_array();
+  const std::string plan = lower(get(row, "plan")), year = get(row, "year");
+  auto same = std::find_if(list.begin(), list.end(), [&](const Value& v) {
+    return lower(trim(get(v, "plan"))) == plan && get(v, "year") == year;
+  });
+  if (same != list.end())
+    *same = std::move(row);
+  else
+    list.emplace_back(std::move(row));
+}
+
+Outcome saveEmployees(Store& store, GroupSnapshot before, int index, std::string message) {
+  auto saved = saveOrUndo(store, [&](Store& s) { restoreGroup(s, std::move(before)); });
+  if (!saved) return failedWith(saved.error());
+  return succeeded(index, std::move(message));
+}
+
+bool yes(std::string_view text) {
+  const std::string t = lower(trim(text));
+  return t == "yes" || t == "y" || t == "true" || t == "x" || t == "1";
+}
+
+}  // namespace
+
 Outcome setFringeContribution(Store& store, std::string_view employeeId, std::string_view plan,
                               std::string_view year, std::string_view amount, std::string_view otherHours,
                               bool exempt) {
@@ -126,34 +176,71 @@ Outcome setFringeContribution(Store& store, std::string_view employeeId, std::st
     if (employees[i].is_object() && !employeeId.empty() && get(employees[i], "id") == employeeId)
       index = static_cast<int>(i);
   if (index < 0) return refusedWith("Employee not found.");
-  const std::string planName = trim(plan);
-  if (planName.empty()) return refusedWith("Enter the plan name.");
-  if (!isYear(year)) return refusedWith("Enter the year as YYYY.");
-  auto a = decText(trim(amount));
-  if (!a || *a < 0 || *a > 10000000000.0 || trim(amount).empty()) return refusedWith("Enter the contribution as an amount.");
-  auto h = decText(trim(otherHours));
-  if (!h || *h < 0 || *h > 10000000.0) return refusedWith("Enter other hours as a number.");
-
+  auto row = contributionRow(plan, year, amount, otherHours, exempt);
+  if (!row) return refusedWith(row.error().message);
   GroupSnapshot before = snapshotGroup(store, "employees");
-  Record& emp = *recordAt(store, "employees", index);
-  Value& listValue = emp[kKey];
-  if (!listValue.is_array()) listValue = List();
-  List& list = listValue.get_array();
-  Record row{{"plan", planName},
-             {"year", std::string(year)},
-             {"amount", hundredthsText(static_cast<Hundredths>(cents(*a)))},
-             {"other_hours", hundredthsText(static_cast<Hundredths>(cents(*h)))},
-             {"exempt", exempt ? "yes" : ""}};
-  auto same = std::find_if(list.begin(), list.end(), [&](const Value& v) {
-    return lower(trim(get(v, "plan"))) == lower(planName) && get(v, "year") == year;
-  });
-  if (same != list.end())
-    *same = std::move(row);
-  else
-    list.emplace_back(std::move(row));
-  auto saved = saveOrUndo(store, [&](Store& s) { restoreGroup(s, std::move(before)); });
-  if (!saved) return failedWith(saved.error());
-  return succeeded(index, "Fringe contribution saved.");
+  placeContribution(*recordAt(store, "employees", index), std::move(*row));
+  return saveEmployees(store, std::move(before), index, "Fringe contribution saved.");
+}
+
+Outcome importFringeContributions(Store& store, std::string_view fileName, std::string_view bytes) {
+  Grid grid;
+  std::size_t rowCount = 0;
+  const std::string name = lower(fileName);
+  if (!name.ends_with(".xlsx") && !name.ends_with(".csv")) return refusedWith("Choose an XLSX or CSV file.");
+  if (name.ends_with(".xlsx")) {
+    auto sheet = readSheetGrid(bytes);
+    if (!sheet) return refusedWith(sheet.error().message);
+    grid = std::move(sheet->rows);
+    rowCount = sheet->rowCount;
+  } else {
+    auto count = parseCSV(bytes, grid);
+    if (!count) return refusedWith(count.error().message);
+    rowCount = *count;
+  }
+  if (rowCount > kKeptGridRows - 1) return refusedWith("At most " + std::to_string(kMaxImportRows) + " rows.");
+  if (grid.empty()) return refusedWith("The file has no header row.");
+  std::map<std::string, std::size_t> column;
+  for (std::size_t c = 0; c < grid[0].size(); ++c) column[lower(trim(grid[0][c]))] = c;
+  for (std::string_view need : {"employee", "plan", "year", "amount"})
+    if (!column.contains(std::string(need)))
+      return refusedWith("The header needs the columns employee, plan, year and amount (other_hours and exempt "
+                         "may follow).");
+  auto cell = [&](const std::vector<std::string>& r, std::string_view key) -> std::string {
+    auto it = column.find(std::string(key));
+    return it != column.end() && it->second < r.size() ? r[it->second] : std::string();
+  };
+
+  // Every row is checked before anything changes: a file is taken whole or
+  // not at all.
+  GroupSnapshot before = snapshotGroup(store, "employees");
+  List& employees = groupList(store, "employees");
+  std::vector<std::pair<std::size_t, Record>> rows;
+  for (std::size_t r = 1; r < grid.size(); ++r) {
+    const auto& line = grid[r];
+    if (std::all_of(line.begin(), line.end(), [](const std::string& t) { return trim(t).empty(); })) continue;
+    const std::string who = lower(trim(cell(line, "employee")));
+    std::size_t found = employees.size();
+    for (std::size_t i = 0; i < employees.size() && found == employees.size(); ++i) {
+      const Value& e = employees[i];
+      if (!e.is_object()) continue;
+      if (lower(get(e, "id")) == who || (!get(e, "worker_id").empty() && lower(get(e, "worker_id")) == who) ||
+          lower(get(e, "first_name") + " " + get(e, "last_name")) == who)
+        found = i;
+    }
+    const std::string lead = "Row " + std::to_string(r + 1) + ": ";
+    if (who.empty() || found == employees.size())
+      return refusedWith(lead + "no employee " + quote(trim(cell(line, "employee"))) + ".");
+    auto row = contributionRow(cell(line, "plan"), cell(line, "year"), cell(line, "amount"),
+                               cell(line, "other_hours"), yes(cell(line, "exempt")));
+    if (!row) return refusedWith(lead + row.error().message);
+    rows.emplace_back(found, std::move(*row));
+  }
+  if (rows.empty()) return refusedWith("The file has no contributions.");
+  for (auto& [i, row] : rows) placeContribution(employees[i].get_object(), std::move(row));
+  return saveEmployees(store, std::move(before), -1,
+                       std::to_string(rows.size()) + (rows.size() == 1 ? " contribution" : " contributions") +
+                           " imported.");
 }
 
 namespace {

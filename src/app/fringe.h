@@ -64,7 +64,16 @@ Outcome setFringeContribution(Store& store, std::string_view employeeId, std::st
                               std::string_view year, std::string_view amount, std::string_view otherHours,
                               bool exempt);
 
-// "Employee\tWorker ID\tPlan\tYear\t..." rows as text (LF line ends).
+// Contributions from a CSV or XLSX worksheet (by the name's extension) whose
+// header names the columns employee (an employee's worker ID, id, or first
+// and last name), plan, year, amount, and optionally other_hours and exempt
+// (yes). Each saved as setFringeContribution saves it; a row that is
+// refused refuses the file ("Row 3: Enter the year as YYYY.") and nothing
+// changes. Gives "2 contributions imported.".
+Outcome importFringeContributions(Store& store, std::string_view fileName, std::string_view bytes);
+
+// One line an employee, plan and year: name, plan, year, contribution, the
+// hours and the creditable rate, tab-separated (LF line ends).
 std::string fringeText(const std::vector<FringeYear>& rows);
 std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows);
 // .xlsx or .csv by extension, or "Choose an XLSX or CSV file.".

@@ -102,6 +102,8 @@ std::string usageText() {
       "                                        or FILE.csv; else printed)\n"
       "  fringe set EMPLOYEE PLAN YEAR AMOUNT [--other-hours HOURS] [--exempt]\n"
       "                                        save a year's contribution to a plan\n"
+      "  fringe import FILE                    contributions from a CSV or XLSX worksheet\n"
+      "                                        (employee, plan, year, amount columns)\n"
       "  project add KEY=VALUE...              save a new project; prints its id\n"
       "  project set PROJECT KEY=VALUE...      change the boxes named and save\n"
       "  project delete PROJECT [--yes]        delete a project that has no weeks\n"

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "app/fringe.h"
+#include "app/import.h"
 #include "cli/cli.h"
 #include "core/json.h"
 
@@ -12,9 +13,12 @@ namespace {
 constexpr const char* kLines[] = {
     "fringe [--year YYYY] [-o FILE.xlsx|FILE.csv] [--json]",
     "fringe set EMPLOYEE PLAN YEAR AMOUNT [--other-hours HOURS] [--exempt]",
+    "fringe import FILE.csv|FILE.xlsx",
 };
 
-int usageAll(Context& c) { return usage(c, std::string(kLines[0]) + "\n       " + kLines[1]); }
+int usageAll(Context& c) {
+  return usage(c, std::string(kLines[0]) + "\n       " + kLines[1] + "\n       " + kLines[2]);
+}
 
 Value worksheetDocument(const std::vector<FringeYear>& rows) {
   List list;
@@ -51,6 +55,15 @@ int cmdFringe(Context& c) {
     if (!s) return kRefused;
     return outcomeStatus(
         c, setFringeContribution(*s, c.args[1], c.args[2], c.args[3], c.args[4], other.value_or(""), exempt));
+  }
+  if (!c.args.empty() && c.args[0] == "import") {
+    if (c.args.size() != 2) return usageAll(c);
+    auto s = openStore(c);
+    if (!s) return kRefused;
+    // The readers refuse a file over their limit in their own words.
+    auto bytes = readWorksheetFile(pathFromText(c.args[1]));
+    if (!bytes) return refuse(c, bytes.error().message);
+    return outcomeStatus(c, importFringeContributions(*s, c.args[1], *bytes));
   }
   const bool json = takeFlag(c, "--json");
   bool missing[2] = {false, false};

@@ -111,6 +111,31 @@ TEST(FringeWorksheetTest, HoursOfTheYearAndTheBackWagesTheyChange) {
   EXPECT_EQ(fringeText(*fringeWorksheet(again, "2025")), "No fringe contributions entered.\n");
 }
 
+TEST(FringeWorksheetTest, ImportedFromAWorksheetWholeOrNotAtAll) {
+  test::TempDir dir;
+  Store s = fixture(dir.path());
+  const Outcome bad = importFringeContributions(
+      s, "c.csv", "Employee,Plan,Year,Amount\n55,Health Fund,2026,6000\nMia Cruz,Pension,20x6,100\n");
+  EXPECT_EQ(bad.message, "Row 3: Enter the year as YYYY.");
+  EXPECT_TRUE(fringeWorksheet(s, "")->empty());
+  EXPECT_EQ(importFringeContributions(s, "c.csv", "Employee,Plan,Year,Amount\nNo One,Plan,2026,1\n").message,
+            "Row 2: no employee \"No One\".");
+  EXPECT_EQ(importFringeContributions(s, "c.csv", "Name,Plan\n").message,
+            "The header needs the columns employee, plan, year and amount (other_hours and exempt may follow).");
+
+  const Outcome ok = importFringeContributions(
+      s, "c.csv",
+      "employee,plan,year,amount,other_hours,exempt\n55,Health Fund,2026,6000,1960,\nmia cruz,Pension,2026,"
+      "\"1,200\",1960,yes\n");
+  ASSERT_TRUE(ok.ok) << ok.message;
+  EXPECT_EQ(ok.message, "2 contributions imported.");
+  EXPECT_EQ(fringeText(*fringeWorksheet(s, "")),
+            "Cruz, Mia (55)\tHealth Fund\t2026\tcontribution 6000.00\thours 40.00 + other 1960.00 = 2000.00\t"
+            "creditable 3.00\n"
+            "Cruz, Mia (55)\tPension\t2026\tcontribution 1200.00\thours 40.00 + other 1960.00 = 2000.00\t"
+            "creditable exempt: credited as contributed\n");
+}
+
 TEST(FringeWorksheetTest, Refusals) {
   test::TempDir dir;
   Store s = fixture(dir.path());

@@ -27,7 +27,16 @@ expect_status 0 "$cli" --data "$data" fringe -o "$work/fringe.xlsx"
 expect_equal "$out" "Fringe worksheet saved:
 $work/fringe.xlsx" "xlsx saved"
 
+printf 'employee,plan,year,amount,other_hours,exempt\n55,Pension,2026,"1,200",1960,yes\n' >"$work/c.csv"
+expect_status 0 "$cli" --data "$data" fringe import "$work/c.csv"
+expect_equal "$out" "1 contribution imported." "imported"
+expect_status 0 "$cli" --data "$data" fringe
+expect_contains "$out" "Pension	2026	contribution 1200.00	hours 40.00 + other 1960.00 = 2000.00	creditable exempt: credited as contributed" "imported row"
+
 keep "$data/records.json"
+printf 'employee,plan,year,amount\n55,Pension,20x6,1\n' >"$work/bad.csv"
+expect_status 1 "$cli" --data "$data" fringe import "$work/bad.csv"
+expect_equal "$errout" "Row 2: Enter the year as YYYY." "bad import"
 expect_status 1 "$cli" --data "$data" fringe set "$mia" "Health Fund" 26 6000
 expect_equal "$errout" "Enter the year as YYYY." "bad year"
 expect_status 1 "$cli" --data "$data" fringe set nobody Plan 2026 1
