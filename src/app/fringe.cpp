@@ -289,9 +289,10 @@ std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows) {
 
 Result<std::string> fringeFileBytes(const std::vector<FringeYear>& rows, const std::filesystem::path& path) {
   const std::string name = lower(pathText(path.filename()));
+  if (name.ends_with(".pdf")) return fringePDF(rows);
   if (name.ends_with(".xlsx")) return writeXLSX(fringeSheets(rows));
   if (name.ends_with(".csv")) return sheetCSV(fringeSheets(rows));
-  return err("Choose an XLSX or CSV file.");
+  return err("Choose a PDF, XLSX or CSV file.");
 }
 
 }  // namespace ww

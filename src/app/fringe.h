@@ -76,7 +76,9 @@ Outcome importFringeContributions(Store& store, std::string_view fileName, std::
 // hours and the creditable rate, tab-separated (LF line ends).
 std::string fringeText(const std::vector<FringeYear>& rows);
 std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows);
-// .xlsx or .csv by extension, or "Choose an XLSX or CSV file.".
+// The worksheet as PDF in the labour summary's look.
+Result<std::string> fringePDF(const std::vector<FringeYear>& rows);
+// .pdf, .xlsx or .csv by extension, or "Choose a PDF, XLSX or CSV file.".
 Result<std::string> fringeFileBytes(const std::vector<FringeYear>& rows, const std::filesystem::path& path);
 
 }  // namespace ww

@@ -11,7 +11,7 @@ namespace ww::cli {
 namespace {
 
 constexpr const char* kLines[] = {
-    "fringe [--year YYYY] [-o FILE.xlsx|FILE.csv] [--json]",
+    "fringe [--year YYYY] [-o FILE.pdf|FILE.xlsx|FILE.csv] [--json]",
     "fringe set EMPLOYEE PLAN YEAR AMOUNT [--other-hours HOURS] [--exempt]",
     "fringe import FILE.csv|FILE.xlsx",
 };

@@ -147,7 +147,8 @@ TEST(FringeWorksheetTest, Refusals) {
   EXPECT_EQ(setFringeContribution(s, "e1", "Plan", "2026", "1", "-5", false).message,
             "Enter other hours as a number.");
   EXPECT_EQ(fringeWorksheet(s, "x").error().message, "Enter the year as YYYY.");
-  EXPECT_EQ(fringeFileBytes({}, "a.pdf").error().message, "Choose an XLSX or CSV file.");
+  EXPECT_EQ(fringeFileBytes({}, "a.txt").error().message, "Choose a PDF, XLSX or CSV file.");
+  EXPECT_TRUE(fringeFileBytes({}, "a.PDF").value().starts_with("%PDF-"));
 }
 
 }  // namespace

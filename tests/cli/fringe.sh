@@ -26,6 +26,8 @@ expect_contains "$out" "owed 220.00	fringe credit counted at the annualized 3.00
 expect_status 0 "$cli" --data "$data" fringe -o "$work/fringe.xlsx"
 expect_equal "$out" "Fringe worksheet saved:
 $work/fringe.xlsx" "xlsx saved"
+expect_status 0 "$cli" --data "$data" fringe -o "$work/fringe.pdf"
+expect_status 0 qpdf --check "$work/fringe.pdf"
 
 printf 'employee,plan,year,amount,other_hours,exempt\n55,Pension,2026,"1,200",1960,yes\n' >"$work/c.csv"
 expect_status 0 "$cli" --data "$data" fringe import "$work/c.csv"
@@ -41,8 +43,8 @@ expect_status 1 "$cli" --data "$data" fringe set "$mia" "Health Fund" 26 6000
 expect_equal "$errout" "Enter the year as YYYY." "bad year"
 expect_status 1 "$cli" --data "$data" fringe set nobody Plan 2026 1
 expect_equal "$errout" "Employee not found." "unknown employee"
-expect_status 1 "$cli" --data "$data" fringe -o "$work/fringe.pdf"
-expect_equal "$errout" "Choose an XLSX or CSV file." "pdf refused"
+expect_status 1 "$cli" --data "$data" fringe -o "$work/fringe.txt"
+expect_equal "$errout" "Choose a PDF, XLSX or CSV file." "other file refused"
 expect_status 2 "$cli" --data "$data" fringe set "$mia" Plan 2026
 same "$data/records.json" "refusals store nothing"
 finish
