@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "app/labour.h"
@@ -21,19 +22,31 @@ bool isYear(std::string_view y) {
          y >= "1900";
 }
 
-// The worker's hours of every week, by worker key and year of the ending.
-std::map<std::pair<std::string, std::string>, Hundredths> hoursByWorkerAndYear(
-    const Store& store, std::map<std::string, std::size_t>& leftOutByYear) {
-  std::map<std::pair<std::string, std::string>, Hundredths> hours;
+using WorkerYear = std::pair<std::string, std::string>;  // worker key, year
+
+// The hours of the wanted workers in every week of the wanted years, by
+// worker key and year of the ending. Only the weeks that hold one of them
+// are validated; a week that fails counts as left out of its year.
+std::map<WorkerYear, Hundredths> hoursByWorkerAndYear(const Store& store, const std::set<WorkerYear>& wanted,
+                                                      std::map<WorkerYear, std::size_t>& leftOut) {
+  std::set<std::string> years;
+  for (const WorkerYear& w : wanted) years.insert(w.second);
+  std::map<WorkerYear, Hundredths> hours;
   for (const Value& w : listOf(store.Data, "weeks")) {
     if (!w.is_object()) continue;
     const std::string year = get(w, "ending").substr(0, 4);
+    if (!years.contains(year)) continue;
+    std::set<std::string> here;
+    for (const Value& e : listOf(w, "entries"))
+      if (std::string k = workerKey(e); wanted.contains({k, year})) here.insert(std::move(k));
+    if (here.empty()) continue;
     auto checked = reportedWeek(w);
     if (!checked) {
-      ++leftOutByYear[year];
+      for (const std::string& k : here) ++leftOut[{k, year}];
       continue;
     }
-    for (const Value& e : listOf(*checked, "entries")) hours[{workerKey(e), year}] += hundredthsOf(e, "hours");
+    for (const Value& e : listOf(*checked, "entries"))
+      if (std::string k = workerKey(e); here.contains(k)) hours[{k, year}] += hundredthsOf(e, "hours");
   }
   return hours;
 }
@@ -49,8 +62,12 @@ Hundredths FringeYear::creditable() const {
 
 Result<std::vector<FringeYear>> fringeWorksheet(const Store& store, std::string_view year) {
   if (!year.empty() && !isYear(year)) return err("Enter the year as YYYY.");
-  std::map<std::string, std::size_t> leftOut;
-  const auto hours = hoursByWorkerAndYear(store, leftOut);
+  std::set<WorkerYear> wanted;
+  for (const Value& emp : listOf(store.Data, "employees"))
+    for (const Value& c : listOf(emp, kKey))
+      if (year.empty() || get(c, "year") == year) wanted.insert({workerKey(emp), get(c, "year")});
+  std::map<WorkerYear, std::size_t> leftOut;
+  const auto hours = hoursByWorkerAndYear(store, wanted, leftOut);
   std::vector<FringeYear> out;
   for (const Value& emp : listOf(store.Data, "employees")) {
     if (!emp.is_object()) continue;
@@ -68,7 +85,7 @@ Result<std::vector<FringeYear>> fringeWorksheet(const Store& store, std::string_
       r.otherHours = hundredthsOf(c, "other_hours");
       r.exempt = get(c, "exempt") == "yes";
       if (auto it = hours.find({r.workerKey, r.year}); it != hours.end()) r.programHours = it->second;
-      if (auto it = leftOut.find(r.year); it != leftOut.end()) r.weeksLeftOut = it->second;
+      if (auto it = leftOut.find({r.workerKey, r.year}); it != leftOut.end()) r.weeksLeftOut = it->second;
       out.push_back(std::move(r));
     }
   }

@@ -29,7 +29,7 @@ struct FringeYear {
   std::string plan, year;
   Hundredths contribution = 0, programHours = 0, otherHours = 0;
   bool exempt = false;
-  std::size_t weeksLeftOut = 0;  // weeks of the year whose hours cannot be computed
+  std::size_t weeksLeftOut = 0;  // weeks of the year with the worker whose hours cannot be computed
   Hundredths allHours() const { return programHours + otherHours; }
   // Cents an hour: contribution / all hours, rounded down; -1 when exempt
   // or there are no hours.

@@ -38,7 +38,9 @@ TEST(FringeYearTest, CreditableRate) {
 }
 
 // Mia works 40 hours in a 2026 week at $30.00 with $8.50 a plan credit against
-// $30.00 + $8.50, and 8 hours in a 2025 week.
+// $30.00 + $8.50, 8 hours in a 2025 week, and a 2026 week marked no work
+// performed that lists her (left out of her year's hours, as the review
+// calls it an error).
 Store fixture(const std::filesystem::path& root) {
   Store s = newStore(root).value();
   s.Data = test::rec(R"({
@@ -53,7 +55,10 @@ Store fixture(const std::filesystem::path& root) {
          "day1_st": "8", "day2_st": "8", "day3_st": "8", "day4_st": "8", "day5_st": "8"}]},
       {"id": "w0", "project_id": "p1", "ending": "2025-12-27", "payroll_no": "9", "entries": [
         {"first_name": "Mia", "last_name": "Cruz", "worker_id": "55", "classification": "Electrician",
-         "st_rate": "30", "day1_st": "8"}]}
+         "st_rate": "30", "day1_st": "8"}]},
+      {"id": "w2", "project_id": "p1", "ending": "2026-01-10", "payroll_no": "2", "no_work": "Yes",
+       "entries": [{"first_name": "Mia", "last_name": "Cruz", "worker_id": "55", "classification": "Electrician",
+         "day1_st": "8"}]}
     ]})");
   return s;
 }
@@ -73,9 +78,10 @@ TEST(FringeWorksheetTest, HoursOfTheYearAndTheBackWagesTheyChange) {
   EXPECT_EQ(hundredthsText((*rows)[0].programHours), "40.00");
   EXPECT_EQ(hundredthsText((*rows)[0].allHours()), "2000.00");
   EXPECT_EQ((*rows)[0].creditable(), 300);
+  EXPECT_EQ((*rows)[0].weeksLeftOut, 1u);
   EXPECT_EQ(fringeText(*rows),
             "Cruz, Mia (55)\tHealth Fund\t2026\tcontribution 6000.00\thours 40.00 + other 1960.00 = 2000.00\t"
-            "creditable 3.00\n");
+            "creditable 3.00\tweeks left out of the year: 1\n");
   // Against the WD fringe of $8.50 she is owed $5.50 an hour more.
   auto owed = backWages(s, "p1", "", "");
   ASSERT_TRUE(owed);
@@ -131,9 +137,9 @@ TEST(FringeWorksheetTest, ImportedFromAWorksheetWholeOrNotAtAll) {
   EXPECT_EQ(ok.message, "2 contributions imported.");
   EXPECT_EQ(fringeText(*fringeWorksheet(s, "")),
             "Cruz, Mia (55)\tHealth Fund\t2026\tcontribution 6000.00\thours 40.00 + other 1960.00 = 2000.00\t"
-            "creditable 3.00\n"
+            "creditable 3.00\tweeks left out of the year: 1\n"
             "Cruz, Mia (55)\tPension\t2026\tcontribution 1200.00\thours 40.00 + other 1960.00 = 2000.00\t"
-            "creditable exempt: credited as contributed\n");
+            "creditable exempt: credited as contributed\tweeks left out of the year: 1\n");
 }
 
 TEST(FringeWorksheetTest, Refusals) {
