@@ -3,6 +3,9 @@
 // rows are owed and listed), the labour summary of the same weeks beside it
 // as the anchor (both read every row through validateWeek).
 //   back_wages        backWages over all 500 weeks
+//   back_wages_annualized  the same with a fringe worksheet row for each
+//                     worker for one year (its 52 weeks read again for the
+//                     worker's hours of the year)
 //   labour_summary    labourSummary over the same weeks
 //   correction_pdf    the correction payroll's PDF of the back wages
 //   correction_xlsx   its workbook
@@ -37,7 +40,7 @@ Record worker(int i) {
 }
 
 struct Fixture {
-  Store store;
+  Store store, annualized;
   BackWages wages;
   Fixture() {
     List weeks;
@@ -53,6 +56,16 @@ struct Fixture {
     store.Data["projects"] = List{Record{{"id", "p1"}, {"name", "Long project"}}};
     store.Data["weeks"] = std::move(weeks);
     wages = backWages(store, "p1", "", "").value();
+    annualized = store;
+    List employees;
+    for (int i = 0; i < kWorkers; ++i) {
+      Record e = worker(i);
+      e["id"] = "e" + std::to_string(i);
+      e["fringe_contributions"] = List{Record{{"plan", ""}, {"year", "2020"}, {"amount", "6000"},
+                                              {"other_hours", "500"}, {"exempt", ""}}};
+      employees.emplace_back(std::move(e));
+    }
+    annualized.Data["employees"] = std::move(employees);
   }
 };
 
@@ -78,6 +91,11 @@ void BM_back_wages(benchmark::State& state) {
   timed(state, [] { benchmark::DoNotOptimize(backWages(fixture().store, "p1", "", "")); });
 }
 BENCHMARK(BM_back_wages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_back_wages_annualized(benchmark::State& state) {
+  timed(state, [] { benchmark::DoNotOptimize(backWages(fixture().annualized, "p1", "", "")); });
+}
+BENCHMARK(BM_back_wages_annualized)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_labour_summary(benchmark::State& state) {
   timed(state, [] { benchmark::DoNotOptimize(labourSummary(fixture().store, "p1", "", "")); });
