@@ -47,18 +47,50 @@ std::string weekStatusText(const LabourWeek& week) {
   return "Included";
 }
 
-Result<LabourSummary> labourSummary(const Store& store, std::string_view projectId, std::string_view from,
-                                    std::string_view to) {
-  const Record* project = nullptr;
+Result<ReportWeeks> projectWeeksInRange(const Store& store, std::string_view projectId, std::string_view from,
+                                         std::string_view to) {
+  ReportWeeks out;
   for (const Value& p : listOf(store.Data, "projects"))
     if (p.is_object() && !projectId.empty() && get(p, "id") == projectId) {
-      project = &p.get_object();
+      out.project = &p.get_object();
       break;
     }
-  if (!project) return err("Project not found.");
+  if (!out.project) return err("Project not found.");
   if ((!from.empty() && !parseDate(from)) || (!to.empty() && !parseDate(to)))
     return err("Enter dates as YYYY-MM-DD.");
   if (!from.empty() && !to.empty() && from > to) return err("The first week ending is after the last.");
+
+  // Endings written YYYY-MM-DD order as text.
+  for (const Value& w : listOf(store.Data, "weeks")) {
+    if (!w.is_object() || get(w, "project_id") != projectId) continue;
+    const std::string ending = get(w, "ending");
+    if ((!from.empty() && ending < from) || (!to.empty() && ending > to)) continue;
+    out.weeks.push_back(&w);
+  }
+  if (out.weeks.empty()) return err("No payroll weeks of this project end in this range.");
+  std::stable_sort(out.weeks.begin(), out.weeks.end(), [](const Value* a, const Value* b) {
+    const std::string ea = get(*a, "ending"), eb = get(*b, "ending");
+    if (ea != eb) return ea < eb;
+    return payrollBefore(get(*a, "payroll_no"), get(*b, "payroll_no"));
+  });
+  return out;
+}
+
+Result<Record> reportedWeek(const Value& week) {
+  auto checked = validateWeek(week.get_object());
+  if (!checked) return checked;
+  // A no-work week listing workers validates, but the review calls it an
+  // error: its hours are not counted either.
+  if (std::string reason = noWorkListingWorkersError(week); !reason.empty()) return err(std::move(reason));
+  return checked;
+}
+
+Result<LabourSummary> labourSummary(const Store& store, std::string_view projectId, std::string_view from,
+                                    std::string_view to) {
+  auto range = projectWeeksInRange(store, projectId, from, to);
+  if (!range) return std::unexpected(range.error());
+  const Record* project = range->project;
+  const std::vector<const Value*>& weeks = range->weeks;
 
   LabourSummary out;
   out.projectName = get(*project, "name");
@@ -66,22 +98,6 @@ Result<LabourSummary> labourSummary(const Store& store, std::string_view project
   out.contractor = get(*project, "contractor");
   out.from = std::string(from);
   out.to = std::string(to);
-
-  // The project's weeks in the range, in order of ending. Endings written
-  // YYYY-MM-DD order as text.
-  std::vector<const Value*> weeks;
-  for (const Value& w : listOf(store.Data, "weeks")) {
-    if (!w.is_object() || get(w, "project_id") != projectId) continue;
-    const std::string ending = get(w, "ending");
-    if ((!from.empty() && ending < from) || (!to.empty() && ending > to)) continue;
-    weeks.push_back(&w);
-  }
-  if (weeks.empty()) return err("No payroll weeks of this project end in this range.");
-  std::stable_sort(weeks.begin(), weeks.end(), [](const Value* a, const Value* b) {
-    const std::string ea = get(*a, "ending"), eb = get(*b, "ending");
-    if (ea != eb) return ea < eb;
-    return payrollBefore(get(*a, "payroll_no"), get(*b, "payroll_no"));
-  });
 
   std::map<std::string, LabourWorker> workers;                 // identity|status
   std::map<std::string, int> lastCounted;                       // identity|status -> week counted
@@ -91,13 +107,10 @@ Result<LabourSummary> labourSummary(const Store& store, std::string_view project
     LabourWeek week;
     week.ending = get(w, "ending");
     week.payrollNo = get(w, "payroll_no");
-    auto checked = validateWeek(w.get_object());
-    // A no-work week listing workers validates, but the review calls it an
-    // error: its hours are not counted either.
-    std::string reason = checked ? noWorkListingWorkersError(w) : checked.error().message;
-    if (!reason.empty()) {
+    auto checked = reportedWeek(w);
+    if (!checked) {
       week.kind = LabourWeek::Kind::LeftOut;
-      week.reason = std::move(reason);
+      week.reason = checked.error().message;
       week.workers = listOf(w, "entries").size();
       out.weeks.push_back(std::move(week));
       continue;

@@ -54,6 +54,20 @@ struct LabourSummary {
   LabourClassification allClassifications;             // the sums of all classifications
 };
 
+// The project and its weeks whose ending lies within from..to (either may
+// be empty), by ending, then payroll number (as numbers when they are).
+// Refused as labourSummary is.
+struct ReportWeeks {
+  const Record* project = nullptr;
+  std::vector<const Value*> weeks;
+};
+Result<ReportWeeks> projectWeeksInRange(const Store& store, std::string_view projectId, std::string_view from,
+                                         std::string_view to);
+// The week with its figures (validateWeek), or the reason a project report
+// leaves it out: validateWeek's error, or that of a no-work week listing
+// workers.
+Result<Record> reportedWeek(const Value& week);
+
 // The summary of the project's weeks whose ending lies within from..to
 // (either may be empty). Refused: "Project not found.", "Enter dates as
 // YYYY-MM-DD." (a date that is not one), "The first week ending is after

@@ -1,5 +1,6 @@
 #include "app/validate.h"
 
+#include "app/fringe.h"
 #include "app/pdf_history.h"
 #include "payroll/findings.h"
 #include "wh347/pages.h"
@@ -31,6 +32,7 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
   const PdfStatus pdf = pdfStatus(store, week);
   std::vector<std::string> notes;
   if (pdf.state == PdfState::Changed) notes.push_back(changedSinceSavedWarning(pdf));
+  for (std::string& w : annualizationWarnings(fringeRates(store), week)) notes.push_back(std::move(w));
   PayrollReadiness review = documentReview(projectValue, week, others, notes);
   ValidationMessage message = validationMessage(week, review);
   v.ok = message.ok;

@@ -43,6 +43,9 @@ struct PayrollValidation {
 PayrollReadiness documentReview(const Value& project, const Value& week, const ProjectWeeks& others,
                                 const std::vector<std::string>& notes = {});
 
+// Where the fringe annualization worksheet (app/fringe.h) gives a row's
+// plan a creditable rate below its fringe credit, annualizationWarnings
+// come among the warnings, before the "MANUAL:" reminders.
 // A week saved as PDF and changed since gets changedSinceSavedWarning
 // among the review's warnings, before the "MANUAL:" reminders; a week with
 // PDF records gets a "PDF: " line with its state under the report's title

@@ -92,6 +92,8 @@ int cmdImport(Context& c);
 int cmdPdf(Context& c);
 int cmdExport(Context& c);
 int cmdLabour(Context& c);
+int cmdRestitution(Context& c);
+int cmdFringe(Context& c);
 int cmdShow(Context& c);
 int cmdPreview(Context& c);
 int cmdProject(Context& c);

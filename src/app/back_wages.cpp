@@ -1,0 +1,302 @@
+#include "app/back_wages.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "app/fringe.h"
+#include "app/labour.h"
+#include "payroll/entry.h"
+#include "xlsx/writer.h"
+
+namespace ww {
+
+namespace {
+
+RateUnits rateOf(const Value& entry, std::string_view key) { return rateUnits(get(entry, key)).value_or(0); }
+
+// What is owed for some of a row's hours at the given required rates; the
+// line names the row, the rates and the hours.
+BackWageLine lineFor(const Value& e, const PaidRates& rates, Hundredths st, Hundredths ot) {
+  BackWageLine l;
+  l.lastName = get(e, "last_name");
+  l.firstName = get(e, "first_name");
+  l.workerId = get(e, "worker_id");
+  l.classification = get(e, "classification");
+  l.status = get(e, "status");
+  l.stHours = st;
+  l.otHours = ot;
+  l.rates = rates;
+  l.stAdjustment = straightTimeAdjustment(rates);
+  l.otAdjustment = overtimeAdjustment(rates);
+  l.owed = owedFor(l.stAdjustment, st, l.otAdjustment, ot);
+  return l;
+}
+
+// The adjustment rate as the amount counts it: nothing below zero.
+std::string owedRateText(RateUnits r) { return rateText(std::max<RateUnits>(r, 0)); }
+
+std::string workerName(std::string_view last, std::string_view first) {
+  return std::string(last) + ", " + std::string(first);
+}
+
+std::string rangeText(const BackWages& b) {
+  const std::string first = b.from.empty() ? (b.weeks.empty() ? "" : b.weeks.front().ending) : b.from;
+  const std::string last = b.to.empty() ? (b.weeks.empty() ? "" : b.weeks.back().ending) : b.to;
+  return first + " to " + last;
+}
+
+}  // namespace
+
+bool owedMoreThanTenDollars(const BackWageWorker& w) { return w.owed > 1000; }
+
+Result<BackWages> backWages(const Store& store, std::string_view projectId, std::string_view from,
+                            std::string_view to, std::span<const RequiredRatesFinding> findings) {
+  auto range = projectWeeksInRange(store, projectId, from, to);
+  if (!range) return std::unexpected(range.error());
+  BackWages out;
+  out.projectName = get(*range->project, "name");
+  out.projectNumber = get(*range->project, "number");
+  out.contractor = get(*range->project, "contractor");
+  out.from = std::string(from);
+  out.to = std::string(to);
+
+  std::map<std::string, BackWageWorker> workers;  // entryIdentity
+  const FringeRates annualized = fringeRates(store);
+  for (const Value* w : range->weeks) {
+    BackWageWeek week;
+    week.ending = get(*w, "ending");
+    week.payrollNo = get(*w, "payroll_no");
+    auto checked = reportedWeek(*w);
+    if (!checked) {
+      week.leftOut = true;
+      week.reason = checked.error().message;
+      out.weeks.push_back(std::move(week));
+      continue;
+    }
+    const std::string weekId = get(*w, "id");
+    const List& entries = listOf(*checked, "entries");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const Value& e = entries[i];
+      // A plan's credit counts no more than its annualized rate.
+      RateUnits credit = rateOf(e, "fringe_credit_rate");
+      std::string creditNote;
+      if (const Hundredths creditable = annualized.creditableFor(e, week.ending);
+          creditable >= 0 && credit > creditable * 1000) {
+        credit = creditable * 1000;
+        creditNote = "fringe credit counted at the annualized " + hundredthsText(creditable) + " an hour";
+      }
+      PaidRates own{rateOf(e, "required_basic_rate"), rateOf(e, "required_fringe_rate"), rateOf(e, "st_rate"),
+                    rateOf(e, "ot_rate"), credit + rateOf(e, "cash_fringe_rate")};
+      Hundredths st = hundredthsOf(e, "st_hours"), ot = hundredthsOf(e, "ot_hours");
+      std::vector<BackWageLine> lines;
+      // The hours a finding names are owed its rates; the rest the row's own.
+      for (const RequiredRatesFinding& f : findings) {
+        if (f.weekId != weekId || f.row != i) continue;
+        const Hundredths fst = std::min(f.stHours, st), fot = std::min(f.otHours, ot);
+        st -= fst, ot -= fot;
+        PaidRates rates = own;
+        rates.requiredBasic = f.requiredBasic;
+        rates.requiredFringe = f.requiredFringe;
+        lines.push_back(lineFor(e, rates, fst, fot));
+        lines.back().reason = f.reason;
+      }
+      if (own.requiredBasic <= 0) {
+        ++week.withoutRates;
+      } else if (st > 0 || ot > 0) {
+        lines.insert(lines.begin(), lineFor(e, own, st, ot));
+      }
+      for (BackWageLine& l : lines) {
+        if (l.owed <= 0) continue;
+        if (!creditNote.empty()) l.reason += (l.reason.empty() ? "" : "; ") + creditNote;
+        l.weekId = weekId;
+        l.ending = week.ending;
+        l.payrollNo = week.payrollNo;
+        l.row = i + 1;
+        week.owed += l.owed;
+        BackWageWorker& worker = workers[entryIdentity(e)];
+        if (worker.classification.empty())
+          worker = {l.lastName, l.firstName, l.workerId, l.classification, 0, 0, 0};
+        worker.stHours += l.stHours;
+        worker.otHours += l.otHours;
+        worker.owed += l.owed;
+        out.lines.push_back(std::move(l));
+      }
+    }
+    out.total += week.owed;
+    out.weeks.push_back(std::move(week));
+  }
+  for (auto& [key, w] : workers) out.workers.push_back(std::move(w));
+  std::stable_sort(out.workers.begin(), out.workers.end(), [](const BackWageWorker& a, const BackWageWorker& b) {
+    return std::tuple(lower(a.lastName), lower(a.firstName), lower(a.workerId), lower(a.classification)) <
+           std::tuple(lower(b.lastName), lower(b.firstName), lower(b.workerId), lower(b.classification));
+  });
+  return out;
+}
+
+std::string backWagesText(const BackWages& b) {
+  std::string out;
+  for (const BackWageLine& l : b.lines) {
+    out += l.ending + "\tpayroll " + l.payrollNo + "\trow " + std::to_string(l.row) + "\t" +
+           workerName(l.lastName, l.firstName) + (l.workerId.empty() ? "" : " (" + l.workerId + ")") + "\t" +
+           l.classification + "\tST " + hundredthsText(l.stHours) + " h x " + owedRateText(l.stAdjustment) +
+           "\tOT " + hundredthsText(l.otHours) + " h x " + owedRateText(l.otAdjustment) + "\tpaid " +
+           rateText(l.rates.basicPaid) + " / " + rateText(l.rates.overtimePaid) + " + fringe " +
+           rateText(l.rates.fringePaid) + "\trequired " + rateText(l.rates.requiredBasic) + " + " +
+           rateText(l.rates.requiredFringe) + "\towed " + hundredthsText(l.owed) +
+           (l.reason.empty() ? "" : "\t" + l.reason) + "\n";
+  }
+  for (const BackWageWeek& w : b.weeks)
+    if (w.leftOut) out += w.ending + "\tpayroll " + w.payrollNo + "\tleft out: " + w.reason + "\n";
+  if (b.lines.empty()) out += "No back wages are owed for these weeks.\n";
+  return out + "Total back wages: " + hundredthsText(b.total) + "\n";
+}
+
+Value backWagesDocument(const BackWages& b) {
+  Record doc;
+  doc["project_name"] = b.projectName;
+  doc["from"] = b.from;
+  doc["to"] = b.to;
+  List lines;
+  for (const BackWageLine& l : b.lines) {
+    Record r;
+    r["week"] = l.weekId;
+    r["ending"] = l.ending;
+    r["payroll_no"] = l.payrollNo;
+    r["row"] = l.row;
+    r["last_name"] = l.lastName;
+    r["first_name"] = l.firstName;
+    r["worker_id"] = l.workerId;
+    r["classification"] = l.classification;
+    r["status"] = l.status;
+    r["st_hours"] = hundredthsText(l.stHours);
+    r["ot_hours"] = hundredthsText(l.otHours);
+    r["st_rate"] = rateText(l.rates.basicPaid);
+    r["ot_rate"] = rateText(l.rates.overtimePaid);
+    r["fringe_paid"] = rateText(l.rates.fringePaid);
+    r["required_basic_rate"] = rateText(l.rates.requiredBasic);
+    r["required_fringe_rate"] = rateText(l.rates.requiredFringe);
+    r["st_adjustment"] = owedRateText(l.stAdjustment);
+    r["ot_adjustment"] = owedRateText(l.otAdjustment);
+    r["owed"] = hundredthsText(l.owed);
+    r["reason"] = l.reason;
+    lines.emplace_back(std::move(r));
+  }
+  doc["lines"] = std::move(lines);
+  List workers;
+  for (const BackWageWorker& w : b.workers) {
+    Record r;
+    r["last_name"] = w.lastName;
+    r["first_name"] = w.firstName;
+    r["worker_id"] = w.workerId;
+    r["classification"] = w.classification;
+    r["st_hours"] = hundredthsText(w.stHours);
+    r["ot_hours"] = hundredthsText(w.otHours);
+    r["owed"] = hundredthsText(w.owed);
+    r["over_ten_dollars"] = owedMoreThanTenDollars(w);
+    workers.emplace_back(std::move(r));
+  }
+  doc["workers"] = std::move(workers);
+  List weeks;
+  for (const BackWageWeek& w : b.weeks) {
+    Record r;
+    r["ending"] = w.ending;
+    r["payroll_no"] = w.payrollNo;
+    r["owed"] = hundredthsText(w.owed);
+    r["rows_without_rates"] = w.withoutRates;
+    r["left_out"] = w.leftOut ? w.reason : "";
+    weeks.emplace_back(std::move(r));
+  }
+  doc["weeks"] = std::move(weeks);
+  doc["total"] = hundredthsText(b.total);
+  return doc;
+}
+
+namespace {
+
+SheetRow headings(std::initializer_list<std::string_view> titles) {
+  SheetRow row;
+  for (std::string_view t : titles) row.push_back(SheetCell::headingCell(t));
+  return row;
+}
+
+SheetCell payrollCell(const std::string& payrollNo) {
+  SheetCell c = SheetCell::textCell(payrollNo);
+  c.number = plainNumber(payrollNo);
+  return c;
+}
+
+SheetCell rateCell(RateUnits r) {
+  const std::string t = rateText(r);
+  return SheetCell::numberCell(t, t.size() - t.find('.') - 1 > 2 ? -1 : 2);
+}
+
+}  // namespace
+
+std::vector<Sheet> backWageSheets(const BackWages& b) {
+  Sheet summary{"Summary", {}, false};
+  auto pair = [&](std::string_view name, SheetCell value) {
+    summary.rows.push_back({SheetCell::headingCell(name), std::move(value)});
+  };
+  std::size_t marked = 0;
+  for (const BackWageWorker& w : b.workers) marked += owedMoreThanTenDollars(w);
+  pair("Correction payroll (back wages)", SheetCell::textCell(b.projectName));
+  pair("Project number", SheetCell::textCell(b.projectNumber));
+  pair("Contractor", SheetCell::textCell(b.contractor));
+  pair("Week endings", SheetCell::textCell(rangeText(b)));
+  pair("Total back wages", SheetCell::figure(hundredthsText(b.total)));
+  pair("Workers owed more than $10.00", SheetCell::numberCell(std::to_string(marked), -1));
+
+  Sheet lines{"Back wages", {}, true};
+  lines.rows.push_back(headings({"Week ending", "Payroll #", "Row", "Last name", "First name", "Worker ID",
+                                 "Classification", "Type (J/RA)", "ST hours", "OT hours", "Basic rate paid",
+                                 "OT rate paid", "Fringe paid", "Required basic", "Required fringe",
+                                 "ST adjustment", "OT adjustment", "Back wages", "Note"}));
+  for (const BackWageLine& l : b.lines)
+    lines.rows.push_back({SheetCell::textCell(l.ending), payrollCell(l.payrollNo),
+                          SheetCell::numberCell(std::to_string(l.row), -1), SheetCell::textCell(l.lastName),
+                          SheetCell::textCell(l.firstName), SheetCell::textCell(l.workerId),
+                          SheetCell::textCell(l.classification), SheetCell::textCell(l.status),
+                          SheetCell::figure(hundredthsText(l.stHours)), SheetCell::figure(hundredthsText(l.otHours)),
+                          rateCell(l.rates.basicPaid), rateCell(l.rates.overtimePaid), rateCell(l.rates.fringePaid),
+                          rateCell(l.rates.requiredBasic), rateCell(l.rates.requiredFringe),
+                          rateCell(std::max<RateUnits>(l.stAdjustment, 0)),
+                          rateCell(std::max<RateUnits>(l.otAdjustment, 0)), SheetCell::figure(hundredthsText(l.owed)),
+                          SheetCell::textCell(l.reason)});
+
+  Sheet workers{"Workers", {}, true};
+  workers.rows.push_back(headings({"Last name", "First name", "Worker ID", "Classification", "ST hours", "OT hours",
+                                   "Gross back wages", "Owed more than $10.00", "Deductions", "Net paid",
+                                   "Date paid"}));
+  for (const BackWageWorker& w : b.workers)
+    workers.rows.push_back({SheetCell::textCell(w.lastName), SheetCell::textCell(w.firstName),
+                            SheetCell::textCell(w.workerId), SheetCell::textCell(w.classification),
+                            SheetCell::figure(hundredthsText(w.stHours)), SheetCell::figure(hundredthsText(w.otHours)),
+                            SheetCell::figure(hundredthsText(w.owed)),
+                            SheetCell::textCell(owedMoreThanTenDollars(w) ? "Yes" : ""), {}, {}, {}});
+  workers.rows.push_back({SheetCell::headingCell("All workers"), {}, {}, {}, {}, {},
+                          SheetCell::figure(hundredthsText(b.total))});
+
+  Sheet weeks{"Weeks", {}, true};
+  weeks.rows.push_back(headings({"Week ending", "Payroll #", "Back wages", "Rows without required rates", "Status"}));
+  for (const BackWageWeek& w : b.weeks)
+    weeks.rows.push_back({SheetCell::textCell(w.ending), payrollCell(w.payrollNo),
+                          SheetCell::figure(hundredthsText(w.owed)),
+                          SheetCell::numberCell(std::to_string(w.withoutRates), -1),
+                          SheetCell::textCell(w.leftOut ? "Left out: " + w.reason : "Included")});
+  return {std::move(summary), std::move(lines), std::move(workers), std::move(weeks)};
+}
+
+Result<std::string> correctionPayrollFileBytes(const BackWages& b, const std::filesystem::path& path) {
+  const std::string name = lower(pathText(path.filename()));
+  if (name.ends_with(".pdf")) return correctionPayrollPDF(b);
+  if (name.ends_with(".xlsx")) return writeXLSX(backWageSheets(b));
+  if (name.ends_with(".csv")) return sheetCSV(backWageSheets(b));
+  return err("Choose a PDF, XLSX or CSV file.");
+}
+
+std::string correctionPayrollSavedMessage(const std::filesystem::path& path) {
+  return "Correction payroll saved:\r\n" + pathText(path);
+}
+
+}  // namespace ww
