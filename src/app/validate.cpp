@@ -17,11 +17,11 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
     return v;
   }
   const Value projectValue(*project);
-  const ProjectWeeks others = otherWeeksOfProject(listOf(store.Data, "weeks"), week);
+  const ReviewScope scope = reviewScope(store.Data, week);
   const PdfStatus pdf = pdfStatus(store, week);
   std::vector<std::string> notes;
   if (pdf.state == PdfState::Changed) notes.push_back(changedSinceSavedWarning(pdf));
-  ValidationMessage message = validationMessage(projectValue, week, others, notes);
+  ValidationMessage message = validationMessage(projectValue, week, scope, notes);
   v.ok = message.ok;
   v.weekError = message.weekError;
   v.report = validationReportText(projectValue, week, message.text);
@@ -39,7 +39,7 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
     return std::unexpected(written.error());
   // The counts and first items come from the review even when the week
   // failed validation (the review may then find no errors at all).
-  v.review = checkReadiness(projectValue, week, others);
+  v.review = checkReadiness(projectValue, week, scope);
   addBeforeReminders(v.review, notes);
   v.summary = payrollCheckSummary(v.ok, v.review, pathText(v.reportPath));
   return v;

@@ -55,7 +55,7 @@ void addBeforeReminders(PayrollReadiness& review, const std::vector<std::string>
   w.insert(at, notes.begin(), notes.end());
 }
 
-ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others,
+ValidationMessage validationMessage(const Value& project, const Value& week, const ReviewScope& scope,
                                     const std::vector<std::string>& notes) {
   ValidationMessage m;
   static const Record kEmpty;
@@ -65,7 +65,7 @@ ValidationMessage validationMessage(const Value& project, const Value& week, con
     m.weekError = valid.error().message;
     return m;
   }
-  PayrollReadiness r = checkReadiness(project, week, others);
+  PayrollReadiness r = checkReadiness(project, week, scope);
   addBeforeReminders(r, notes);
   if (!r.Errors.empty()) {
     appendLine(m.text, "FIX THESE BEFORE USING THE REPORT:");

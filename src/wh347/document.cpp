@@ -24,14 +24,14 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
 Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
 
 Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
-                            const ProjectWeeks& others, std::string_view amendedLine) {
+                            const ReviewScope& scope, std::string_view amendedLine) {
   // Both sides references: `cond ? record : Record()` would copy the week.
   static const Record noWeek;
   auto valid = validateWeek(week.is_object() ? week.get_object() : noWeek);
   if (!valid) return std::unexpected(valid.error());
 
   // The review reads the week as stored, not the calculated copy.
-  const PayrollReadiness review = checkReadiness(project, week, others);
+  const PayrollReadiness review = checkReadiness(project, week, scope);
   if (!review.Errors.empty()) return err("payroll validation: " + joined(review.Errors, "; "));
 
   static const Value none;
