@@ -85,6 +85,7 @@ int cmdWorker(Context& c);
 int cmdBackup(Context& c);
 int cmdRestore(Context& c);
 int cmdRates(Context& c);
+int cmdRatios(Context& c);
 int cmdHours(Context& c);
 
 }  // namespace ww::cli

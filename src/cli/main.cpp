@@ -52,7 +52,8 @@ int run(std::vector<std::string> args) {
       {"show", cmdShow},         {"preview", cmdPreview},   {"project", cmdProject},
       {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker},
       {"backup", cmdBackup},     {"restore", cmdRestore},   {"rates", cmdRates},
-      {"export", cmdExport},     {"labour", cmdLabour},     {"hours", cmdHours}};
+      {"export", cmdExport},     {"labour", cmdLabour},     {"hours", cmdHours},
+      {"ratios", cmdRatios}};
   for (const Command& cmd : commands)
     if (command == cmd.name) return cmd.fn(c);
   std::cerr << "wagewright-cli: unknown command " << command << "\n" << help;

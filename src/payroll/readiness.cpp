@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/date.h"
+#include "payroll/apprentice_ratios.h"
 #include "payroll/entry.h"
 #include "payroll/overtime.h"
 #include "payroll/wage_rates.h"
@@ -218,6 +219,8 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week, const R
   // The same workers' hours on the contractor's other projects that week.
   for (std::string& w : overtimeAcrossProjects(project, week, calculated, scope.sameEnding))
     warnings.push_back(std::move(w));
+  // Apprentices beyond the project's ratios, day by day.
+  for (std::string& w : apprenticeRatioFindings(project, week, calculated)) warnings.push_back(std::move(w));
 
   // E. What software cannot check.
   warnings.push_back(

@@ -2,7 +2,7 @@
 # The review's checks across the records: a worker's hours on the
 # contractor's other projects in the same week (check, check --json and the
 # PDF's review pages), before the "changed since saved as PDF" warning and
-# the reminders.
+# the reminders; apprentices beyond the project's ratio on a day.
 source "$(dirname "$0")/lib.bash" "$@"
 data=$(hostpath "$work/data")
 ww() { cli_run --data "$data" "$@"; }
@@ -46,5 +46,31 @@ tail=$(python3 -c 'import json, sys; w = json.load(sys.stdin)["warnings"]; print
 expect_contains "$(sed -n 1p <<<"$tail")" "Ana Lopez worked 47.00 hours" "the warning before the PDF's"
 expect_contains "$(sed -n 2p <<<"$tail")" "Payroll 7 was saved as a PDF on" "the PDF's warning before the reminders"
 expect_contains "$(sed -n 3p <<<"$tail")" "MANUAL: confirm the contract's governing wage determination"
+
+# Dock 9's carpenters on Wednesday 11/11: three journeyworkers and two
+# apprentices against a ratio of 1:3, the journeyworker rate from the wage
+# rates.
+dock=$(project "Dock 9")
+ww rates set "$dock" CARPENTER basic=36.56 fringe=15.16 >/dev/null
+expect_status 0 "$cli" --data "$data" ratios set "$dock" Carpenter 1:3
+w1=$(week "$dock" 1)
+crew() {  # crew FIRST LAST ID STATUS CLASSIFICATION RATE: a worker of Dock 9 with 8 hours on Wednesday
+  local e row
+  e=$(ww employee add first_name="$1" last_name="$2" worker_id="$3" status="$4" classification="$5" st_rate="$6"     ot_rate=60 cash_fringe_rate=15.16)
+  row=$(ww worker add "$w1" "$e")
+  ww worker set "$w1" "$row" day5_st=8 apprentice_program="Carpenters JATC" apprentice_agency=OA     apprentice_level="Level 2" >/dev/null
+}
+crew Cy Ode 2001 J Carpenter 36.56
+crew Di Fay 2002 J Carpenter 36.56
+crew Ed Moe 2003 J Carpenter 36.56
+crew Ben Ito 2004 RA "Carpenter Apprentice" 24.26
+crew Eva Ruiz 2005 RA "Carpenter Apprentice" 30
+expect_status 0 "$cli" --data "$data" check "$w1"
+expect_contains "$out" "- We 11/11, Carpenter: 2 apprentices worked beside 3 journeyworkers; the ratio 1:3 allows 1. \
+Hours of an apprentice beyond the ratio are owed the journeyworker rate \$36.56 + \$15.16: Ben Ito 8.00 h, \$98.40 \
+short. Counted beyond the ratio: the apprentice with the lowest basic rate that day." "check with a ratio"
+expect_status 0 "$cli" --data "$data" ratios remove "$dock" Carpenter
+expect_status 0 "$cli" --data "$data" check "$w1"
+expect_equal "$(grep -c 'beyond the ratio' <<<"$out")" 0 "check without the ratio"
 
 finish
