@@ -9,6 +9,7 @@
 
 #include "core/date.h"
 #include "payroll/apprentice_ratios.h"
+#include "payroll/apprentice_wages.h"
 #include "payroll/entry.h"
 #include "payroll/overtime.h"
 #include "payroll/wage_rates.h"
@@ -221,6 +222,8 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week, const R
     warnings.push_back(std::move(w));
   // Apprentices beyond the project's ratios, day by day.
   for (std::string& w : apprenticeRatioFindings(project, week, calculated)) warnings.push_back(std::move(w));
+  // Apprentices' wages against their percentage of the journeyworker rate.
+  for (std::string& w : apprenticeWageFindings(project, calculated)) warnings.push_back(std::move(w));
 
   // E. What software cannot check.
   warnings.push_back(

@@ -2,7 +2,8 @@
 # The review's checks across the records: a worker's hours on the
 # contractor's other projects in the same week (check, check --json and the
 # PDF's review pages), before the "changed since saved as PDF" warning and
-# the reminders; apprentices beyond the project's ratio on a day.
+# the reminders; apprentices beyond the project's ratio on a day, and below
+# their level's percentage of the journeyworker rate.
 source "$(dirname "$0")/lib.bash" "$@"
 data=$(hostpath "$work/data")
 ww() { cli_run --data "$data" "$@"; }
@@ -69,6 +70,11 @@ expect_status 0 "$cli" --data "$data" check "$w1"
 expect_contains "$out" "- We 11/11, Carpenter: 2 apprentices worked beside 3 journeyworkers; the ratio 1:3 allows 1. \
 Hours of an apprentice beyond the ratio are owed the journeyworker rate \$36.56 + \$15.16: Ben Ito 8.00 h, \$98.40 \
 short. Counted beyond the ratio: the apprentice with the lowest basic rate that day." "check with a ratio"
+# Eva at Level 3 - 80%: $29.25 is the least of her basic rate.
+ww worker set "$w1" 5 apprentice_level="Level 3 - 80%" st_rate=29 >/dev/null
+expect_status 0 "$cli" --data "$data" check "$w1" --json
+expect_contains "$out" "\"Row 5 (Eva Ruiz): basic rate \$29.00/hr is below 80% of the journeyworker basic \$36.56/hr of \
+CARPENTER, \$29.25/hr: \$2.00 short for the week's 8.00 hours\"" "check --json with a percentage"
 expect_status 0 "$cli" --data "$data" ratios remove "$dock" Carpenter
 expect_status 0 "$cli" --data "$data" check "$w1"
 expect_equal "$(grep -c 'beyond the ratio' <<<"$out")" 0 "check without the ratio"
