@@ -139,6 +139,12 @@ int usage(Context& c, const std::string& line) {
   return kUsage;
 }
 
+int usage(Context& c, std::span<const char* const> lines) {
+  std::string line;
+  for (const char* l : lines) line += (line.empty() ? "" : "\n       ") + std::string(l);
+  return usage(c, line);
+}
+
 std::string withLF(std::string_view text) {
   std::string out;
   out.reserve(text.size());

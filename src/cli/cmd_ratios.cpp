@@ -16,11 +16,7 @@ constexpr const char* kLines[] = {
     "ratios remove PROJECT CRAFT",
 };
 
-int usageAll(Context& c) {
-  std::string line;
-  for (const char* l : kLines) line += (line.empty() ? "" : "\n       ") + std::string(l);
-  return usage(c, line);
-}
+int usageAll(Context& c) { return usage(c, kLines); }
 
 int show(Context& c, const Value& project, bool json) {
   const List& rows = ratioRows(project);
