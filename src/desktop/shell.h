@@ -70,6 +70,10 @@ enum : int {
   ID_TIMESHEETGRID = 246,
   ID_EXPORTWEEK = 250,
   ID_LABOUR = 251,
+  ID_RATIOS = 252,
+  ID_SAVERATIO = 253,
+  ID_NEWRATIO = 254,
+  ID_REMOVERATIO = 255,
   ID_PROJLIST = 300,
   ID_EMPLIST = 301,
   ID_WEEKLIST = 302,
@@ -78,6 +82,7 @@ enum : int {
   ID_EMPCOMBO = 305,
   ID_HOMEPROJECTLIST = 306,
   ID_RATELIST = 307,
+  ID_RATIOLIST = 308,
   ID_TOOL_NEW = 410,
   ID_TOOL_IMPORT = 411,
   ID_TOOL_SAVE = 412,
@@ -184,6 +189,8 @@ struct App {
   bool projectNew = false, employeeNew = false, weekNew = false;
   // Row of the Wage Rates page's list; -1 none (the form adds a row).
   int rateSelection = -1;
+  // Row of the Apprentice Ratios page's list; -1 none (the form adds one).
+  int ratioSelection = -1;
 
   // Weekly page.
   int weekScroll = 0;
