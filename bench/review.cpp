@@ -1,13 +1,17 @@
 // Reviewing one week in a large store: 2,600 weeks of 25 workers (about
 // 82 MB as records.json) in 20 projects of 130 weekly payrolls each. The
 // review of a week looks at its project's other weeks for the payroll
-// sequence; its cost must follow the project's weeks, not the store's.
+// sequence, and at the other projects' weeks of the same ending for each
+// worker's hours across projects; its cost must follow those weeks, not
+// the store's. The same crew works every project's week (20 payrolls of
+// 40 hours each): the most the hours across projects can cost.
 //   review         Validate Payroll's work for one week: validateWeek, the
-//                  readiness review with the sequence, the document's fit
-//                  check, the validation text (the report file's write left
-//                  out)
+//                  readiness review with its scope (one walk of the
+//                  store's weeks), the document's fit check, the validation
+//                  text (the report file's write left out)
 //   review_alone   the week's review and validation text with no other
 //                  weeks and no fit check: the anchor
+//   scope          the walk of the store's weeks alone (reviewScope)
 //   fit_check      the document's fit check alone (officialFitErrors:
 //                  validateWeek and drawing the official pages)
 //   sequence       finding the project's weeks and checking the sequence
@@ -21,6 +25,7 @@
 #include "payroll/findings.h"
 #include "wh347/pages.h"
 #include "core/json.h"
+#include "payroll/review_scope.h"
 #include "payroll/sequence.h"
 #include "core/date.h"
 
@@ -113,8 +118,7 @@ void BM_review(benchmark::State& state) {
   const Fixture& f = fixture();
   const Value& week = f.weeks()[f.reviewed];
   timed(state, [&] {
-    const ProjectWeeks others = otherWeeksOfProject(f.weeks(), week);
-    ValidationMessage m = validationMessage(week, documentReview(f.project, week, others));
+    ValidationMessage m = validationMessage(week, documentReview(f.project, week, reviewScope(f.data, week)));
     if (!m.ok) std::abort();  // a clean chain: nothing to correct
     benchmark::DoNotOptimize(m);
   });
@@ -127,6 +131,13 @@ void BM_review_alone(benchmark::State& state) {
   timed(state, [&] { benchmark::DoNotOptimize(validationMessage(f.project, week)); });
 }
 BENCHMARK(BM_review_alone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_scope(benchmark::State& state) {
+  const Fixture& f = fixture();
+  const Value& week = f.weeks()[f.reviewed];
+  timed(state, [&] { benchmark::DoNotOptimize(reviewScope(f.data, week)); });
+}
+BENCHMARK(BM_scope)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_fit_check(benchmark::State& state) {
   const Fixture& f = fixture();

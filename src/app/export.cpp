@@ -35,13 +35,13 @@ PreparedPDF preparePDF(const Store& store, const Value& week, PdfAction action, 
   const Record* found = selectedProject(store, week);
   if (!found) return {{}, "Project not found.", false};
   const Value project(*found);
-  const ProjectWeeks others = otherWeeksOfProject(listOf(store.Data, "weeks"), week);
-  const auto check = validationMessage(project, week, others);
+  const ReviewScope scope = reviewScope(store.Data, week);
+  const auto check = validationMessage(project, week, scope);
   if (!check.ok)
     return {{}, (preview ? "Cannot preview: " : "Correct these entries before saving PDF:\r\n") + check.text, false};
   auto bundle = formBundle(store.root);
   if (!bundle) return {{}, bundle.error().message, true};
-  auto pdf = makePDF(project, week, *bundle, others, amendedLine);
+  auto pdf = makePDF(project, week, *bundle, scope, amendedLine);
   if (!pdf) return {{}, pdf.error().message, true};
   return {std::move(*pdf), {}, false};
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/import.h"
+#include "app/projects.h"
 #include "payroll/tabular.h"
 #include "payroll/wage_rates.h"
 #include "payroll/wd_text.h"
@@ -14,41 +15,9 @@ namespace ww {
 
 namespace {
 
-Value* projectValue(Store& store, int project) {
-  List& projects = groupList(store, "projects");
-  if (project < 0 || static_cast<std::size_t>(project) >= projects.size()) return nullptr;
-  Value& p = projects[static_cast<std::size_t>(project)];
-  return p.is_object() && !get(p, "id").empty() ? &p : nullptr;
-}
-
-const Value* projectValue(const Store& store, int project) {
-  const List& projects = listOf(store.Data, "projects");
-  if (project < 0 || static_cast<std::size_t>(project) >= projects.size()) return nullptr;
-  const Value& p = projects[static_cast<std::size_t>(project)];
-  return p.is_object() && !get(p, "id").empty() ? &p : nullptr;
-}
-
-// Replaces the project's table (nullopt: removes it) and saves; the
-// previous table comes back when the save fails.
+// Replaces the project's table (nullopt: removes it) and saves.
 Outcome replaceTable(Store& store, int project, std::optional<Value> table, int index, std::string message) {
-  Value* p = projectValue(store, project);
-  if (!p) return refusedWith(kSelectProjectFirst);
-  std::optional<Value> previous;
-  if (const Value* t = p->get_object().if_contains(kRatesKey)) previous = *t;
-  if (table)
-    p->get_object()[kRatesKey] = std::move(*table);
-  else
-    p->get_object().erase(kRatesKey);
-  auto saved = saveOrUndo(store, [&](Store& s) {
-    Value* again = projectValue(s, project);
-    if (!again) return;
-    if (previous)
-      again->get_object()[kRatesKey] = std::move(*previous);
-    else
-      again->get_object().erase(kRatesKey);
-  });
-  if (!saved) return failedWith(saved.error());
-  return succeeded(index, std::move(message));
+  return replaceProjectPart(store, project, kRatesKey, std::move(table), index, std::move(message));
 }
 
 Status checkAmounts(std::string_view basic, std::string_view fringe) {
@@ -78,7 +47,7 @@ Result<std::string> readRatesFile(const std::filesystem::path& path) {
 
 Result<RatesPlan> planRatesImport(const Store& store, int project, std::string_view fileName,
                                   std::string_view bytes) {
-  const Value* p = projectValue(store, project);
+  const Value* p = savedProjectAt(store, project);
   if (!p) return err(std::string(kSelectProjectFirst));
   RatesPlan plan;
   plan.project = project;
@@ -150,7 +119,7 @@ Outcome applyRatesImport(Store& store, const RatesPlan& plan) {
 
 Outcome setRateRow(Store& store, int project, int row, std::string_view classification, std::string_view basic,
                    std::string_view fringe) {
-  const Value* p = projectValue(std::as_const(store), project);
+  const Value* p = savedProjectAt(std::as_const(store), project);
   if (!p) return refusedWith(kSelectProjectFirst);
   if (trim(classification).empty()) return refusedWith("Enter the classification.");
   if (auto ok = checkAmounts(basic, fringe); !ok) return refusedWith(ok.error().message);
@@ -176,7 +145,7 @@ Outcome setRateRow(Store& store, int project, int row, std::string_view classifi
 }
 
 Outcome removeRateRow(Store& store, int project, int row) {
-  const Value* p = projectValue(std::as_const(store), project);
+  const Value* p = savedProjectAt(std::as_const(store), project);
   if (!p) return refusedWith(kSelectProjectFirst);
   if (!rateTable(*p) || row < 0 || static_cast<std::size_t>(row) >= rateRows(*p).size())
     return refusedWith("Select a wage rate row first.");
@@ -187,7 +156,7 @@ Outcome removeRateRow(Store& store, int project, int row) {
 }
 
 Result<int> rateRowByClassification(const Store& store, int project, std::string_view classification) {
-  const Value* p = projectValue(store, project);
+  const Value* p = savedProjectAt(store, project);
   if (!p) return err(std::string(kSelectProjectFirst));
   const std::string key = classificationKey(classification);
   const List& rows = rateRows(*p);

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "app/action.h"
+#include "app/projects.h"
 #include "core/record.h"
 
 namespace ww {
 
-inline constexpr std::string_view kSelectProjectFirst = "Select and save a project first.";
 inline constexpr std::string_view kChooseRatesFile = "Choose a wage determination text, CSV or XLSX file.";
 
 // The open-file dialog of "Import Wage Determination".

@@ -25,17 +25,7 @@ std::string workerName(const Value& entry) {
 
 std::array<std::string, 7> timesheetDays(std::string_view ending) {
   std::array<std::string, 7> days;
-  const std::optional<long> end = parseDate(ending);
-  for (int d = 0; d < 7; ++d) {
-    std::string& heading = days[static_cast<std::size_t>(d)];
-    if (!end) {
-      heading = "Day " + std::to_string(d + 1);
-      continue;
-    }
-    const long day = *end - 6 + d;
-    const Civil c = civilFromDays(day);
-    heading = std::string(weekdayLetters(day)) + " " + std::to_string(c.m) + "/" + std::to_string(c.d);
-  }
+  for (int d = 0; d < 7; ++d) days[static_cast<std::size_t>(d)] = weekDayHeading(ending, d + 1);
   return days;
 }
 

@@ -7,9 +7,9 @@
 
 namespace ww {
 
-PayrollReadiness documentReview(const Value& project, const Value& week, const ProjectWeeks& others,
+PayrollReadiness documentReview(const Value& project, const Value& week, const ReviewScope& scope,
                                 const std::vector<std::string>& notes) {
-  PayrollReadiness r = checkReadiness(project, week, others);
+  PayrollReadiness r = checkReadiness(project, week, scope);
   addBeforeReminders(r, notes);
   std::vector<std::string> unfit = officialFitErrors(project, week);
   r.Errors.insert(r.Errors.end(), std::make_move_iterator(unfit.begin()), std::make_move_iterator(unfit.end()));
@@ -28,12 +28,12 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
     return v;
   }
   const Value projectValue(*project);
-  const ProjectWeeks others = otherWeeksOfProject(listOf(store.Data, "weeks"), week);
+  const ReviewScope scope = reviewScope(store.Data, week);
   const PdfStatus pdf = pdfStatus(store, week);
   std::vector<std::string> notes;
   if (pdf.state == PdfState::Changed) notes.push_back(changedSinceSavedWarning(pdf));
   for (std::string& w : annualizationWarnings(fringeRates(store), week)) notes.push_back(std::move(w));
-  PayrollReadiness review = documentReview(projectValue, week, others, notes);
+  PayrollReadiness review = documentReview(projectValue, week, scope, notes);
   ValidationMessage message = validationMessage(week, review);
   v.ok = message.ok;
   v.weekError = message.weekError;

@@ -35,12 +35,12 @@ struct PayrollValidation {
 };
 
 // The review of a week as Validate judges it: checkReadiness with the
-// project's other weeks, `notes` among the warnings before the "MANUAL:"
+// week's scope (the project's other weeks, other projects' of its ending), `notes` among the warnings before the "MANUAL:"
 // reminders, and after the review's own errors those of the document, the
 // values its official pages cannot hold (officialFitErrors, in the words of
 // the PDF's refusal), so that Validate never passes a week the PDF refuses.
 // A week whose values fit is reviewed exactly as checkReadiness reviews it.
-PayrollReadiness documentReview(const Value& project, const Value& week, const ProjectWeeks& others,
+PayrollReadiness documentReview(const Value& project, const Value& week, const ReviewScope& scope,
                                 const std::vector<std::string>& notes = {});
 
 // Where the fringe annualization worksheet (app/fringe.h) gives a row's

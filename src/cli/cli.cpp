@@ -140,6 +140,10 @@ std::string usageText() {
       "  rates set PROJECT CLASSIFICATION basic=X fringe=Y\n"
       "                                        add or change one rate row\n"
       "  rates remove PROJECT CLASSIFICATION   remove one rate row\n"
+      "  ratios PROJECT [--json]               the project's apprenticeship ratios\n"
+      "  ratios set PROJECT CRAFT RATIO        add or change a craft's ratio: 1:3, or\n"
+      "                                        1:1 then 1:3 (1 for the first, 1 per 3 more)\n"
+      "  ratios remove PROJECT CRAFT           remove a craft's ratio\n"
       "WEEK is a week id, or a week-ending date (YYYY-MM-DD) that one week has.\n"
       "PROJECT and EMPLOYEE are ids (list --json shows them); ROW counts a week's\n"
       "workers from 1. A new week starts as the window's does: the week after the\n"
@@ -158,6 +162,12 @@ std::string usageText() {
 int usage(Context& c, const std::string& line) {
   c.err << "usage: wagewright-cli [--data DIR] " << line << "\n\n" << usageText();
   return kUsage;
+}
+
+int usage(Context& c, std::span<const char* const> lines) {
+  std::string line;
+  for (const char* l : lines) line += (line.empty() ? "" : "\n       ") + std::string(l);
+  return usage(c, line);
 }
 
 std::string withLF(std::string_view text) {

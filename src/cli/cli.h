@@ -48,6 +48,8 @@ std::string usageText();
 // Prints "usage: ..." and the full command list on standard error and gives
 // kUsage.
 int usage(Context& c, const std::string& line);
+// The same with a command's several forms, one under the other.
+int usage(Context& c, std::span<const char* const> lines);
 // Takes a flag (e.g. "--json") out of c.args; true when it was there.
 bool takeFlag(Context& c, const std::string& flag);
 // Takes "-o FILE"-style option out of c.args. Missing value -> error text.
@@ -103,6 +105,7 @@ int cmdWorker(Context& c);
 int cmdBackup(Context& c);
 int cmdRestore(Context& c);
 int cmdRates(Context& c);
+int cmdRatios(Context& c);
 int cmdHours(Context& c);
 
 }  // namespace ww::cli

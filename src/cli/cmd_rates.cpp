@@ -17,11 +17,7 @@ constexpr const char* kLines[] = {
     "rates remove PROJECT CLASSIFICATION",
 };
 
-int usageAll(Context& c) {
-  std::string line;
-  for (const char* l : kLines) line += (line.empty() ? "" : "\n       ") + std::string(l);
-  return usage(c, line);
-}
+int usageAll(Context& c) { return usage(c, kLines); }
 
 // The document of `rates PROJECT --json`: the table's header fields and its
 // rows with every stored key (text); an empty table when there is none.

@@ -73,6 +73,14 @@ std::string_view weekdayLetters(long days) {
   return kLetters[weekday(days)];
 }
 
+std::string weekDayHeading(std::string_view ending, int day) {
+  const std::optional<long> end = parseDate(ending);
+  if (!end) return "Day " + std::to_string(day);
+  const long days = *end - 7 + day;
+  const Civil c = civilFromDays(days);
+  return std::string(weekdayLetters(days)) + " " + std::to_string(c.m) + "/" + std::to_string(c.d);
+}
+
 LocalTime localNow() {
   std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -49,5 +49,9 @@ int weekday(long days);
 // Its two letters as the form's day row and the Timesheet write them:
 // "Su", "Mo", "Tu", "We", "Th", "Fr", "Sa".
 std::string_view weekdayLetters(long days);
+// Day 1 to 7 of the week ending `ending` as the Timesheet heads it, weekday
+// letters and month/day: "We 11/11" for day 5 of the week ending
+// 2026-11-13; "Day 5" when the ending is not a date.
+std::string weekDayHeading(std::string_view ending, int day);
 
 }  // namespace ww

@@ -73,6 +73,7 @@ void toolSave() {
   else if (p == "worker") dispatch(ID_SAVEDETAIL);
   else if (p == "contact") dispatch(ID_SAVECONTACT);
   else if (p == "rates") dispatch(ID_SAVERATE);
+  else if (p == "ratios") dispatch(ID_SAVERATIO);
   else if (p == "timesheet") dispatch(ID_SAVEHOURS);
   else popup("Select Projects, Employees, or Weekly Payroll to save a record.");
 }
@@ -192,6 +193,13 @@ void dispatch(int id) {
       break;
     case ID_REMOVERATE: removeRate(); break;
     case ID_IMPORTRATES: importRates(); break;
+    case ID_RATIOS: openRatios(); break;
+    case ID_SAVERATIO: saveRatio(); break;
+    case ID_NEWRATIO:
+      a.ratioSelection = -1;
+      render();
+      break;
+    case ID_REMOVERATIO: removeRatio(); break;
     case ID_TOOL_NEW: toolNew(); break;
     case ID_TOOL_IMPORT: toolImport(); break;
     case ID_TOOL_SAVE: toolSave(); break;
@@ -226,6 +234,10 @@ void listSelectionChange(int id) {
       break;
     case ID_RATELIST:
       a.rateSelection = sel(ctlOf("rates"), "list");
+      render();
+      break;
+    case ID_RATIOLIST:
+      a.ratioSelection = sel(ctlOf("ratios"), "list");
       render();
       break;
     case ID_ENTRYLIST:

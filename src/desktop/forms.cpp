@@ -34,7 +34,7 @@ void showReloaded(std::string_view message) {
   // The indexes and new modes held from before point into records that
   // another process has replaced.
   App& a = app();
-  a.projSelection = a.empSelection = a.weekSelection = a.entrySelection = a.rateSelection = -1;
+  a.projSelection = a.empSelection = a.weekSelection = a.entrySelection = a.rateSelection = a.ratioSelection = -1;
   a.projectNew = a.employeeNew = a.weekNew = false;
   render();
   // A whole sentence for the user, so without the failure box's prefix.

@@ -18,36 +18,40 @@ constexpr std::array<FormField, 3> rateFields = {{
     {"rate_fringe", "Fringe hourly rate"},
 }};
 
-// The project the page is for: the Projects page's selection, saved.
-int rateProject() {
+}  // namespace
+
+int ratesPageProject() {
   App& a = app();
   if (a.projectNew || a.projSelection < 0 || static_cast<std::size_t>(a.projSelection) >= allProjects().size())
     return -1;
   return get(allProjects()[static_cast<std::size_t>(a.projSelection)], "id").empty() ? -1 : a.projSelection;
 }
 
-}  // namespace
-
-void openRates() {
-  if (rateProject() < 0) {
+void openProjectPage(std::string_view name, int& selection) {
+  if (ratesPageProject() < 0) {
     popup(kSelectProjectFirst);
     return;
   }
-  App& a = app();
-  a.rateSelection = -1;
-  a.currentPage = "rates";
+  selection = -1;
+  app().currentPage = std::string(name);
   render();
 }
 
+const Value* projectPageProject() {
+  const int project = ratesPageProject();
+  if (project >= 0) return &allProjects()[static_cast<std::size_t>(project)];
+  app().currentPage = "projects";
+  renderProjects();
+  return nullptr;
+}
+
+void openRates() { openProjectPage("rates", app().rateSelection); }
+
 void renderRates() {
   App& a = app();
-  const int project = rateProject();
-  if (project < 0) {
-    a.currentPage = "projects";
-    renderProjects();
-    return;
-  }
-  const Value& p = allProjects()[static_cast<std::size_t>(project)];
+  const Value* chosen = projectPageProject();
+  if (!chosen) return;
+  const Value& p = *chosen;
   page("Wage Rates",
        "The project's wage determination: its rates fill the required rates of new worker rows and "
        "are checked by Validate");
@@ -75,6 +79,7 @@ void renderRates() {
   button(ID_REMOVERATE, "Remove Rate", 890, 595, 288, 38, true);
   button(ID_IMPORTRATES, "Import Wage Determination", 260, 750, 290, 40, true);
   button(ID_PROJECTS, "Back to Projects", 570, 750, 200, 40, true);
+  button(ID_RATIOS, "Apprentice Ratios", 790, 750, 200, 40, true);
   label("ratesnote",
         "Import the WD text saved from SAM.gov (.txt), or a CSV / Excel sheet with the columns "
         "classification, basic, fringe.",
@@ -84,7 +89,7 @@ void renderRates() {
 void saveRate() {
   App& a = app();
   FormValues v = readForm(rateFields);
-  Outcome o = setRateRow(*a.appStore, rateProject(), a.rateSelection, formValue(v, "rate_classification"),
+  Outcome o = setRateRow(*a.appStore, ratesPageProject(), a.rateSelection, formValue(v, "rate_classification"),
                          formValue(v, "rate_basic"), formValue(v, "rate_fringe"));
   if (!showOutcome(o)) return;
   a.rateSelection = o.index;
@@ -93,7 +98,7 @@ void saveRate() {
 
 void removeRate() {
   App& a = app();
-  Outcome o = removeRateRow(*a.appStore, rateProject(), a.rateSelection);
+  Outcome o = removeRateRow(*a.appStore, ratesPageProject(), a.rateSelection);
   if (!showOutcome(o)) return;
   a.rateSelection = -1;
   render();
@@ -101,7 +106,7 @@ void removeRate() {
 
 void importRates() {
   App& a = app();
-  const int project = rateProject();
+  const int project = ratesPageProject();
   if (project < 0) {
     popup(kSelectProjectFirst);
     return;

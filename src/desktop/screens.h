@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "core/record.h"
 #include "desktop/window_system.h"
 
 namespace ww::desktop {
@@ -58,6 +60,20 @@ void openRates();
 void saveRate();
 void removeRate();
 void importRates();
+// The project the Wage Rates and Apprentice Ratios pages are for: the
+// Projects page's selection when it is saved, else -1.
+int ratesPageProject();
+// Opens one of those pages (Wage Rates, Apprentice Ratios) with no row of
+// its list chosen, or says "Select and save a project first.".
+void openProjectPage(std::string_view name, int& selection);
+// The project such a page is built for; without one the Projects page is
+// built instead and nullptr given.
+const Value* projectPageProject();
+// The Apprentice Ratios page of that project (ratios.cpp), beside Wage Rates.
+void renderRatios();
+void openRatios();
+void saveRatio();
+void removeRatio();
 // The Timesheet page (timesheet.cpp): the current week's hours in one grid.
 void openTimesheet();
 void renderTimesheet();

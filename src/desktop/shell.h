@@ -72,6 +72,10 @@ enum : int {
   ID_TIMESHEETGRID = 246,
   ID_EXPORTWEEK = 250,
   ID_LABOUR = 251,
+  ID_RATIOS = 252,
+  ID_SAVERATIO = 253,
+  ID_NEWRATIO = 254,
+  ID_REMOVERATIO = 255,
   ID_DELETEWEEK = 260,
   ID_DELETEEMPLOYEE = 261,
   ID_DELETEPROJECT = 262,
@@ -84,6 +88,7 @@ enum : int {
   ID_HOMEPROJECTLIST = 306,
   ID_RATELIST = 307,
   ID_COPYLIST = 308,
+  ID_RATIOLIST = 309,
   ID_TOOL_NEW = 410,
   ID_TOOL_IMPORT = 411,
   ID_TOOL_SAVE = 412,
@@ -196,6 +201,8 @@ struct App {
   std::string weekNewProject;
   // Row of the Wage Rates page's list; -1 none (the form adds a row).
   int rateSelection = -1;
+  // Row of the Apprentice Ratios page's list; -1 none (the form adds one).
+  int ratioSelection = -1;
 
   // Weekly page.
   int weekScroll = 0;

@@ -34,7 +34,7 @@ void prepareSaves() {
 
 bool isSelectionList(int id) {
   return id == ID_PROJLIST || id == ID_EMPLIST || id == ID_WEEKLIST || id == ID_ENTRYLIST ||
-         id == ID_HOMEPROJECTLIST || id == ID_PROJCOMBO;
+         id == ID_HOMEPROJECTLIST || id == ID_PROJCOMBO || id == ID_RATELIST || id == ID_RATIOLIST;
 }
 
 Colour staticTextColour(Handle control) {

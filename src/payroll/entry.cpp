@@ -110,6 +110,20 @@ Status hoursOf(const std::array<double, 14>& days, double& st, double& ot) {
   return {};
 }
 
+// amount() of a day's hours; whole hours ("0", "8", most days of every
+// row) are read without the general number reader, to the same value.
+double hoursAmount(const Value& v) {
+  if (v.is_string()) {
+    const std::string_view s = v.get_string();
+    if (!s.empty() && s.size() <= 6 && std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; })) {
+      int n = 0;
+      for (char c : s) n = n * 10 + (c - '0');
+      return n;
+    }
+  }
+  return amount(v);
+}
+
 }  // namespace
 
 Result<Record> normalize(const Record& in) {
@@ -120,15 +134,26 @@ Result<Record> normalize(const Record& in) {
   return out;
 }
 
-Status entryHours(const Record& r, double& st, double& ot) {
-  std::array<double, 14> days;
-  for (int d = 1; d <= 7; ++d) {
-    const Value* sv = r.if_contains(dayKey(d, false));
-    const Value* ov = r.if_contains(dayKey(d, true));
-    days[static_cast<std::size_t>(2 * d - 2)] = sv ? amount(*sv) : 0;
-    days[static_cast<std::size_t>(2 * d - 1)] = ov ? amount(*ov) : 0;
-  }
+int dayPlace(std::string_view k) {
+  if (k.size() != 7 || !k.starts_with("day") || k[3] < '1' || k[3] > '7' || k[4] != '_' || k[6] != 't' ||
+      (k[5] != 's' && k[5] != 'o'))
+    return -1;
+  return 2 * (k[3] - '1') + (k[5] == 'o');
+}
+
+Status entryHours(const DayValues& values, double& st, double& ot) {
+  std::array<double, 14> days{};
+  for (std::size_t i = 0; i < days.size(); ++i) days[i] = values[i] ? hoursAmount(*values[i]) : 0;
   return hoursOf(days, st, ot);
+}
+
+Status entryHours(const Record& r, double& st, double& ot) {
+  // One pass over the entry's keys: fourteen lookups among its 39 keys
+  // cost several times more.
+  DayValues values{};
+  for (const auto& kv : r)
+    if (const int at = dayPlace(kv.key()); at >= 0) values[static_cast<std::size_t>(at)] = &kv.value();
+  return entryHours(values, st, ot);
 }
 
 Result<Record> calculateEntry(const Record& in) {

@@ -1,8 +1,10 @@
 // One worker entry: normalisation and the WH-347 figures.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/record.h"
 
@@ -17,6 +19,13 @@ Result<Record> calculateEntry(const Record& in);
 // straight-time and overtime totals; the checks calculateEntry makes after
 // normalising.
 Status entryHours(const Record& normalized, double& st, double& ot);
+// The same over the day values found already: day1_st, day1_ot ... day7_ot
+// (nullptr for a key the entry lacks), for a caller that reads the entry's
+// keys in one pass of its own.
+using DayValues = std::array<const Value*, 14>;
+Status entryHours(const DayValues& days, double& st, double& ot);
+// The place of a day key in DayValues ("day3_ot": 5), or -1.
+int dayPlace(std::string_view key);
 
 // worker part | classification, trimmed and lower-cased; the worker part is
 // worker_id, or first_name|last_name when the ID is empty.

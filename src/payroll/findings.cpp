@@ -55,10 +55,10 @@ void addBeforeReminders(PayrollReadiness& review, const std::vector<std::string>
   w.insert(at, notes.begin(), notes.end());
 }
 
-ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others,
+ValidationMessage validationMessage(const Value& project, const Value& week, const ReviewScope& scope,
                                     const std::vector<std::string>& notes) {
   // Reviewed even when the week fails validation, so validateWeek runs once.
-  PayrollReadiness r = checkReadiness(project, week, others);
+  PayrollReadiness r = checkReadiness(project, week, scope);
   addBeforeReminders(r, notes);
   return validationMessage(week, r);
 }

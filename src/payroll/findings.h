@@ -27,11 +27,11 @@ struct ValidationMessage {
   std::optional<std::string> weekError;
 };
 
-// validateWeek, then checkReadiness (with the project's other weeks), with
+// validateWeek, then checkReadiness (with the week's scope), with
 // `notes` among the review's warnings, after the week's own findings and
 // before the "MANUAL:" reminders. A week that is not a record is validated
 // as an empty record.
-ValidationMessage validationMessage(const Value& project, const Value& week, const ProjectWeeks& others = {},
+ValidationMessage validationMessage(const Value& project, const Value& week, const ReviewScope& scope = {},
                                     const std::vector<std::string>& notes = {});
 // validateWeek, then the text of `review`, the week's findings as the
 // caller gathered them (checkReadiness and what it adds).

@@ -8,7 +8,10 @@
 #include <unordered_set>
 
 #include "core/date.h"
+#include "payroll/apprentice_ratios.h"
+#include "payroll/apprentice_wages.h"
 #include "payroll/entry.h"
+#include "payroll/overtime.h"
 #include "payroll/wage_rates.h"
 #include "payroll/week_marks.h"
 
@@ -48,7 +51,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kCertifyi
 
 }  // namespace
 
-PayrollReadiness checkReadiness(const Value& project, const Value& week, const ProjectWeeks& others) {
+PayrollReadiness checkReadiness(const Value& project, const Value& week, const ReviewScope& scope) {
   PayrollReadiness r;
   auto& errors = r.Errors;
   auto& warnings = r.Warnings;
@@ -80,6 +83,8 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week, const P
   std::unordered_set<std::string> ids;
   std::unordered_map<std::string, WorkerTally> workers;
   std::vector<std::string> workerOrder;  // first appearance, for step D
+  ReviewRows calculated;                 // for the checks of the rows together
+  calculated.reserve(entries.size());
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::size_t row = i + 1;
@@ -94,7 +99,7 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week, const P
       continue;
     }
     const Value& e = ev;  // as stored
-    const Value n(std::move(*calc));
+    const Value& n = calculated.emplace_back(ReviewRow{row, &ev, Value(std::move(*calc))}).figures;
 
     std::string identity = entryIdentity(e);
     if (ids.contains(identity))
@@ -202,13 +207,20 @@ PayrollReadiness checkReadiness(const Value& project, const Value& week, const P
   }
 
   // The project's chain of payrolls, after the week's own findings.
-  if (!others.empty()) {
-    SequenceFindings chain = checkSequence(week, others);
+  if (!scope.projectWeeks.empty()) {
+    SequenceFindings chain = checkSequence(week, scope.projectWeeks);
     errors.insert(errors.end(), chain.errors.begin(), chain.errors.end());
     warnings.insert(warnings.end(), chain.warnings.begin(), chain.warnings.end());
   }
   // The project's wage determination rate table, when it has one.
   for (std::string& w : rateTableFindings(project, week)) warnings.push_back(std::move(w));
+  // The same workers' hours on the contractor's other projects that week.
+  for (std::string& w : overtimeAcrossProjects(project, week, calculated, scope.sameEnding))
+    warnings.push_back(std::move(w));
+  // Apprentices beyond the project's ratios, day by day.
+  for (std::string& w : apprenticeRatioFindings(project, week, calculated)) warnings.push_back(std::move(w));
+  // Apprentices' wages against their percentage of the journeyworker rate.
+  for (std::string& w : apprenticeWageFindings(project, calculated)) warnings.push_back(std::move(w));
 
   // E. What software cannot check.
   warnings.push_back(

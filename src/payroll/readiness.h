@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/record.h"
-#include "payroll/sequence.h"
+#include "payroll/review_scope.h"
 
 namespace ww {
 
@@ -16,10 +16,12 @@ struct PayrollReadiness {
   std::vector<std::string> Warnings;
 };
 
-// Never fails and never changes its inputs. `others`, the project's other
-// saved weeks (otherWeeksOfProject), add the sequence findings
-// (checkSequence) after the week's own errors and before the three
-// reminders; without them the review is of the week alone.
-PayrollReadiness checkReadiness(const Value& project, const Value& week, const ProjectWeeks& others = {});
+// Never fails and never changes its inputs. The scope (reviewScope) adds,
+// after the week's own findings and the wage rate table's and before the
+// three reminders: the sequence findings (checkSequence) against the
+// project's other saved weeks, and the overtime across the contractor's
+// projects (overtimeAcrossProjects) from their weeks of the same ending.
+// Without it the review is of the week alone.
+PayrollReadiness checkReadiness(const Value& project, const Value& week, const ReviewScope& scope = {});
 
 }  // namespace ww

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/date.h"
+#include "payroll/review_scope.h"
 #include "payroll/week.h"
 #include "payroll/week_marks.h"
 
@@ -82,19 +83,7 @@ void goingDown(const Link& before, const Link& after, std::vector<std::string>& 
 }  // namespace
 
 ProjectWeeks otherWeeksOfProject(const List& weeks, const Value& week) {
-  ProjectWeeks out;
-  const std::string project = get(week, "project_id");
-  if (project.empty()) return out;
-  const std::string id = get(week, "id");
-  for (const Value& w : weeks) {
-    if (&w == &week || !w.is_object()) continue;
-    const Record& r = w.get_object();
-    const Value* p = r.if_contains("project_id");
-    if (!p || S(*p) != project) continue;
-    if (!id.empty() && get(r, "id") == id) continue;
-    out.push_back(&w);
-  }
-  return out;
+  return reviewScope(weeks, nullptr, week).projectWeeks;
 }
 
 SequenceFindings checkSequence(const Value& week, const ProjectWeeks& others) {

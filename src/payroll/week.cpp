@@ -10,6 +10,7 @@
 #include "core/date.h"
 #include "core/json.h"
 #include "payroll/entry.h"
+#include "payroll/apprentice_ratios.h"
 #include "payroll/wage_rates.h"
 #include "core/parallel.h"
 #include "store/save_cache.h"
@@ -211,6 +212,8 @@ Result<Record> clean(Record& data, Cleaning mode, SaveCache* cache) {
     if (name.empty() || id.empty()) return err("project name and ID required");
     if (const Value* rates = p.get_object().if_contains(kRatesKey))
       if (auto ok = checkRateTable(*rates); !ok) return err("project " + quote(name) + ": " + ok.error().message);
+    if (const Value* ratios = p.get_object().if_contains(kRatiosKey))
+      if (auto ok = checkRatioTable(*ratios); !ok) return err("project " + quote(name) + ": " + ok.error().message);
     ids.insert(id);
   }
   for (const Value& e : employees) {

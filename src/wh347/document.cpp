@@ -67,12 +67,12 @@ std::vector<std::string> officialFitErrors(const Value& project, const Value& we
 Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
 
 Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
-                            const ProjectWeeks& others, std::string_view amendedLine) {
+                            const ReviewScope& scope, std::string_view amendedLine) {
   auto valid = validateWeek(weekRecord(week));
   if (!valid) return std::unexpected(valid.error());
 
   // The review reads the week as stored, not the calculated copy.
-  const PayrollReadiness review = checkReadiness(project, week, others);
+  const PayrollReadiness review = checkReadiness(project, week, scope);
   if (!review.Errors.empty()) return err("payroll validation: " + joined(review.Errors, "; "));
 
   officialPages drawn = drawOfficialPages(project, week, entriesOf(*valid));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/record.h"
-#include "payroll/sequence.h"
+#include "payroll/review_scope.h"
 #include "pdf/page.h"
 
 namespace ww {
@@ -63,7 +63,7 @@ officialPages drawOfficialPages(const Value& project, const Value& week, const L
 std::vector<std::string> officialFitErrors(const Value& project, const Value& week);
 
 // The whole document of a week: validation and readiness review (with the
-// project's other weeks), official pages for each group of eight workers
+// week's scope), official pages for each group of eight workers
 // (for a no-work week without workers, the no-work page 1 and page 2),
 // review pages, assembly over the form bundle. No bytes on any error. A
 // non-empty `amendedLine` is written in the top margin of the first official
@@ -71,6 +71,6 @@ std::vector<std::string> officialFitErrors(const Value& project, const Value& we
 // page.
 Result<std::string> makePDF(const Value& project, const Value& week);
 Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
-                            const ProjectWeeks& others = {}, std::string_view amendedLine = {});
+                            const ReviewScope& scope = {}, std::string_view amendedLine = {});
 
 }  // namespace ww

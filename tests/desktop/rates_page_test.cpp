@@ -2,6 +2,7 @@
 // page, the import's Yes/No preview, rows by hand, and the worker page's
 // note on where its required rates came from.
 #include "app/projects.h"
+#include "app/rates.h"
 #include "app/weeks.h"
 #include "core/json.h"
 #include "desktop/fixture.h"
@@ -110,6 +111,19 @@ TEST_F(RatesPageTest, RowsByHandAndTheWorkerPageNote) {
   a().projectNew = true;
   dispatch(ID_RATES);
   EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Select and save a project first."});
+}
+
+TEST_F(RatesPageTest, ChoosingARowOfTheListShowsIt) {
+  ASSERT_TRUE(setRateRow(store, 0, -1, "ELECTRICIAN", "36.56", "15.16").ok);
+  ASSERT_TRUE(setRateRow(store, 0, -1, "CARPENTER", "30.00", "10.00").ok);
+  open();
+  ui.clickId(ID_PROJECTS);
+  ui.clickId(ID_RATES);
+  EXPECT_EQ(ui.at(ctlOf("rate_classification")).text, "");
+  ui.pickRow(ctlOf("rates"), 1);
+  EXPECT_EQ(a().rateSelection, 1);
+  EXPECT_EQ(ui.at(ctlOf("rate_classification")).text, "CARPENTER");
+  EXPECT_EQ(ui.at(ctlOf("rate_basic")).text, "30.00");
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 # it and validates: that row's rates were filled and compared; types that
 # week's hours on its Timesheet with Tab and Enter (the totals follow),
 # saves them, has 25 hours in a day refused with the caret back in that
-# cell, and is asked about unsaved hours on leaving. Then the
+# cell, and is asked about unsaved hours on leaving; adds an electrician
+# apprentice to that week, types a ratio of 1:3 on the
+# project's Apprentice Ratios page and validates: the apprentice beyond it
+# is named with what the hours are short. Then the
 # pages that leave the window: the
 # Import page leads to the weekly page; the sample week is chosen on the
 # Reports page, validated (the report file is checked), saved as PDF through
@@ -446,6 +449,53 @@ wait_for 20 no_window "Unsaved Hours" || fail "No did not close the unsaved-hour
 shoot timesheet_left
 stored_is 1 day3_st 5 || fail "Don't Save saved the Timesheet"
 click 107 166  # back to the dashboard
+
+# An electrician apprentice on Sunday 12/13 (the worker page's day 2) beside
+# Cy Ode, whose worker type was left empty (so no journeyworker is counted),
+# and the ratio 1:3 typed on the first project's Apprentice Ratios page
+# (from Wage Rates): Validate names the apprentice beyond it with what the
+# wage rates' journeyworker rate says is short.
+click 107 317
+click 345 689
+type_into 700 228 "Dee"
+type_into 980 228 "Quinn"
+type_into 980 312 "Electrician Apprentice"
+type_into 700 396 "RA"
+type_into 980 396 "24"
+click 735 704
+wait_records '"last_name": "Quinn"' 1 "Save Employee (apprentice)"
+click 107 429
+page_down
+click 980 505
+xdotool key End Return
+sleep 0.4
+click 1183 509
+wait_records '"last_name": "Quinn"' 2 "Add Worker (apprentice)"
+page_down
+click 981 593
+type_into 480 393 "8"
+click 645 798
+expect_stored 4 day2_st 8 "the apprentice's Sunday"
+click 107 272
+click 511 689
+click 890 770
+type_into 1000 248 "Electrician"
+type_into 1000 328 "1:3"
+click 958 564
+wait_window Wagewright "Save Ratio"
+shoot ratio_saved
+answer Wagewright "Save Ratio"
+wait_records '"ratio": "1:3"' 1 "Save Ratio"
+click 107 429
+page_down
+click 1179 687
+wait_window Wagewright "Validate Payroll (apprentice ratio)"
+answer Wagewright "Validate Payroll (apprentice ratio)"
+grep -qF -- "- Su 12/13, Electrician: 1 apprentice worked beside 0 journeyworkers; the ratio 1:3 allows 0. Hours of an \
+apprentice beyond the ratio are owed the journeyworker rate \$36.56 + \$15.16: Dee Quinn 8.00 h, \$221.76 short. \
+Counted beyond the ratio: the apprentice with the lowest basic rate that day." "$report" ||
+  fail "the validation report does not name the apprentice beyond the ratio (see $report)"
+click 107 166
 
 # The Import page: the dashboard's "Import Excel / CSV" shortcut, then its
 # button to the weekly page.

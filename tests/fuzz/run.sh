@@ -46,6 +46,7 @@ form=("$root/src/wh347/bundle.cpp" "$root/src/wh347/base64.cpp" "$root/src/pdf/c
 records=("$root/src/core/date.cpp" "$root/src/core/content_hash.cpp"
          "$root/src/store/store.cpp" "$root/src/store/save_cache.cpp" "$root/src/store/fault.cpp"
          "$root/src/store/records_guard.cpp" "$root/src/store/safety_copies.cpp" "$root/src/payroll/week.cpp"
+         "$root/src/payroll/apprentice_ratios.cpp"
          "$root/src/app/action.cpp" "$root/src/app/backup.cpp")
 
 # Objects shared by the harnesses, compiled once.
