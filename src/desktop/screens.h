@@ -20,9 +20,9 @@ void renderImport();
 void renderBackup();
 void renderRates();
 
-void saveProject();
-void saveEmployee();
-void saveWeek();
+bool saveProject();
+bool saveEmployee();
+bool saveWeek();
 // Delete Project, Delete Employee and Delete Week: asked first.
 void deleteProject();
 void deleteEmployee();
@@ -53,7 +53,7 @@ bool saveWorkerDetails(bool quiet);
 bool saveWeekContact();
 // The Wage Rates page of the project selected on the Projects page.
 void openRates();
-void saveRate();
+bool saveRate();
 void removeRate();
 void importRates();
 // The Timesheet page (timesheet.cpp): the current week's hours in one grid.
