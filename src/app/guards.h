@@ -58,6 +58,9 @@ std::optional<int> replaceTarget(ReplaceChoice choice, int index);
 std::string removeWorkerQuestion(const Store& store, int week, int entry);
 inline constexpr std::string_view kRemoveWorkerCaption = "Remove Worker";
 
+// The lines a message box shows at most: with wrapped lines it stays within
+// a 768-pixel screen's work area.
+inline constexpr int kMessageBoxLines = 20;
 // A list of lines for a message box kept to `maxLines`: the lines past it
 // are replaced by "and N more; see <file>".
 std::string capLines(std::string_view text, int maxLines, std::string_view file);

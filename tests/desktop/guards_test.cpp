@@ -245,3 +245,30 @@ TEST_F(GuardTest, TheRateListFillsTheBoxesAndDoubleClicksOpenRows) {
 
 }  // namespace
 }  // namespace ww::desktop::test
+
+namespace ww::desktop::test {
+namespace {
+
+// A preview refused for many findings shows a box the screen holds: its
+// first lines, how many more, and the report file that has them all.
+TEST_F(GuardTest, ALongRefusalEndsInHowManyMore) {
+  List& entries = store.Data["weeks"].as_array()[0].as_object()["entries"].as_array();
+  const Value first = entries[0];
+  for (int i = 0; i < 40; ++i) {
+    Value row = first;
+    row.as_object()["worker_id"] = "";  // an error of each row
+    row.as_object()["last_name"] = "Row" + std::to_string(i);
+    entries.push_back(row);
+  }
+  ui.clickId(ID_WEEKS);  // the first week chosen
+  ui.clickId(ID_REPORTS);
+  ui.clickId(ID_PREVIEW);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  const std::string& text = ui.boxes[0].text;
+  EXPECT_LE(std::count(text.begin(), text.end(), '\n'), kMessageBoxLines) << text;
+  EXPECT_NE(text.find(" more; see Last_Validation_Report.txt"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(dir / "Last_Validation_Report.txt"));
+}
+
+}  // namespace
+}  // namespace ww::desktop::test
