@@ -126,6 +126,7 @@ page_down() {
   sleep 0.4
 }
 box_open() { [ -n "$(xdotool search --name '^Wagewright$' 2>/dev/null | head -n 1)" ]; }
+has_box() { [ -n "$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)" ]; }
 
 [ ! -e "$records" ] || fail "records.json exists before the first save"
 
@@ -172,11 +173,11 @@ shoot weekly
 
 # Both workers: the first saved employee is chosen already; the second is
 # picked in the drop-down (opened by a click, moved with the arrow key).
+# Add Worker leaves the page where it was.
 page_down
 shoot weekly_scrolled
 click 1183 509
 wait_records '"last_name": "Lopez"' 2 "Add Worker"
-page_down
 click 980 505
 xdotool key Down Return
 sleep 0.4
@@ -224,10 +225,10 @@ expect_scrolled wheel_list 1200 745 "the worker list"
 for _ in 1 2 3 4 5 6 7 8; do wheel 224 300 up; done
 expect_scrolled wheel_top 730 480 "the page's background"
 
-# The first worker on the worker page: hours, then the pay tab.
+# The first worker on the worker page: hours, then the pay tab. Choosing
+# the row leaves the page where it was.
 page_down
 click 400 480
-page_down
 click 981 593
 shoot worker_hours
 type_into 480 328 "8"
@@ -251,7 +252,6 @@ shoot weekly_copy
 # 25 hours in one day: the error box, and nothing saved.
 page_down
 click 400 480
-page_down
 click 981 593
 type_into 480 328 "25"
 click 563 243
@@ -264,8 +264,17 @@ wait_for 20 sh -c "! xdotool search --name '^Wagewright\$' >/dev/null" || fail "
 [ "$(count_in_records '"day1_st": "25"')" -eq 0 ] || fail "25 hours were saved"
 shoot worker_after_error
 
-# Fill Test Data: design rectangle (1003, 711) 222 x 38, on the dashboard.
+# Leaving the page with the refused 25 still typed asks first; No leaves
+# it unsaved.
 click 107 166
+wait_for 20 has_box "Unsaved Changes" || fail "no question on leaving the worker page with a change"
+shoot leave_question
+xdotool windowfocus "$(xdotool search --name '^Unsaved Changes$' | head -n 1)" >/dev/null 2>&1
+xdotool key --clearmodifiers n
+wait_for 20 sh -c "! xdotool search --name '^Unsaved Changes\$' >/dev/null" || fail "the question did not close"
+[ "$(count_in_records '"day1_st": "25"')" -eq 0 ] || fail "25 hours were saved"
+
+# Fill Test Data: design rectangle (1003, 711) 222 x 38, on the dashboard.
 xdotool mousemove $((ox + 1003 + 111)) $((oy + 711 + 19)) click 1
 wait_for 20 grep -q '"project-demo"' "$records" || fail "records.json does not hold the sample after Fill Test Data"
 for id in '"emp1"' '"week-demo"' '"Harbor Pump Station"'; do
@@ -358,8 +367,8 @@ sleep 0.4
 click 1183 509
 wait_records '"last_name": "Ode"' 2 "Add Worker (electrician)"
 wait_records '"required_basic_rate": "36.56"' 1 "the required basic rate filled from the wage rates"
-# The new row is selected: its Benefits tab names the rates' source.
-page_down
+# The new row is selected, the page where it was: its Benefits tab names
+# the rates' source.
 click 981 593
 click 807 243
 shoot worker_rates_note
