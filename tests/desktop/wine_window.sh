@@ -161,6 +161,25 @@ wait_records '"last_name": "Okafor"' 1 "second Save Employee"
 wait_records '"st_rate": "41.25"' 1 "Save Employee"
 shoot employees
 
+# Typing the next worker over the saved one asks before replacing him
+# (Cancel keeps both as they are); leaving the page with the change asks
+# again, and No lets it go.
+type_into 700 228 "Tyler"
+click 735 704
+wait_for 20 has_box "Replace or Save as New" || fail "no question before replacing Ben Okafor"
+shoot replace_question
+xdotool windowfocus "$(xdotool search --name '^Replace or Save as New$' | head -n 1)" >/dev/null 2>&1
+xdotool key --clearmodifiers Escape
+wait_for 20 sh -c "! xdotool search --name '^Replace or Save as New\$' >/dev/null" || fail "the replace question did not close"
+click 107 272
+wait_for 20 has_box "Unsaved Changes" || fail "no question on leaving the Employees page with a change"
+shoot leave_employees
+xdotool windowfocus "$(xdotool search --name '^Unsaved Changes$' | head -n 1)" >/dev/null 2>&1
+xdotool key --clearmodifiers n
+wait_for 20 sh -c "! xdotool search --name '^Unsaved Changes\$' >/dev/null" || fail "the leaving question did not close"
+[ "$(count_in_records Tyler)" -eq 0 ] || fail "Tyler was saved"
+wait_records '"first_name": "Ben"' 1 "Cancel and No"
+
 # Weekly Payroll: the week, saved with its certifying official.
 click 107 429
 type_into 800 269 "2026-12-18"
@@ -183,6 +202,8 @@ xdotool key Down Return
 sleep 0.4
 click 1183 509
 wait_records '"last_name": "Okafor"' 2 "second Add Worker"
+# Back to the top: a click in the scroll bar above its thumb.
+click 1284 240
 
 # The mouse wheel scrolls the page wherever the pointer is on it (one notch
 # is 60 pixels): over an edit box, over a closed drop-down, whose choice
