@@ -52,6 +52,10 @@ std::string recordName(FormKind kind, const FormValues& values) {
       return first.empty() || last.empty() ? std::string() : first + " " + last;
     }
     case FormKind::Rate: return valueOf(values, "rate_classification");
+    case FormKind::Week: {
+      const std::string ending = valueOf(values, "ending");
+      return ending.empty() ? std::string() : "the week ending " + ending;
+    }
     default: return {};
   }
 }
@@ -62,8 +66,8 @@ std::string editingLine(FormKind kind, bool isNew, std::string_view name) {
 }
 
 std::string changesSubject(FormKind kind, bool isNew, std::string_view name) {
-  if (!name.empty()) return std::string(name);
-  return (isNew ? "the new " : "this ") + std::string(noun(kind));
+  if (isNew) return "the new " + std::string(noun(kind));
+  return name.empty() ? "this " + std::string(noun(kind)) : std::string(name);
 }
 
 std::optional<ReplaceQuestion> replaceQuestion(FormKind kind, const FormValues& stored, const FormValues& typed) {

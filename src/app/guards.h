@@ -26,14 +26,16 @@ inline constexpr std::string_view kSaveChangesCaption = "Unsaved Changes";
 enum class FormKind { Project, Employee, Rate, Week, Official, Worker };
 
 // The record's name as the form's line and questions give it: a project's
-// name, an employee's first and last name, a rate's classification; empty
-// when the values have none (for an employee: lack either part).
+// name, an employee's first and last name, a rate's classification, "the
+// week ending 2026-12-18"; empty when the values have none (for an
+// employee: lack either part).
 std::string recordName(FormKind kind, const FormValues& values);
 // What the form says it edits, above its boxes: "New project" when it
 // makes a new record, else "Editing: Harbor Pump Station".
 std::string editingLine(FormKind kind, bool isNew, std::string_view name);
-// The record as "Save changes to ...?" names it: its name, or "the new
-// project" (employee, wage rate, week) when it has none yet.
+// The record as "Save changes to ...?" names it: "the new project"
+// (employee, wage rate, week) for a new one, else its name, or "this
+// certifying official" (worker, ...) when it has none.
 std::string changesSubject(FormKind kind, bool isNew, std::string_view name);
 
 // A save over a stored record whose name the form changed asks first.

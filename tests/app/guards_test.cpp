@@ -31,6 +31,8 @@ TEST(Guards, QuestionsAndLinesNameTheRecord) {
   EXPECT_EQ(changesSubject(FormKind::Project, true, ""), "the new project");
   EXPECT_EQ(changesSubject(FormKind::Official, false, ""), "this certifying official");
   EXPECT_EQ(changesSubject(FormKind::Employee, false, "Marco Ruiz"), "Marco Ruiz");
+  EXPECT_EQ(changesSubject(FormKind::Week, true, "the week ending 2026-12-25"), "the new week");
+  EXPECT_EQ(recordName(FormKind::Week, {{"ending", "2026-12-18"}}), "the week ending 2026-12-18");
   EXPECT_EQ(editingLine(FormKind::Project, true, ""), "New project");
   EXPECT_EQ(editingLine(FormKind::Employee, true, "x"), "New employee");
   EXPECT_EQ(editingLine(FormKind::Rate, false, ""), "New wage rate");

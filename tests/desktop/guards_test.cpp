@@ -29,7 +29,7 @@ TEST_F(GuardTest, LeavingEachFormWithAChangeAsksSaveChanges) {
   const Case cases[] = {
       {ID_PROJECTS, "projects", "location", "projects", "Save changes to Example Library Renovation (Sample)?"},
       {ID_EMPLOYEES, "employees", "st_rate", "employees", "Save changes to Alex Sample?"},
-      {ID_WEEKS, "weeks", "certifying_name", "weeks", "Save changes to this week?"},
+      {ID_WEEKS, "weeks", "certifying_name", "weeks", "Save changes to the week ending 2026-10-23?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
