@@ -29,14 +29,20 @@ constexpr std::array<PageGuard, 6> kGuards = {{
 }};
 
 // Commands that keep the page's form as typed: its saves, the worker
-// page's tabs and Back (which save it quietly), About, the data folder, and
-// the deletes of the record shown, which ask their own question.
-constexpr std::array<int, 19> kKeepForm = {
-    ID_SAVEPROJECT,  ID_SAVEEMPLOYEE, ID_SAVEWEEK,      ID_SAVEDETAIL,    ID_SAVEENTRY,
-    ID_SAVECONTACT,  ID_SAVERATE,     ID_SAVEHOURS,     ID_TIMESHEETGRID, ID_TOOL_SAVE,
-    ID_ABOUT,        ID_OPENFOLDER,   ID_TABHOURS,      ID_TABPAY,        ID_TABFRINGE,
-    ID_BACKWEEK,     ID_DELETEWEEK,   ID_DELETEPROJECT, ID_DELETEEMPLOYEE,
+// page's tabs and the Back of the worker and official pages (which save
+// quietly), About, the data folder, and the deletes of the record shown,
+// which ask their own question. An empty page: on every page.
+struct KeepForm {
+  int id;
+  std::string_view page;
 };
+constexpr std::array<KeepForm, 20> kKeepForm = {{
+    {ID_SAVEPROJECT, ""},   {ID_SAVEEMPLOYEE, ""},  {ID_SAVEWEEK, ""},      {ID_SAVEDETAIL, ""},
+    {ID_SAVEENTRY, ""},     {ID_SAVECONTACT, ""},   {ID_SAVERATE, ""},      {ID_SAVEHOURS, ""},
+    {ID_TIMESHEETGRID, ""}, {ID_TOOL_SAVE, ""},     {ID_ABOUT, ""},         {ID_OPENFOLDER, ""},
+    {ID_TABHOURS, ""},      {ID_TABPAY, ""},        {ID_TABFRINGE, ""},     {ID_BACKWEEK, "worker"},
+    {ID_BACKWEEK, "contact"}, {ID_DELETEWEEK, ""},  {ID_DELETEPROJECT, ""}, {ID_DELETEEMPLOYEE, ""},
+}};
 
 const PageGuard* guardOf(std::string_view page) {
   for (const PageGuard& g : kGuards)
@@ -80,7 +86,10 @@ void editingLine(std::string_view key, FormKind kind, bool isNew, int x, int y, 
   richLabel(key, ww::editingLine(kind, isNew, recordName(kind, shownBoxes())), x, y, w, 22, "section");
 }
 
-bool commandKeepsForm(int id) { return std::ranges::find(kKeepForm, id) != kKeepForm.end(); }
+bool commandKeepsForm(int id) {
+  const std::string& page = app().currentPage;
+  return std::ranges::any_of(kKeepForm, [&](const KeepForm& k) { return k.id == id && (k.page.empty() || k.page == page); });
+}
 
 std::string_view commandReads(int id) {
   // The weekly form's project list says which project a new week is for.

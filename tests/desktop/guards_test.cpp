@@ -130,6 +130,20 @@ TEST_F(GuardTest, TheNewWeeksOwnFillIsNoChange) {
   EXPECT_EQ(a().currentPage, "home");
 }
 
+// The Timesheet's Back is a way off it like the sidebar (the worker and
+// official pages' Back saves them quietly instead).
+TEST_F(GuardTest, TheTimesheetsBackAsksAboutItsHours) {
+  ui.clickId(ID_WEEKS);
+  ui.clickId(ID_TIMESHEET);
+  ASSERT_EQ(a().currentPage, "timesheet");
+  ui.type(ui.focus, "9");
+  ui.boxAnswers = {2};
+  ui.clickId(ID_BACKWEEK);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].caption, "Unsaved Hours");
+  EXPECT_EQ(a().currentPage, "timesheet");
+}
+
 TEST_F(GuardTest, TabNeverReachesTheSidebarOrHeader) {
   for (Handle h : a().permanent) EXPECT_EQ(ui.at(h).style & WS_TABSTOP, 0u) << ui.at(h).text;
   ui.clickId(ID_PROJECTS);
