@@ -73,6 +73,7 @@ Handle label(std::string_view key, std::string_view text, int x, int y, int w, i
 Handle edit(std::string_view key, std::string_view value, int x, int y, int w) {
   Handle hw = nativeWinEx(WS_EX_CLIENTEDGE, "EDIT", value, 0, x, y, w, 30, kEditStyle, true);
   app().ctl.insert_or_assign(std::string(key), hw);
+  app().formKeys.emplace_back(key);
   return hw;
 }
 
@@ -91,6 +92,11 @@ Handle list(std::string_view key, int id, int x, int y, int w, int h) {
 Handle combo(std::string_view key, int id, int x, int y, int w, int h) {
   Handle hw = nativeWin("COMBOBOX", "", id, x, y, w, h, kComboStyle, true);
   app().ctl.insert_or_assign(std::string(key), hw);
+  // The employee to add is a choice, not a value of the form.
+  if (id != ID_EMPCOMBO) {
+    app().formKeys.emplace_back(key);
+    app().formCombos.emplace(key);
+  }
   return hw;
 }
 
@@ -129,7 +135,9 @@ int sel(Handle h, std::string_view listtype) {
 }
 
 Handle button(int id, std::string_view text, int x, int y, int w, int h, bool dyn) {
-  Handle hw = nativeWin("BUTTON", text, id, x, y, w, h, kButtonStyle, dyn);
+  // Only the page's own buttons are tab stops: Tab and Shift+Tab go round
+  // the page's content and never to the sidebar or header unseen.
+  Handle hw = nativeWin("BUTTON", text, id, x, y, w, h, dyn ? kButtonStyle : BS_OWNERDRAW, dyn);
   if (hw == 0) return 0;
   // Later rules override earlier ones. The sidebar's Backup & Restore (107)
   // is a page button like 101-106.
@@ -182,6 +190,9 @@ void page(std::string_view title, std::string_view note) {
   a.scrollWidgets.clear();
   a.weekScrollbar = 0;
   a.ctl.clear();
+  a.formKeys.clear();
+  a.formCombos.clear();
+  a.shownForm.clear();
   a.currentPageTitle = std::string(title);
   a.currentPageNote = std::string(note);
   if (a.hBitmap != 0) {
@@ -209,6 +220,7 @@ void render() {
   else if (p == "timesheet") renderTimesheet();
   for (Handle h : a.permanent) a.ui->invalidate(h);
   a.ui->invalidate(a.hWindow);
+  rememberShownForm();
 }
 
 }  // namespace ww::desktop

@@ -105,11 +105,9 @@ void toolImport() {
 
 void dispatch(int id) {
   App& a = app();
-  // Every command but the page's own (Save Hours, a click on the grid) and
-  // About leaves the Timesheet.
-  if (a.currentPage == "timesheet" && id != ID_SAVEHOURS && id != ID_TIMESHEETGRID && id != ID_TOOL_SAVE &&
-      id != ID_ABOUT && !leaveTimesheet())
-    return;
+  // Every command but those that keep the form leaves the page: a box
+  // changed there is asked about first.
+  if (!commandKeepsForm(id) && !leavePage(commandReads(id))) return;
   switch (id) {
     case ID_HOME: go("home"); break;
     case ID_PROJECTS: go("projects"); break;
@@ -213,27 +211,43 @@ void dispatch(int id) {
   }
 }
 
+namespace {
+
+// A row chosen in one of a page's record lists opens that record, after
+// the page's form is left; Cancel puts the list's choice back.
+bool chooseRecord(std::string_view listKey, int& selection) {
+  const int picked = sel(ctlOf(listKey), "list");
+  if (!leavePage()) {
+    app().ui->setCurSel(ctlOf(listKey), selection, false);
+    return false;
+  }
+  selection = picked;
+  return true;
+}
+
+}  // namespace
+
 void listSelectionChange(int id) {
   App& a = app();
   switch (id) {
     case ID_PROJLIST:
-      a.projSelection = sel(ctlOf("projects"), "list");
+      if (!chooseRecord("projects", a.projSelection)) break;
       a.projectNew = false;
       render();
       break;
     case ID_EMPLIST:
-      a.empSelection = sel(ctlOf("employees"), "list");
+      if (!chooseRecord("employees", a.empSelection)) break;
       a.employeeNew = false;
       render();
       break;
     case ID_WEEKLIST:
-      a.weekSelection = sel(ctlOf("weeks"), "list");
+      if (!chooseRecord("weeks", a.weekSelection)) break;
       a.weekNew = false;
       a.entrySelection = -1;
       render();
       break;
     case ID_RATELIST:
-      a.rateSelection = sel(ctlOf("rates"), "list");
+      if (!chooseRecord("rates", a.rateSelection)) break;
       render();
       break;
     case ID_RATIOLIST:
@@ -241,8 +255,8 @@ void listSelectionChange(int id) {
       render();
       break;
     case ID_ENTRYLIST:
+      // Only the row is chosen: the page, its scroll and its boxes stay.
       a.entrySelection = sel(ctlOf("entries"), "list");
-      render();
       break;
     case ID_PROJCOMBO: newWeekProjectChosen(); break;
     case ID_HOMEPROJECTLIST: {
@@ -255,6 +269,12 @@ void listSelectionChange(int id) {
     }
     default: break;
   }
+}
+
+void listDoubleClicked(int id) {
+  // As a single click does; a worker row opens its details.
+  listSelectionChange(id);
+  if (id == ID_ENTRYLIST && app().currentPage == "weeks") dispatch(ID_EDITWORKER);
 }
 
 void guardedAction(void (*action)(int), int id) {

@@ -23,20 +23,24 @@ void renderEmployees() {
     const int x = 640 + 280 * static_cast<int>(i % 2), y = 190 + 84 * static_cast<int>(i / 2);
     field(f.key, f.label, get(shown, f.key), x, y, 255);
   }
+  editingLine("formstate", FormKind::Employee, a.employeeNew || shown.empty(), 640, 160, 535);
   button(ID_NEWEMPLOYEE, "New Employee", 260, 670, 170, 38, true);
   button(ID_SAVEEMPLOYEE, "Save Employee", 640, 684, 190, 40, true);
   // On the Save row, at the form's right edge: far from Save.
   button(ID_DELETEEMPLOYEE, "Delete Employee", 985, 684, 190, 40, true);
 }
 
-void saveEmployee() {
+bool saveEmployee() {
   App& a = app();
-  const int index = a.employeeNew ? -1 : a.empSelection;
-  Outcome o = ww::saveEmployee(*a.appStore, index, readForm(employeeFields));
-  if (!showOutcome(o)) return;
+  const FormValues typed = readForm(employeeFields);
+  const std::optional<int> index = saveTarget(FormKind::Employee, a.employeeNew ? -1 : a.empSelection, typed);
+  if (!index) return false;
+  Outcome o = ww::saveEmployee(*a.appStore, *index, typed);
+  if (!showOutcome(o)) return false;
   a.empSelection = o.index;
   a.employeeNew = false;
   render();
+  return true;
 }
 
 }  // namespace ww::desktop

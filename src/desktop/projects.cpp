@@ -28,6 +28,7 @@ void renderProjects() {
     const FormField& f = projectFields[i];
     field(f.key, f.label, get(shown, f.key), places[i].x, places[i].y, places[i].w);
   }
+  editingLine("formstate", FormKind::Project, a.projectNew || shown.empty(), 614, 190, 564);
   button(ID_NEWPROJECT, "New Project", 260, 671, 170, 37, true);
   button(ID_RATES, "Wage Rates", 446, 671, 130, 37, true);
   button(ID_SAVEPROJECT, "Save Project", 614, 690, 175, 40, true);
@@ -35,14 +36,17 @@ void renderProjects() {
   button(ID_DELETEPROJECT, "Delete Project", 1003, 690, 175, 40, true);
 }
 
-void saveProject() {
+bool saveProject() {
   App& a = app();
-  const int index = a.projectNew ? -1 : a.projSelection;
-  Outcome o = ww::saveProject(*a.appStore, index, readForm(projectFields));
-  if (!showOutcome(o)) return;
+  const FormValues typed = readForm(projectFields);
+  const std::optional<int> index = saveTarget(FormKind::Project, a.projectNew ? -1 : a.projSelection, typed);
+  if (!index) return false;
+  Outcome o = ww::saveProject(*a.appStore, *index, typed);
+  if (!showOutcome(o)) return false;
   a.projSelection = o.index;
   a.projectNew = false;
   render();
+  return true;
 }
 
 }  // namespace ww::desktop

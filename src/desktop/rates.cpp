@@ -55,7 +55,7 @@ void renderRates() {
   page("Wage Rates",
        "The project's wage determination: its rates fill the required rates of new worker rows and "
        "are checked by Validate");
-  richLabel("rateproject", get(p, "name") + "  |  " + ratesHeading(p), 260, 176, 920, 23, "section");
+  richLabel("rateproject", get(p, "name") + "  |  " + ratesHeading(p), 260, 176, 600, 23, "section");
   Handle lb = list("rates", ID_RATELIST, 260, 210, 600, 520);
   const List& rows = rateRows(p);
   for (const Value& r : rows) addList(lb, rateListRow(r), false);
@@ -66,6 +66,7 @@ void renderRates() {
   field("rate_classification", rateFields[0].label, get(shown, "classification"), 890, 210, 288);
   field("rate_basic", rateFields[1].label, get(shown, "basic"), 890, 290, 136);
   field("rate_fringe", rateFields[2].label, get(shown, "fringe"), 1042, 290, 136);
+  editingLine("formstate", FormKind::Rate, a.rateSelection < 0, 890, 176, 288);
   std::string source = "New row: entered by hand.";
   if (shown.is_object() && a.rateSelection >= 0) {
     source = "Source: " + rateSource(shown.get_object());
@@ -86,14 +87,17 @@ void renderRates() {
         260, 796, 920, 24);
 }
 
-void saveRate() {
+bool saveRate() {
   App& a = app();
   FormValues v = readForm(rateFields);
-  Outcome o = setRateRow(*a.appStore, ratesPageProject(), a.rateSelection, formValue(v, "rate_classification"),
+  const std::optional<int> index = saveTarget(FormKind::Rate, a.rateSelection, v);
+  if (!index) return false;
+  Outcome o = setRateRow(*a.appStore, ratesPageProject(), *index, formValue(v, "rate_classification"),
                          formValue(v, "rate_basic"), formValue(v, "rate_fringe"));
-  if (!showOutcome(o)) return;
+  if (!showOutcome(o)) return false;
   a.rateSelection = o.index;
   render();
+  return true;
 }
 
 void removeRate() {

@@ -37,8 +37,16 @@ int selectedReportIndex() {
 std::optional<std::string> preparedDocument(const Value& week, PdfAction action) {
   PreparedPDF pdf = preparePDF(*app().appStore, week, action);
   if (pdf.ready()) return std::move(pdf.bytes);
-  if (pdf.failure) fail(Error{pdf.message});
-  else popup(pdf.message);
+  if (pdf.failure) {
+    fail(Error{pdf.message});
+    return std::nullopt;
+  }
+  // A refusal too long for a box the screen holds shows its first lines;
+  // the whole checklist goes to the report file it names.
+  const std::string shown = capLines(pdf.message, kMessageBoxLines, kValidationReportName);
+  if (shown.size() != pdf.message.size())
+    (void)validatePayroll(*app().appStore, week, selectedProject(*app().appStore, week));
+  popup(shown);
   return std::nullopt;
 }
 

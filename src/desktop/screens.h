@@ -22,9 +22,9 @@ void renderImport();
 void renderBackup();
 void renderRates();
 
-void saveProject();
-void saveEmployee();
-void saveWeek();
+bool saveProject();
+bool saveEmployee();
+bool saveWeek();
 // Delete Project, Delete Employee and Delete Week: asked first.
 void deleteProject();
 void deleteEmployee();
@@ -57,7 +57,7 @@ bool saveWorkerDetails(bool quiet);
 bool saveWeekContact();
 // The Wage Rates page of the project selected on the Projects page.
 void openRates();
-void saveRate();
+bool saveRate();
 void removeRate();
 void importRates();
 // The project the Wage Rates and Apprentice Ratios pages are for: the

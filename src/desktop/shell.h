@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 
 #include "app/action.h"
 #include "app/delete.h"
+#include "app/guards.h"
 #include "core/record.h"
 #include "desktop/window_system.h"
 #include "store/store.h"
@@ -212,6 +214,12 @@ struct App {
   // The safety copies the Backup and Restore page lists, row by row: the
   // copy restored is the one the row showed, whatever has come since.
   std::vector<std::filesystem::path> listedCopies;
+  // The form boxes of the page (edit boxes and the combos that hold a
+  // value), and what they showed when the page was built: leaving the page
+  // with other text in them asks first (guard.cpp).
+  std::vector<std::string> formKeys;
+  std::set<std::string, std::less<>> formCombos;
+  FormValues shownForm;
 
   // The Timesheet page's grid, kept while the page is open (timesheet.cpp).
   std::shared_ptr<TimesheetView> timesheet;
@@ -346,10 +354,40 @@ struct PageDelete {
 };
 void deleteAndShow(const PageDelete& action, int index, const std::function<void(int row)>& select);
 
+// --- the unsaved-changes guard (guard.cpp) ---
+
+// The text of each form box of the page (a combo's: its row's number).
+FormValues shownBoxes();
+// What the page shows now is what it showed (the end of every build).
+void rememberShownForm();
+// One box the page itself refilled counts as shown.
+void rememberShownBox(std::string_view key);
+// The record a form's save writes to: `index` (below 0: a new one), or,
+// when the form changed a stored record's name, what the person answers to
+// "Replace A with B?": Yes `index`, No -1 (a new record), Cancel nullopt.
+std::optional<int> saveTarget(FormKind kind, int index, const FormValues& typed);
+// The form's "New project" / "Editing: Harbor Pump Station" line at (x, y),
+// from the boxes built so far (call it after them).
+void editingLine(std::string_view key, FormKind kind, bool isNew, int x, int y, int w);
+// Whether a command keeps the page's form as typed (its save, About, ...);
+// every other command leaves it and goes through leavePage first.
+bool commandKeepsForm(int id);
+// The box a command takes as its argument, which leaving for it does not
+// count as a change (New Week's project); empty for most.
+std::string_view commandReads(int id);
+// The one way off a form page: true when it may be left (no box changed,
+// or the person saved or chose not to); false keeps the page as it is. A
+// change asks "Save changes to ...?" Yes/No/Cancel; the Timesheet asks of
+// its hours. Navigation, list choices, New and closing the window call it;
+// `argument` names a box the coming command reads (commandReads).
+bool leavePage(std::string_view argument = {});
+
 // --- dispatch ---
 
 void dispatch(int id);
 void listSelectionChange(int id);
+// A double-click on a list row (LBN_DBLCLK).
+void listDoubleClicked(int id);
 // Runs action(id), the window's way into dispatch and listSelectionChange.
 // An exception escaping it (std::bad_alloc: records larger than the memory
 // left) ends it as a refused action: the records are read back from

@@ -101,7 +101,7 @@ void renderWeeks() {
   setupWeekScrollbar();
 }
 
-void saveWeek() {
+bool saveWeek() {
   App& a = app();
   WeekForm form;
   form.values = readForm(weekCertifyingFields);
@@ -110,10 +110,11 @@ void saveWeek() {
   form.noWork = sel(ctlOf("no_work"), "combo") == 1;
   form.project = sel(ctlOf("project"), "combo");
   Outcome o = ww::saveWeek(*a.appStore, currentWeekIndex(), form);
-  if (!showOutcome(o)) return;
+  if (!showOutcome(o)) return false;
   a.weekSelection = o.index;
   a.weekNew = false;
   render();
+  return true;
 }
 
 void deleteWeek() {
@@ -147,23 +148,46 @@ void newWeekProjectChosen() {
   std::vector<std::string_view> keys = {"ending", "payroll_no"};
   for (const FormField& f : weekCertifyingFields) keys.push_back(f.key);
   for (std::string_view key : keys)
-    if (Handle box = ctlOf(key); box != 0 && txt(box) == get(before, key)) a.ui->setText(box, get(after, key));
+    if (Handle box = ctlOf(key); box != 0 && txt(box) == get(before, key)) {
+      a.ui->setText(box, get(after, key));
+      // The form's own fill is what the page shows, not a change.
+      rememberShownBox(key);
+    }
 }
+
+namespace {
+
+// The weekly page built again where the person works on it: at its scroll,
+// with the employee to add still chosen.
+void renderInPlace() {
+  App& a = app();
+  const int scroll = a.weekScroll;
+  const int choice = sel(ctlOf("newemp"), "combo");
+  render();
+  setSel(ctlOf("newemp"), choice, true);
+  setWeekScroll(scroll);
+}
+
+}  // namespace
 
 void addEmployeeRow() {
   App& a = app();
   Outcome o = ww::addEmployeeRow(*a.appStore, currentWeekIndex(), sel(ctlOf("newemp"), "combo"));
   if (!showOutcome(o)) return;
   a.entrySelection = o.index;
-  render();
+  renderInPlace();
 }
 
 void removeWorker() {
   App& a = app();
+  const std::string question = removeWorkerQuestion(*a.appStore, currentWeekIndex(), a.entrySelection);
+  if (!question.empty() &&
+      a.ui->messageBox(a.hWindow, question, kRemoveWorkerCaption, MB_YESNO_DESTROYS) != IDYES)
+    return;
   Outcome o = ww::removeWorker(*a.appStore, currentWeekIndex(), a.entrySelection);
   if (!showOutcome(o)) return;
   a.entrySelection = -1;
-  render();
+  renderInPlace();
 }
 
 void saveHours() {

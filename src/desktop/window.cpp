@@ -131,11 +131,11 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
       a.ui->postQuit(0);
       return 0;
     case msg::kClose:
-      // Hours typed on the Timesheet are not lost by closing the window; the
-      // save that closing may run is an action like any other.
+      // Nothing typed is lost by closing the window; the save that closing
+      // may run is an action like any other.
       guardedAction(
           [](int) {
-            if (leaveTimesheet()) app().ui->destroyWindow(app().hWindow);
+            if (leavePage()) app().ui->destroyWindow(app().hWindow);
           },
           0);
       return 0;
@@ -164,6 +164,7 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
       int id = static_cast<int>(wparam & 0xFFFF);
       if (code == 0x300 && id == ID_TIMESHEETEDIT) guardedAction([](int) { timesheetTyped(); }, id);  // EN_CHANGE
       else if (code == 1 && isSelectionList(id)) guardedAction(listSelectionChange, id);
+      else if (code == 2 && isSelectionList(id) && id != ID_PROJCOMBO) guardedAction(listDoubleClicked, id);  // LBN_DBLCLK
       else if (code == 0) guardedAction(dispatch, id);
       return 0;
     }

@@ -289,7 +289,8 @@ TEST_F(DispatchTest, ListSelectionsSetTheirSelection) {
       EXPECT_FALSE(a().weekNew);
       EXPECT_EQ(a().entrySelection, -1);
     }
-    EXPECT_FALSE(ui.at(l).alive) << "the page was rebuilt";
+    // A worker row is only chosen: the page stays, scrolled where it was.
+    EXPECT_EQ(ui.at(l).alive, c.id == ID_ENTRYLIST) << "the page was rebuilt";
   }
 }
 

@@ -85,7 +85,8 @@ TEST_F(ShellTest, PermanentButtonsSitWhereTheDesignPutsThem) {
     EXPECT_EQ(c.id, rows[i].id);
     EXPECT_EQ(c.text, rows[i].text);
     EXPECT_EQ(std::tie(c.x, c.y, c.w, c.h), std::tie(rows[i].x, rows[i].y, rows[i].w, rows[i].h));
-    EXPECT_EQ(c.style, 0x40000000u | 0x10000000u | 11u | 0x10000u);
+    // Owner-drawn and not a tab stop: Tab stays in the page.
+    EXPECT_EQ(c.style, 0x40000000u | 0x10000000u | 11u);
     EXPECT_EQ(a().buttonRoles.at(c.handle), rows[i].style) << rows[i].text;
     EXPECT_EQ(c.font, a().fontButton);
   }

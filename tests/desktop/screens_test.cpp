@@ -324,13 +324,17 @@ TEST_F(ScreensTest, WeeklyPageActionsSaveAndSelect) {
 
   ui.pickRow(key("newemp"), 2);
   ui.clickId(ID_ADDEMP);
+  EXPECT_EQ(current("newemp"), 2);  // the choice stays for the next Add
+  ui.pickRow(key("newemp"), 0);
   ui.clickId(ID_ADDEMP);
   EXPECT_EQ(a().entrySelection, 1);
   EXPECT_EQ(rows("entries"), (std::vector<std::string>{"Demo, Casey  /  Laborer", "Sample, Alex  /  Electrician"}));
   EXPECT_EQ(current("entries"), 1);
   EXPECT_EQ(listOf(listOf(onDisk(), "weeks")[1], "entries").size(), 2u);
 
+  ui.boxAnswers = {IDYES};  // Remove Worker's question
   ui.clickId(ID_DELETEENTRY);
+  takeBoxes();
   EXPECT_EQ(a().entrySelection, -1);
   ui.clickId(ID_DELETEENTRY);
   EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Select a worker first."});
@@ -374,7 +378,9 @@ TEST_F(ScreensTest, ARefusedSaveKeepsTheFormAndTheState) {
   EXPECT_EQ(listOf(store.Data, "projects").size(), 1u);
   EXPECT_EQ(recordsBytes(), before);
 
+  ui.boxAnswers = {IDNO};  // leaving the unsaved project asks first
   go(ID_WEEKS);
+  takeBoxes();
   ui.clickId(ID_ADDEMP);
   takeBoxes();
   EXPECT_EQ(a().entrySelection, -1);
@@ -424,8 +430,9 @@ TEST_F(ScreensTest, ASaveAfterTheCommandLineSavedShowsTheRecordsAgain) {
   go(ID_PROJECTS);
   EXPECT_EQ(rows("projects").back(), "From the command line  []");
   typeInto("name", "Edited in the window");
+  ui.boxAnswers = {IDYES};  // the new name replaces the project's
   ui.clickId(ID_SAVEPROJECT);
-  EXPECT_TRUE(takeBoxes().empty());
+  EXPECT_EQ(takeBoxes().size(), 1u);
   EXPECT_EQ(get(listOf(onDisk(), "projects")[0], "name"), "Edited in the window");
   EXPECT_EQ(listOf(onDisk(), "projects").size(), 2u);
 }

@@ -131,6 +131,7 @@ page_down() {
   sleep 0.4
 }
 box_open() { [ -n "$(xdotool search --name '^Wagewright$' 2>/dev/null | head -n 1)" ]; }
+has_box() { [ -n "$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)" ]; }
 
 [ ! -e "$records" ] || fail "records.json exists before the first save"
 
@@ -165,6 +166,25 @@ wait_records '"last_name": "Okafor"' 1 "second Save Employee"
 wait_records '"st_rate": "41.25"' 1 "Save Employee"
 shoot employees
 
+# Typing the next worker over the saved one asks before replacing him
+# (Cancel keeps both as they are); leaving the page with the change asks
+# again, and No lets it go.
+type_into 700 228 "Tyler"
+click 735 704
+wait_for 20 has_box "Replace or Save as New" || fail "no question before replacing Ben Okafor"
+shoot replace_question
+xdotool windowfocus "$(xdotool search --name '^Replace or Save as New$' | head -n 1)" >/dev/null 2>&1
+xdotool key --clearmodifiers Escape
+wait_for 20 sh -c "! xdotool search --name '^Replace or Save as New\$' >/dev/null" || fail "the replace question did not close"
+click 107 272
+wait_for 20 has_box "Unsaved Changes" || fail "no question on leaving the Employees page with a change"
+shoot leave_employees
+xdotool windowfocus "$(xdotool search --name '^Unsaved Changes$' | head -n 1)" >/dev/null 2>&1
+xdotool key --clearmodifiers n
+wait_for 20 sh -c "! xdotool search --name '^Unsaved Changes\$' >/dev/null" || fail "the leaving question did not close"
+[ "$(count_in_records Tyler)" -eq 0 ] || fail "Tyler was saved"
+wait_records '"first_name": "Ben"' 1 "Cancel and No"
+
 # Weekly Payroll: the week, saved with its certifying official.
 click 107 429
 type_into 800 269 "2026-12-18"
@@ -177,16 +197,18 @@ shoot weekly
 
 # Both workers: the first saved employee is chosen already; the second is
 # picked in the drop-down (opened by a click, moved with the arrow key).
+# Add Worker leaves the page where it was.
 page_down
 shoot weekly_scrolled
 click 1183 509
 wait_records '"last_name": "Lopez"' 2 "Add Worker"
-page_down
 click 980 505
 xdotool key Down Return
 sleep 0.4
 click 1183 509
 wait_records '"last_name": "Okafor"' 2 "second Add Worker"
+# Back to the top: a click in the scroll bar above its thumb.
+click 1284 240
 
 # The mouse wheel scrolls the page wherever the pointer is on it (one notch
 # is 60 pixels): over an edit box, over a closed drop-down, whose choice
@@ -229,10 +251,10 @@ expect_scrolled wheel_list 1200 745 "the worker list"
 for _ in 1 2 3 4 5 6 7 8; do wheel 224 300 up; done
 expect_scrolled wheel_top 730 480 "the page's background"
 
-# The first worker on the worker page: hours, then the pay tab.
+# The first worker on the worker page: hours, then the pay tab. Choosing
+# the row leaves the page where it was.
 page_down
 click 400 480
-page_down
 click 981 593
 shoot worker_hours
 type_into 480 328 "8"
@@ -256,7 +278,6 @@ shoot weekly_copy
 # 25 hours in one day: the error box, and nothing saved.
 page_down
 click 400 480
-page_down
 click 981 593
 type_into 480 328 "25"
 click 563 243
@@ -269,8 +290,17 @@ wait_for 20 sh -c "! xdotool search --name '^Wagewright\$' >/dev/null" || fail "
 [ "$(count_in_records '"day1_st": "25"')" -eq 0 ] || fail "25 hours were saved"
 shoot worker_after_error
 
-# Fill Test Data: design rectangle (1003, 711) 222 x 38, on the dashboard.
+# Leaving the page with the refused 25 still typed asks first; No leaves
+# it unsaved.
 click 107 166
+wait_for 20 has_box "Unsaved Changes" || fail "no question on leaving the worker page with a change"
+shoot leave_question
+xdotool windowfocus "$(xdotool search --name '^Unsaved Changes$' | head -n 1)" >/dev/null 2>&1
+xdotool key --clearmodifiers n
+wait_for 20 sh -c "! xdotool search --name '^Unsaved Changes\$' >/dev/null" || fail "the question did not close"
+[ "$(count_in_records '"day1_st": "25"')" -eq 0 ] || fail "25 hours were saved"
+
+# Fill Test Data: design rectangle (1003, 711) 222 x 38, on the dashboard.
 xdotool mousemove $((ox + 1003 + 111)) $((oy + 711 + 19)) click 1
 wait_for 20 grep -q '"project-demo"' "$records" || fail "records.json does not hold the sample after Fill Test Data"
 for id in '"emp1"' '"week-demo"' '"Harbor Pump Station"'; do
@@ -364,8 +394,8 @@ sleep 0.4
 click 1183 509
 wait_records '"last_name": "Ode"' 2 "Add Worker (electrician)"
 wait_records '"required_basic_rate": "36.56"' 1 "the required basic rate filled from the wage rates"
-# The new row is selected: its Benefits tab names the rates' source.
-page_down
+# The new row is selected, the page where it was: its Benefits tab names
+# the rates' source.
 click 981 593
 click 807 243
 shoot worker_rates_note

@@ -40,7 +40,9 @@ TEST_F(WriteFailureBoxTest, FailedStepsShowTheSystemsReason) {
 
   const fs::path backup = dir / "saved.json";
   ASSERT_TRUE(writeFilePrivate(backup, "earlier"));
+  ui.boxAnswers = {IDNO};  // the unsaved new project is let go
   ui.clickId(ID_BACKUP);
+  takeBoxes();
   ui.dialogAnswers = {pathText(backup)};
   {
     FailFileStepAt fault(static_cast<int>(FileStep::Rename));
