@@ -71,6 +71,7 @@ std::string importPreviewText(const ImportPlan& plan) {
          "\r\nRows in file: " + std::to_string(plan.rowsInFile) +
          "\r\nNew workers/classifications: " + std::to_string(plan.newRows()) +
          "\r\nExisting matches: " + std::to_string(plan.existingMatches()) +
+         (plan.matchedByName() > 0 ? "\r\n" + std::string(kMatchedByName) + std::to_string(plan.matchedByName()) : "") +
          "\r\n\r\nYES: Replace matching rows, and add new rows.\r\nNO: Keep existing rows, add only new rows."
          "\r\nCANCEL: Do nothing.";
 }

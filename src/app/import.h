@@ -26,6 +26,8 @@ inline constexpr std::string_view kSelectWeekFirst = "Select and save a payroll 
 inline constexpr std::string_view kChooseWorksheet = "Choose an XLSX or CSV file.";
 // The preview's line for a CSV that is not UTF-8 (Excel's "CSV (Comma
 // delimited)").
+// The preview's line of matches made by name, for rows without a worker ID.
+inline constexpr std::string_view kMatchedByName = "Matched by name (no worker ID): ";
 inline constexpr std::string_view kReadAsWindows1252 = "The file is not UTF-8; it was read as Windows-1252.";
 
 // The open-file dialog: filters (name, pattern) and default extension.
@@ -70,6 +72,7 @@ struct ImportPlan {
 
   int newRows() const { return keeping.added; }
   int existingMatches() const { return replacing.replaced; }
+  int matchedByName() const { return replacing.byName; }
 };
 
 // Reads the worksheet and merges it into the week both ways. The store is
@@ -82,7 +85,9 @@ Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std:
 std::string_view importEncodingNote(const ImportPlan& plan);
 
 // "Import preview ... CANCEL: Do nothing." (CR LF line ends), the encoding
-// note, when there is one, on the line after the file's name.
+// note, when there is one, on the line after the file's name, and after
+// "Existing matches" a line of how many of them matched by name, when any
+// did.
 std::string importPreviewText(const ImportPlan& plan);
 
 struct ImportDone {

@@ -25,6 +25,7 @@ int cmdImport(Context& c) {
   c.out << "Rows in file: " << plan->rowsInFile << "\n"
         << "New workers/classifications: " << plan->newRows() << "\n"
         << "Existing matches: " << plan->existingMatches() << "\n";
+  if (plan->matchedByName() > 0) c.out << kMatchedByName << plan->matchedByName() << "\n";
   auto done = applyImport(*s, *plan, replace);
   if (!done) return refuse(c, done.error().message);
   c.out << withLF(importCompleteText(*done)) << "\n";

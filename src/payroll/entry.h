@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/record.h"
 
@@ -22,5 +23,12 @@ Status entryHours(const Record& normalized, double& st, double& ot);
 std::string entryIdentity(const Value& entry);
 // The worker part of entryIdentity alone.
 std::string workerKey(const Value& entry);
+
+// A worker's name as rows without a worker ID are matched by: first|last,
+// lower-cased with every space left out, so "Mary Ann" in one file and
+// "MaryAnn " in another are one name.
+std::string nameKey(std::string_view first, std::string_view last);
+// nameKey of the entry's names | its classification, spaces left out too.
+std::string nameIdentity(const Value& entry);
 
 }  // namespace ww

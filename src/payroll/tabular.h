@@ -52,11 +52,15 @@ struct MergedRows {
   List entries;
   int added = 0;
   int replaced = 0;
+  int byName = 0;  // matches of rows without a worker ID, by name (replaced or kept)
 };
 
 // Existing rows keep their place and order; incoming rows whose identity
 // (entryIdentity) matches one are put in its place when `replace` is set and
-// dropped otherwise; the rest follow in order. Never changes its inputs.
+// dropped otherwise; the rest follow in order. An incoming row without a
+// worker ID that matches no identity matches the row of the same
+// nameIdentity (whatever its ID; replaced, it keeps that ID). Never changes
+// its inputs.
 Result<MergedRows> mergeImportedRows(const List& existing, const List& incoming, bool replace);
 
 }  // namespace ww
