@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/mapped_import.h"
 #include "core/record.h"
 #include "payroll/tabular.h"
 #include "store/store.h"
@@ -69,16 +71,18 @@ struct ImportPlan {
   MergedRows replacing;       // matching rows replaced
   MergedRows keeping;         // matching rows kept
   utf8::Encoding encoding = utf8::Encoding::UTF8;  // what the bytes were read as
+  std::optional<MappedImport> mapped;  // a time or payroll export mapped by its headers
 
   int newRows() const { return keeping.added; }
   int existingMatches() const { return replacing.replaced; }
   int matchedByName() const { return replacing.byName; }
 };
 
-// Reads the worksheet and merges it into the week both ways. The store is
-// not changed.
+// Reads the worksheet and merges it into the week both ways. A header
+// holding no entry key (or any `choices`) is a time or payroll export,
+// mapped by mapExport. The store is not changed.
 Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std::string_view fileName,
-                              std::string_view bytes);
+                              std::string_view bytes, const ColumnChoices& choices = {});
 
 // What the preview says of the file's encoding: kReadAsWindows1252, or
 // nothing for UTF-8.

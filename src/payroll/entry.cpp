@@ -173,9 +173,7 @@ std::string workerKey(const Value& entry) {
   return lower(trim(get(entry, "first_name") + "|" + get(entry, "last_name")));
 }
 
-namespace {
-
-std::string withoutSpaces(std::string_view s) {
+std::string matchText(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
@@ -186,15 +184,13 @@ std::string withoutSpaces(std::string_view s) {
   return lower(out);
 }
 
-}  // namespace
-
 std::string nameKey(std::string_view first, std::string_view last) {
-  return withoutSpaces(first) + "|" + withoutSpaces(last);
+  return matchText(first) + "|" + matchText(last);
 }
 
 std::string nameIdentity(const Value& entry) {
   return nameKey(get(entry, "first_name"), get(entry, "last_name")) + "|" +
-         withoutSpaces(get(entry, "classification"));
+         matchText(get(entry, "classification"));
 }
 
 std::string entryIdentity(const Value& entry) {

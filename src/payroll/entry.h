@@ -24,6 +24,9 @@ std::string entryIdentity(const Value& entry);
 // The worker part of entryIdentity alone.
 std::string workerKey(const Value& entry);
 
+// Text as names and classifications are matched by: lower-cased, every
+// space left out.
+std::string matchText(std::string_view s);
 // A worker's name as rows without a worker ID are matched by: first|last,
 // lower-cased with every space left out, so "Mary Ann" in one file and
 // "MaryAnn " in another are one name.

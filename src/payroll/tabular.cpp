@@ -148,7 +148,7 @@ bool allEmpty(const Record& r) {
 
 }  // namespace
 
-Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding) {
+Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding, std::size_t keep) {
   if (bytes.size() > kMaxCSVBytes) return err("CSV file exceeds safe size");
   const utf8::DecodedText text = utf8::decodeText(bytes);
   if (encoding) *encoding = text.encoding;
@@ -160,7 +160,7 @@ Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding*
     auto got = readRecord(src, line, fields);
     if (!got) return std::unexpected(got.error());
     if (!*got) break;
-    if (grid.size() < kKeptGridRows) grid.push_back(fields);
+    if (grid.size() < keep) grid.push_back(fields);
     ++count;
   }
   return count;

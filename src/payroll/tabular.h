@@ -30,13 +30,14 @@ constexpr std::size_t kMaxCSVFields = 401;
 // its byte-order mark dropped, or Windows-1252 when the bytes are not
 // UTF-8; `encoding`, when given, is set to which), LF or CR LF ending a
 // record, a line break inside quotes kept as it is written, empty lines
-// skipped. Keeps the first kKeptGridRows records in `grid` and gives the
-// number of records read.
+// skipped. Keeps the first `keep` records in `grid` and gives the number
+// of records read.
 // Errors: "CSV file exceeds safe size" (more than kMaxCSVBytes, before
 // anything is read), "CSV row has too many columns" (more than
 // kMaxCSVFields), "parse error on line %d, column %d: %v" or
 // "record on line %d; parse error on line %d, column %d: %v".
-Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding = nullptr);
+Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding = nullptr,
+                             std::size_t keep = kKeptGridRows);
 
 // parseCSV, then tabular; data cells are unprotected (payroll/sheet.h:
 // "'=x" reads "=x").
