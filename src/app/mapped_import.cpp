@@ -689,8 +689,8 @@ std::vector<std::string> mappedSummary(const MappedImport& m, std::size_t maxRow
     out.push_back(std::move(line));
   }
   if (m.otherWeek || m.otherJob)
-    out.push_back("Left out: " + std::to_string(m.otherWeek) + " rows of another week, " +
-                  std::to_string(m.otherJob) + " rows of another job");
+    out.push_back("Rows left out: " + std::to_string(m.otherWeek) + " of another week, " +
+                  std::to_string(m.otherJob) + " of another job");
   out.push_back("Rows to land:");
   for (std::size_t i = 0; i < m.landing.size() && i < maxRows; ++i) {
     const LandingRow& r = m.landing[i];
