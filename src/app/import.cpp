@@ -71,7 +71,8 @@ Result<ReadGrid> readGrid(std::string_view fileName, std::string_view bytes) {
 }  // namespace
 
 Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std::string_view fileName,
-                              std::string_view bytes, const ColumnChoices& choices) {
+                              std::string_view bytes, const ColumnChoices& choices,
+                              std::vector<MappedColumn>* columns) {
   auto target = importTarget(store, weekIndex);
   if (!target) return std::unexpected(target.error());
   auto grid = readGrid(fileName, bytes);
@@ -84,7 +85,7 @@ Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std:
 
   if (!choices.empty() || (!grid->rows.empty() && !entryKeyHeader(grid->rows[0]))) {
     if (grid->rowCount > kMaxMappedRows + 1) return err("max 100000 rows per import");
-    auto mapped = mapExport(store, *target, grid->rows, grid->workbook, choices);
+    auto mapped = mapExport(store, *target, grid->rows, grid->workbook, choices, columns);
     if (!mapped) return std::unexpected(mapped.error());
     plan.rowsInFile = mapped->rowsRead;
     plan.replacing = std::move(mapped->replacing);

@@ -80,9 +80,10 @@ struct ImportPlan {
 
 // Reads the worksheet and merges it into the week both ways. A header
 // holding no entry key (or any `choices`) is a time or payroll export,
-// mapped by mapExport. The store is not changed.
+// mapped by mapExport (`columns` as there). The store is not changed.
 Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std::string_view fileName,
-                              std::string_view bytes, const ColumnChoices& choices = {});
+                              std::string_view bytes, const ColumnChoices& choices = {},
+                              std::vector<MappedColumn>* columns = nullptr);
 
 // What the preview says of the file's encoding: kReadAsWindows1252, or
 // nothing for UTF-8.

@@ -380,7 +380,7 @@ struct Group {
 }  // namespace
 
 Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const Grid& grid, bool workbook,
-                               const ColumnChoices& choices) {
+                               const ColumnChoices& choices, std::vector<MappedColumn>* columns) {
   if (grid.size() < 2) return err("import has no rows");
   if (grid.size() > kMaxMappedRows + 1) return err("max 100000 rows per import");
   const Value& week = listOf(store.Data, "weeks")[weekIndex];
@@ -418,10 +418,9 @@ Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const 
     out.columns.push_back(std::move(col));
   }
   for (const auto& [h, t] : choices)
-    if (!choiceFor(ColumnChoices(), h) && std::none_of(header.begin(), header.end(), [&](const std::string& x) {
-          return lower(x) == lower(trim(h));
-        }))
+    if (std::none_of(header.begin(), header.end(), [&](const std::string& x) { return lower(x) == lower(trim(h)); }))
       return err("no column " + inQuotes(h) + " in the file");
+  if (columns) *columns = out.columns;
 
   auto columnsOf = [&](std::string_view target) {
     std::vector<std::size_t> cols;

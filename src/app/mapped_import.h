@@ -100,9 +100,10 @@ void rememberMapping(Store& store, const std::vector<MappedColumn>& columns);
 // Maps the grid (header first) onto week `weekIndex`: choices first, then
 // the remembered mapping, then the header table. The store is not changed.
 // Refusals name the file's row (the header is row 1), the column's header
-// and the value.
+// and the value. `columns`, when given, gets the columns and their targets
+// as soon as they are known, even when a later refusal follows.
 Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const Grid& grid, bool workbook,
-                               const ColumnChoices& choices);
+                               const ColumnChoices& choices, std::vector<MappedColumn>* columns = nullptr);
 
 // The preview's lines of a mapped export: the shape, each column and its
 // target, the rows left out and why, the rows that will land (the first
