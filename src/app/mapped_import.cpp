@@ -220,7 +220,7 @@ std::string_view suggestedTarget(std::string_view header) {
 }
 
 std::string dayColumnTarget(std::string_view header, long ending) {
-  static constexpr std::string_view kDays[7][2] = {{"sun", "sunday"},   {"mon", "monday"}, {"tue", "tuesday"},
+  static constexpr std::string_view kDays[7][2] = {{"sun", "sunday"},    {"mon", "monday"},   {"tue", "tuesday"},
                                                    {"wed", "wednesday"}, {"thu", "thursday"}, {"fri", "friday"},
                                                    {"sat", "saturday"}};
   const std::string h = lower(trim(header));
@@ -305,9 +305,12 @@ std::optional<long> parseExportDate(std::string_view text, bool workbook) {
 
 std::string_view shapeName(ExportShape shape) {
   switch (shape) {
-    case ExportShape::Daily: return "a row a day";
-    case ExportShape::Weekly: return "a row a week";
-    case ExportShape::Register: return "a row a pay period with money";
+    case ExportShape::Daily:
+      return "a row a day";
+    case ExportShape::Weekly:
+      return "a row a week";
+    case ExportShape::Register:
+      return "a row a pay period with money";
   }
   return "";
 }
@@ -372,7 +375,7 @@ struct Group {
   std::array<std::array<HourUnits, 2>, 7> units{};
   std::array<std::size_t, 7> lastRow{};  // file row that last added to the day
   std::map<std::string, Hundredths> money;
-  std::vector<std::string> otherNames;   // headers of other deductions with an amount
+  std::vector<std::string> otherNames;  // headers of other deductions with an amount
   std::optional<Hundredths> netPay;
   std::size_t firstRow = 0;
 };
@@ -475,9 +478,19 @@ Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const 
 
   std::vector<Group> groups;
   std::unordered_map<std::string, std::size_t> groupAt;
+  // A time export repeats the same jobs, dates and workers row after row:
+  // each text is read once.
+  std::unordered_map<std::string, bool> jobIsOurs;
+  std::unordered_map<std::string, std::optional<long>> dates;
+  std::unordered_map<std::string, std::size_t> groupOfWorker;
+  std::string workerCells;
   for (std::size_t r = 1; r < grid.size(); ++r) {
     const auto& row = grid[r];
     const std::size_t fileRow = r + 1;
+    auto raw = [&](std::ptrdiff_t c) -> const std::string& {
+      static const std::string none;
+      return c < 0 || static_cast<std::size_t>(c) >= row.size() ? none : row[static_cast<std::size_t>(c)];
+    };
     auto cell = [&](std::ptrdiff_t c) -> std::string {
       if (c < 0 || static_cast<std::size_t>(c) >= row.size()) return "";
       std::string text = trim(row[static_cast<std::size_t>(c)]);
@@ -487,22 +500,28 @@ Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const 
     ++out.rowsRead;
 
     if (projectCol >= 0) {
-      const std::string job = cell(projectCol);
-      const std::string m = matchText(job);
-      const std::string tail = matchText(job.substr(job.rfind(':') == std::string::npos ? 0 : job.rfind(':') + 1));
-      auto ours = [&](const std::string& x) { return !x.empty() && (x == projectTitle || x == projectNumber); };
-      if (!job.empty() && !ours(m) && !ours(tail)) {
+      auto [known, added] = jobIsOurs.try_emplace(raw(projectCol), true);
+      if (added) {
+        const std::string job = cell(projectCol);
+        const std::string m = matchText(job);
+        const std::string tail = matchText(job.substr(job.rfind(':') == std::string::npos ? 0 : job.rfind(':') + 1));
+        auto ours = [&](const std::string& x) { return !x.empty() && (x == projectTitle || x == projectNumber); };
+        known->second = job.empty() || ours(m) || ours(tail);
+      }
+      if (!known->second) {
         ++out.otherJob;
         continue;
       }
     }
     int day = 0;
     if (dateCol >= 0) {
-      const std::string text = cell(dateCol);
-      auto date = parseExportDate(text, workbook);
+      auto [cached, added] = dates.try_emplace(raw(dateCol));
+      if (added) cached->second = parseExportDate(cell(dateCol), workbook);
+      const std::optional<long>& date = cached->second;
+      const std::string text = date ? std::string() : cell(dateCol);
       if (!date)
-        return std::unexpected(
-            rowError(fileRow, out.columns[static_cast<std::size_t>(dateCol)].header + " " + inQuotes(text) + " is not a date"));
+        return std::unexpected(rowError(
+            fileRow, out.columns[static_cast<std::size_t>(dateCol)].header + " " + inQuotes(text) + " is not a date"));
       if (*date > *ending || *date < *ending - 6) {
         ++out.otherWeek;
         continue;
@@ -510,73 +529,88 @@ Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const 
       day = static_cast<int>(7 - (*ending - *date));
     }
 
-    // Who: by ID, else by name.
-    const std::string id = lower(cell(idCol));
-    std::string first = cell(firstCol), last = cell(lastCol);
-    if (nameCol >= 0 && (first.empty() || last.empty())) std::tie(first, last) = splitName(cell(nameCol));
-    const std::string key = nameKey(first, last);
-    const std::string shown = id.empty() ? trim(first + " " + last) : cell(idCol);
-    auto lookup = [&](const Index& byID, const Index& byName) -> const std::vector<std::size_t>* {
-      const Index& idx = id.empty() ? byName : byID;
-      auto at = idx.find(id.empty() ? key : id);
-      return at == idx.end() ? nullptr : &at->second;
-    };
-    if (id.empty() && (first.empty() || last.empty()))
-      return std::unexpected(rowError(fileRow, "no worker ID or name"));
-    const std::vector<std::size_t>* rows = lookup(rowByID, rowByName);
-    const std::vector<std::size_t>* emps = lookup(empByID, empByName);
-    std::string cls = cell(classCol);
-    std::ptrdiff_t weekRow = -1;
-    if (rows) {
-      for (std::size_t i : *rows)
-        if (cls.empty() || matchText(get(entries[i], "classification")) == matchText(cls)) {
-          weekRow = static_cast<std::ptrdiff_t>(i);
-          break;
-        }
-    }
-    if (out.shape == ExportShape::Register && weekRow < 0)
-      return std::unexpected(rowError(fileRow, "no worker row of the week for " + inQuotes(shown) +
-                                                   "; a register adds no workers"));
-    std::string groupKey;
-    const Value* source = nullptr;  // what a new row is made from
-    if (weekRow >= 0) {
-      groupKey = "w" + std::to_string(weekRow);
+    workerCells.clear();
+    for (std::ptrdiff_t c : {idCol, firstCol, lastCol, nameCol, classCol}) (workerCells += raw(c)) += '\x1f';
+    std::size_t groupIndex = 0;
+    if (auto known = groupOfWorker.find(workerCells); known != groupOfWorker.end()) {
+      groupIndex = known->second;
     } else {
-      if (emps) source = &employees[emps->front()];
-      else if (rows) source = &entries[rows->front()];
-      if (!source)
-        return std::unexpected(rowError(fileRow, "no employee or worker " + std::string(id.empty() ? "named " : "with ID ") +
-                                                     inQuotes(shown) + "; add the employee first"));
-      if (cls.empty()) cls = get(*source, "classification");
-      groupKey = "n|" + (id.empty() ? key : "#" + id) + "|" + matchText(cls);
-    }
-    auto [at, fresh] = groupAt.try_emplace(groupKey, groups.size());
-    if (fresh) {
-      Group g;
-      g.weekRow = weekRow;
-      g.firstRow = fileRow;
-      if (weekRow < 0) {
-        g.fresh = emps ? employeeRow(store, week, *source) : source->get_object();
-        g.fresh["classification"] = cls;
-        for (int d = 1; d <= 7; ++d) g.fresh[dayKey(d, false)] = "0", g.fresh[dayKey(d, true)] = "0";
-        fillFromWeekProject(store, week, g.fresh);
+      // Who: by ID, else by name.
+      const std::string id = lower(cell(idCol));
+      std::string first = cell(firstCol), last = cell(lastCol);
+      if (nameCol >= 0 && (first.empty() || last.empty())) std::tie(first, last) = splitName(cell(nameCol));
+      const std::string key = nameKey(first, last);
+      const std::string shown = id.empty() ? trim(first + " " + last) : cell(idCol);
+      auto lookup = [&](const Index& byID, const Index& byName) -> const std::vector<std::size_t>* {
+        const Index& idx = id.empty() ? byName : byID;
+        auto at = idx.find(id.empty() ? key : id);
+        return at == idx.end() ? nullptr : &at->second;
+      };
+      if (id.empty() && (first.empty() || last.empty()))
+        return std::unexpected(rowError(fileRow, "no worker ID or name"));
+      const std::vector<std::size_t>* rows = lookup(rowByID, rowByName);
+      const std::vector<std::size_t>* emps = lookup(empByID, empByName);
+      std::string cls = cell(classCol);
+      std::ptrdiff_t weekRow = -1;
+      if (rows) {
+        for (std::size_t i : *rows)
+          if (cls.empty() || matchText(get(entries[i], "classification")) == matchText(cls)) {
+            weekRow = static_cast<std::ptrdiff_t>(i);
+            break;
+          }
       }
-      groups.push_back(std::move(g));
+      if (out.shape == ExportShape::Register && weekRow < 0)
+        return std::unexpected(
+            rowError(fileRow, "no worker row of the week for " + inQuotes(shown) + "; a register adds no workers"));
+      std::string groupKey;
+      const Value* source = nullptr;  // what a new row is made from
+      if (weekRow >= 0) {
+        groupKey = "w" + std::to_string(weekRow);
+      } else {
+        if (emps)
+          source = &employees[emps->front()];
+        else if (rows)
+          source = &entries[rows->front()];
+        if (!source)
+          return std::unexpected(rowError(fileRow, "no employee or worker " +
+                                                       std::string(id.empty() ? "named " : "with ID ") +
+                                                       inQuotes(shown) + "; add the employee first"));
+        if (cls.empty()) cls = get(*source, "classification");
+        groupKey = "n|" + (id.empty() ? key : "#" + id) + "|" + matchText(cls);
+      }
+      auto [at, fresh] = groupAt.try_emplace(groupKey, groups.size());
+      groupIndex = at->second;
+      groupOfWorker.emplace(workerCells, groupIndex);
+      if (fresh) {
+        Group g;
+        g.weekRow = weekRow;
+        g.firstRow = fileRow;
+        if (weekRow < 0) {
+          g.fresh = emps ? employeeRow(store, week, *source) : source->get_object();
+          g.fresh["classification"] = cls;
+          for (int d = 1; d <= 7; ++d) g.fresh[dayKey(d, false)] = "0", g.fresh[dayKey(d, true)] = "0";
+          fillFromWeekProject(store, week, g.fresh);
+        }
+        groups.push_back(std::move(g));
+      }
     }
-    Group& g = groups[at->second];
+    Group& g = groups[groupIndex];
+    const std::ptrdiff_t weekRow = g.weekRow;
 
     auto addHours = [&](std::size_t c, int d, bool ot) -> Status {
       const std::string text = cell(static_cast<std::ptrdiff_t>(c));
       auto units = parseDuration(text);
-      if (!units) return std::unexpected(rowError(fileRow, out.columns[c].header + " " + inQuotes(text) + " is not a duration"));
+      if (!units)
+        return std::unexpected(rowError(fileRow, out.columns[c].header + " " + inQuotes(text) + " is not a duration"));
       if (*units == 0) return {};
       auto& slot = g.units[static_cast<std::size_t>(d - 1)];
       slot[ot ? 1 : 0] += *units;
       g.lastRow[static_cast<std::size_t>(d - 1)] = fileRow;
       if (slot[0] + slot[1] > 24 * kUnitsPerHour)
-        return std::unexpected(rowError(fileRow, out.columns[c].header + " " + inQuotes(text) +
-                                                     ": more than 24 hours on day " + std::to_string(d) +
-                                                     " for " + workerName(weekRow >= 0 ? entries[static_cast<std::size_t>(weekRow)] : Value(g.fresh))));
+        return std::unexpected(rowError(
+            fileRow, out.columns[c].header + " " + inQuotes(text) + ": more than 24 hours on day " + std::to_string(d) +
+                         " for " +
+                         workerName(weekRow >= 0 ? entries[static_cast<std::size_t>(weekRow)] : Value(g.fresh))));
       return {};
     };
     if (out.shape == ExportShape::Daily) {
@@ -588,11 +622,13 @@ Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const 
         bool ot = false;
         if (typeCol >= 0) {
           const std::string type = lower(cell(typeCol));
-          const bool st = type.empty() || std::find(std::begin(kStraightTypes), std::end(kStraightTypes), type) != std::end(kStraightTypes);
+          const bool st = type.empty() || std::find(std::begin(kStraightTypes), std::end(kStraightTypes), type) !=
+                                              std::end(kStraightTypes);
           ot = std::find(std::begin(kOvertimeTypes), std::end(kOvertimeTypes), type) != std::end(kOvertimeTypes);
           if (!st && !ot)
             return std::unexpected(rowError(fileRow, out.columns[static_cast<std::size_t>(typeCol)].header + " " +
-                                                         inQuotes(cell(typeCol)) + " is neither straight time nor overtime"));
+                                                         inQuotes(cell(typeCol)) +
+                                                         " is neither straight time nor overtime"));
         }
         for (std::size_t c : hourCols)
           if (auto ok = addHours(c, day, ot); !ok) return std::unexpected(ok.error());
@@ -606,7 +642,8 @@ Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const 
         if (!isMoneyKey(t)) continue;
         const std::string text = cell(static_cast<std::ptrdiff_t>(c));
         auto v = decText(text);
-        if (!v) return std::unexpected(rowError(fileRow, out.columns[c].header + " " + inQuotes(text) + " is not an amount"));
+        if (!v)
+          return std::unexpected(rowError(fileRow, out.columns[c].header + " " + inQuotes(text) + " is not an amount"));
         const Hundredths h = hundredthsOf(Value(Record{{"v", text}}), "v");
         if (t == "net_pay") {
           g.netPay = g.netPay.value_or(0) + h;
@@ -682,14 +719,17 @@ std::vector<std::string> mappedSummary(const MappedImport& m, std::size_t maxRow
   out.push_back("Columns:");
   for (const MappedColumn& c : m.columns) {
     std::string line = "  " + inQuotes(c.header) + " -> " + c.target;
-    if (c.target == kIgnoreColumn) line += " (left out)";
-    else if (c.given) line += " (chosen)";
-    else if (c.remembered) line += " (remembered)";
+    if (c.target == kIgnoreColumn)
+      line += " (left out)";
+    else if (c.given)
+      line += " (chosen)";
+    else if (c.remembered)
+      line += " (remembered)";
     out.push_back(std::move(line));
   }
   if (m.otherWeek || m.otherJob)
-    out.push_back("Rows left out: " + std::to_string(m.otherWeek) + " of another week, " +
-                  std::to_string(m.otherJob) + " of another job");
+    out.push_back("Rows left out: " + std::to_string(m.otherWeek) + " of another week, " + std::to_string(m.otherJob) +
+                  " of another job");
   out.push_back("Rows to land:");
   for (std::size_t i = 0; i < m.landing.size() && i < maxRows; ++i) {
     const LandingRow& r = m.landing[i];

@@ -19,8 +19,8 @@ namespace ww {
 
 // Column targets beyond the entry keys.
 inline constexpr std::string_view kIgnoreColumn = "ignore";
-inline constexpr std::string_view kMappedFields[] = {"name",     "date",      "st_hours", "ot_hours",
-                                                     "hours",    "hour_type", "project",  "net_pay"};
+inline constexpr std::string_view kMappedFields[] = {"name",  "date",      "st_hours", "ot_hours",
+                                                     "hours", "hour_type", "project",  "net_pay"};
 
 // Data rows a mapped export may hold, beside the week's 300 worker rows.
 constexpr std::size_t kMaxMappedRows = 100'000;
@@ -59,19 +59,19 @@ std::string_view shapeName(ExportShape shape);
 
 struct MappedColumn {
   std::string header;
-  std::string target;      // "ignore" when left out
-  std::string firstValue;  // of the first data row
+  std::string target;       // "ignore" when left out
+  std::string firstValue;   // of the first data row
   bool remembered = false;  // from a mapping kept by an earlier import
   bool given = false;       // from --map or the preview's choice
 };
 
 // One row as it will land.
 struct LandingRow {
-  std::string worker;          // "First Last"
+  std::string worker;  // "First Last"
   std::string classification;
-  bool added = false;          // a new worker row
-  std::string days[7];         // ST+OT hours of the days (hours shapes)
-  std::string money;           // "gross 1200.00, tax 120.00, ..." (register)
+  bool added = false;   // a new worker row
+  std::string days[7];  // ST+OT hours of the days (hours shapes)
+  std::string money;    // "gross 1200.00, tax 120.00, ..." (register)
 };
 
 struct MappedImport {

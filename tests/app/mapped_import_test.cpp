@@ -64,10 +64,18 @@ TEST(HeaderTable, NamesInAnyCaseOrderAndPunctuation) {
     std::string_view header, target;
   };
   const Case cases[] = {
-      {"Employee First Name", "first_name"}, {" employee name ", "name"}, {"Emp #", "worker_id"},
-      {"FILE #", "worker_id"},               {"Hours Regular", "st_hours"}, {"o/t hours", "ot_hours"},
-      {"Customer:Job", "project"},           {"Earning Code", "hour_type"}, {"Fed'l Taxes", "tax_withheld"},
-      {"MED EE", "fica"},                    {"Net Pay", "net_pay"},        {"Cost Code", ""},
+      {"Employee First Name", "first_name"},
+      {" employee name ", "name"},
+      {"Emp #", "worker_id"},
+      {"FILE #", "worker_id"},
+      {"Hours Regular", "st_hours"},
+      {"o/t hours", "ot_hours"},
+      {"Customer:Job", "project"},
+      {"Earning Code", "hour_type"},
+      {"Fed'l Taxes", "tax_withheld"},
+      {"MED EE", "fica"},
+      {"Net Pay", "net_pay"},
+      {"Cost Code", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(suggestedTarget(c.header), c.target) << c.header;
   const long ending = daysFromCivil(2026, 10, 23);
@@ -82,13 +90,13 @@ TEST(ExportValues, DurationsAndDates) {
   EXPECT_EQ(unitsToHundredths(*parseDuration("7.75")), 775);
   EXPECT_EQ(unitsToHundredths(3 * *parseDuration("0:20")), 100);  // minutes add up exactly
   EXPECT_EQ(unitsToHundredths(*parseDuration("")), 0);
-  for (std::string_view bad : {"-1", "7:5", "7:60", "abc", "1e3", "7.123456"})
-    EXPECT_FALSE(parseDuration(bad)) << bad;
+  for (std::string_view bad : {"-1", "7:5", "7:60", "abc", "1e3", "7.123456"}) EXPECT_FALSE(parseDuration(bad)) << bad;
   const long day = daysFromCivil(2026, 10, 19);
   for (std::string_view s : {"10/19/2026", "10/19/26", "2026-10-19"}) EXPECT_EQ(parseExportDate(s, false), day) << s;
   EXPECT_EQ(parseExportDate(serial(2026, 10, 19), true), day);
   EXPECT_EQ(parseExportDate(serial(2026, 10, 19) + ".5", true), day);
-  for (std::string_view bad : {"19/10/2026", "2/30/2026", "46000", "Oct 19"}) EXPECT_FALSE(parseExportDate(bad, false)) << bad;
+  for (std::string_view bad : {"19/10/2026", "2/30/2026", "46000", "Oct 19"})
+    EXPECT_FALSE(parseExportDate(bad, false)) << bad;
 }
 
 // Each shape of export, replaced into the week: the rows' hours or money.
@@ -117,8 +125,8 @@ TEST_F(MappedImportTest, ExportShapesLandInTheWeek) {
        "10/26/2026,\"Sample, Alex\",EX-2026-0042,100,8,\n"
        "10/20/2026,\"Sample, Alex\",Other Job,100,8,\n",
        ExportShape::Daily, 1, 1, "3:7.50/1.00", "4:7.25/0.00"},
-      {"workbook with Excel dates, h:mm and a pay type", "time.xlsx", wb, ExportShape::Daily, 0, 0,
-       "3:7.75/1.25", "5:1.00/0.00"},
+      {"workbook with Excel dates, h:mm and a pay type", "time.xlsx", wb, ExportShape::Daily, 0, 0, "3:7.75/1.25",
+       "5:1.00/0.00"},
       {"one row a week with day-name headers", "week.csv",
        "Employee ID,Sat,Sun,Mon,Tue,Wed,Thu,Fri\n1001,,,8,8,8,8,6.5\n1003,4,,,,,,\n", ExportShape::Weekly, 0, 0,
        "3:8.00/0.00 4:8.00/0.00 5:8.00/0.00 6:8.00/0.00 7:6.50/0.00", "1:4.00/0.00"},
@@ -147,7 +155,8 @@ TEST_F(MappedImportTest, RegisterSetsTheMoneyAndComparesNetPay) {
       "Employee Name,Gross Pay,Federal Income Tax,State Income Tax,Social Security,Medicare,401k,Union Dues,Net Pay\n"
       "\"Demo, Casey\",1200.00,80.00,40.00,74.40,17.40,30.00,12.50,945.70\n"
       "Alex Sample,0,10,,,,,,1.00\n";
-  auto plan = planImport(store, 0, "register.csv", csv, {{"401k", "other_deductions"}, {"union dues", "other_deductions"}});
+  auto plan =
+      planImport(store, 0, "register.csv", csv, {{"401k", "other_deductions"}, {"union dues", "other_deductions"}});
   ASSERT_TRUE(plan) << plan.error().message;
   EXPECT_EQ(plan->mapped->shape, ExportShape::Register);
   const Value& casey = plan->replacing.entries[2];
@@ -179,7 +188,8 @@ TEST_F(MappedImportTest, TheMappingIsRememberedAndChoicesWin) {
   const std::string csv = "Work Day,Person,Reg,Notes\n10/17/2026,Alex Sample,8,x\n";
   auto refused = planImport(store, 0, "t.csv", csv);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error().message, "no column is a date, a day of the week or an amount; choose the columns' targets");
+  EXPECT_EQ(refused.error().message,
+            "no column is a date, a day of the week or an amount; choose the columns' targets");
   auto plan = planImport(store, 0, "t.csv", csv, {{"work day", "date"}, {"PERSON", "name"}});
   ASSERT_TRUE(plan) << plan.error().message;
   EXPECT_EQ(plan->mapped->columns[3].target, "ignore");
@@ -205,17 +215,21 @@ TEST_F(MappedImportTest, RefusalsNameTheRowColumnAndValueAndChangeNothing) {
     std::string_view want;
   };
   const Case cases[] = {
-      {head + "10/17/2026,Alex Sample,8,\n10/17/2026,Ana Lopes,8,\n", {},
+      {head + "10/17/2026,Alex Sample,8,\n10/17/2026,Ana Lopes,8,\n",
+       {},
        "row 3: no employee or worker named \"Ana Lopes\"; add the employee first"},
       {head + "10/32/2026,Alex Sample,8,\n", {}, "row 2: Date \"10/32/2026\" is not a date"},
       {head + "10/17/2026,Alex Sample,eight,\n", {}, "row 2: Hours \"eight\" is not a duration"},
-      {head + "10/17/2026,Alex Sample,8,Vacation\n", {},
+      {head + "10/17/2026,Alex Sample,8,Vacation\n",
+       {},
        "row 2: Pay Type \"Vacation\" is neither straight time nor overtime"},
-      {head + "10/17/2026,Alex Sample,16,\n10/17/2026,Alex Sample,9,OT\n", {},
+      {head + "10/17/2026,Alex Sample,16,\n10/17/2026,Alex Sample,9,OT\n",
+       {},
        "row 3: Hours \"9\": more than 24 hours on day 1 for Alex Sample"},
       {head + "10/17/2026,Alex Sample,8,\n", {{"Hours", "wages"}}, "unknown target \"wages\" for column \"Hours\""},
       {head + "10/17/2026,Alex Sample,8,\n", {{"Hourz", "hours"}}, "no column \"Hourz\" in the file"},
-      {"Employee,Gross\nAna Lopes,100\n", {},
+      {"Employee,Gross\nAna Lopes,100\n",
+       {},
        "row 2: no worker row of the week for \"Ana Lopes\"; a register adds no workers"},
   };
   for (const Case& c : cases) {

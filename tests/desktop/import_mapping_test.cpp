@@ -50,7 +50,8 @@ TEST_F(ImportMappingTest, ColumnsAreChosenOnThePageThenRemembered) {
   EXPECT_EQ(records(), before) << "nothing saved before the import";
 
   ui.clickId(ID_MAPREPLACE);
-  EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Import complete.\r\nAdded: 0\r\nReplaced: 1\r\nTotal worker rows: 3"});
+  EXPECT_EQ(takeBoxes(),
+            std::vector<std::string>{"Import complete.\r\nAdded: 0\r\nReplaced: 1\r\nTotal worker rows: 3"});
   EXPECT_EQ(a().currentPage, "weeks");
   EXPECT_EQ(get(listOf(listOf(store.Data, "weeks")[0], "entries")[0], "day3_st"), "7.75");
 
