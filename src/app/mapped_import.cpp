@@ -378,6 +378,7 @@ struct Group {
   std::vector<std::string> otherNames;  // headers of other deductions with an amount
   std::optional<Hundredths> netPay;
   std::size_t firstRow = 0;
+  bool byName = false;  // a row of the week matched without a worker ID
 };
 
 }  // namespace
@@ -585,6 +586,7 @@ Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const 
         Group g;
         g.weekRow = weekRow;
         g.firstRow = fileRow;
+        g.byName = weekRow >= 0 && id.empty();
         if (weekRow < 0) {
           g.fresh = emps ? employeeRow(store, week, *source) : source->get_object();
           g.fresh["classification"] = cls;
@@ -701,6 +703,8 @@ Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const 
     if (g.weekRow >= 0) {
       out.replacing.entries[static_cast<std::size_t>(g.weekRow)] = std::move(*normal);
       ++out.replacing.replaced;
+      out.replacing.byName += g.byName ? 1 : 0;
+      out.keeping.byName += g.byName ? 1 : 0;
     } else {
       out.replacing.entries.emplace_back(*normal);
       out.keeping.entries.emplace_back(std::move(*normal));

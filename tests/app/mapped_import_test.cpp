@@ -107,6 +107,7 @@ TEST_F(MappedImportTest, ExportShapesLandInTheWeek) {
     ExportShape shape;
     std::size_t otherWeek, otherJob;
     std::string alex, casey;  // days() of rows 0 and 2, or a money key's text
+    int byName = 2;           // rows matched without a worker ID
   };
   const std::string wb = testing::makeWorkbook(testing::sheetXML({
       {"Work Date", "Employee", "Hours", "Pay Type"},
@@ -129,7 +130,7 @@ TEST_F(MappedImportTest, ExportShapesLandInTheWeek) {
        "5:1.00/0.00"},
       {"one row a week with day-name headers", "week.csv",
        "Employee ID,Sat,Sun,Mon,Tue,Wed,Thu,Fri\n1001,,,8,8,8,8,6.5\n1003,4,,,,,,\n", ExportShape::Weekly, 0, 0,
-       "3:8.00/0.00 4:8.00/0.00 5:8.00/0.00 6:8.00/0.00 7:6.50/0.00", "1:4.00/0.00"},
+       "3:8.00/0.00 4:8.00/0.00 5:8.00/0.00 6:8.00/0.00 7:6.50/0.00", "1:4.00/0.00", 0},
   };
   for (const Case& c : cases) {
     auto plan = planImport(store, 0, c.file, c.bytes);
@@ -139,6 +140,7 @@ TEST_F(MappedImportTest, ExportShapesLandInTheWeek) {
     EXPECT_EQ(plan->mapped->otherWeek, c.otherWeek) << c.what;
     EXPECT_EQ(plan->mapped->otherJob, c.otherJob) << c.what;
     EXPECT_EQ(plan->newRows(), 0) << c.what;
+    EXPECT_EQ(plan->matchedByName(), c.byName) << c.what;
     EXPECT_EQ(recordsFile(), saved) << c.what << ": planning changes nothing";
     const List& rows = plan->replacing.entries;
     ASSERT_EQ(rows.size(), 3u);
