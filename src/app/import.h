@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/mapped_import.h"
 #include "core/record.h"
 #include "payroll/tabular.h"
 #include "store/store.h"
@@ -26,6 +28,8 @@ inline constexpr std::string_view kSelectWeekFirst = "Select and save a payroll 
 inline constexpr std::string_view kChooseWorksheet = "Choose an XLSX or CSV file.";
 // The preview's line for a CSV that is not UTF-8 (Excel's "CSV (Comma
 // delimited)").
+// The preview's line of matches made by name, for rows without a worker ID.
+inline constexpr std::string_view kMatchedByName = "Matched by name (no worker ID): ";
 inline constexpr std::string_view kReadAsWindows1252 = "The file is not UTF-8; it was read as Windows-1252.";
 
 // The open-file dialog: filters (name, pattern) and default extension.
@@ -67,22 +71,28 @@ struct ImportPlan {
   MergedRows replacing;       // matching rows replaced
   MergedRows keeping;         // matching rows kept
   utf8::Encoding encoding = utf8::Encoding::UTF8;  // what the bytes were read as
+  std::optional<MappedImport> mapped;  // a time or payroll export mapped by its headers
 
   int newRows() const { return keeping.added; }
   int existingMatches() const { return replacing.replaced; }
+  int matchedByName() const { return replacing.byName; }
 };
 
-// Reads the worksheet and merges it into the week both ways. The store is
-// not changed.
+// Reads the worksheet and merges it into the week both ways. A header
+// holding no entry key (or any `choices`) is a time or payroll export,
+// mapped by mapExport (`columns` as there). The store is not changed.
 Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std::string_view fileName,
-                              std::string_view bytes);
+                              std::string_view bytes, const ColumnChoices& choices = {},
+                              std::vector<MappedColumn>* columns = nullptr);
 
 // What the preview says of the file's encoding: kReadAsWindows1252, or
 // nothing for UTF-8.
 std::string_view importEncodingNote(const ImportPlan& plan);
 
 // "Import preview ... CANCEL: Do nothing." (CR LF line ends), the encoding
-// note, when there is one, on the line after the file's name.
+// note, when there is one, on the line after the file's name, and after
+// "Existing matches" a line of how many of them matched by name, when any
+// did.
 std::string importPreviewText(const ImportPlan& plan);
 
 struct ImportDone {

@@ -149,19 +149,24 @@ List& entriesOf(Record& week) {
 
 }  // namespace
 
+Record employeeRow(const Store& store, const Value& week, const Value& employee) {
+  Record entry;
+  for (std::string_view key : fields) entry[key] = get(employee, key);
+  for (int d = 1; d <= 7; ++d) {
+    entry[dayKey(d, false)] = "0";
+    entry[dayKey(d, true)] = "0";
+  }
+  fillFromWeekProject(store, week, entry);
+  return entry;
+}
+
 Outcome addEmployeeRow(Store& store, int week, int employee) {
   Record* w = savedWeek(store, week);
   if (!w) return refusedWith("Save the payroll week before adding workers.");
   const Record* emp = recordAt(store, "employees", employee);
   if (!emp) return refusedWith("Choose a saved employee.");
 
-  Record entry;
-  for (std::string_view key : fields) entry[key] = get(*emp, key);
-  for (int d = 1; d <= 7; ++d) {
-    entry[dayKey(d, false)] = "0";
-    entry[dayKey(d, true)] = "0";
-  }
-  fillFromWeekProject(store, listOf(store.Data, "weeks")[static_cast<std::size_t>(week)], entry);
+  Record entry = employeeRow(store, listOf(store.Data, "weeks")[static_cast<std::size_t>(week)], Value(*emp));
   std::optional<Value> previous;
   if (const Value* v = w->if_contains("entries")) previous = *v;
   List& entries = entriesOf(*w);

@@ -72,6 +72,9 @@ Outcome saveWeek(Store& store, int index, const WeekForm& form);
 const Record* savedWeek(const Store& store, int index);
 Record* savedWeek(Store& store, int index);
 
+// A worker row of `week` copied from `employee` (the 25 entry fields as
+// text, every day "0", required rates from the project's wage rates).
+Record employeeRow(const Store& store, const Value& week, const Value& employee);
 // Appends a worker row copied from employee `employee` to the saved week
 // `week` (the 25 entry fields as text, every day "0"); gives its row.
 Outcome addEmployeeRow(Store& store, int week, int employee);

@@ -214,6 +214,7 @@ void render() {
   else if (p == "contact") renderWeekContact();
   else if (p == "reports") renderReports();
   else if (p == "import") renderImport();
+  else if (p == "importmap") renderImportMapping();
   else if (p == "backup") renderBackup();
   else if (p == "rates") renderRates();
   else if (p == "ratios") renderRatios();

@@ -9,12 +9,12 @@
 
 namespace ww::desktop {
 
-namespace {
-
 void go(std::string_view pageName) {
   app().currentPage = std::string(pageName);
   render();
 }
+
+namespace {
 
 bool weekSaved(const Record& week) { return !get(Value(week), "id").empty(); }
 
@@ -142,6 +142,10 @@ void dispatch(int id) {
     case ID_DELETEEMPLOYEE: deleteEmployee(); break;
     case ID_DELETEPROJECT: deleteProject(); break;
     case ID_IMPORTWEEK: importWeek(); break;
+    case ID_MAPUPDATE:
+    case ID_MAPREPLACE:
+    case ID_MAPKEEP:
+    case ID_MAPCANCEL: importMappingCommand(id); break;
     case ID_ADDEMP: addEmployeeRow(); break;
     case ID_SAVEENTRY: saveHours(); break;
     case ID_DELETEENTRY: removeWorker(); break;

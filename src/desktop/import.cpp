@@ -2,10 +2,53 @@
 // worksheet into the current week with its Yes/No/Cancel preview.
 #include "app/import.h"
 
+#include <iterator>
+
 #include "desktop/screens.h"
 #include "desktop/shell.h"
 
 namespace ww::desktop {
+
+// A time or payroll export waiting on the mapping page: the file, and the
+// targets the person chose there.
+struct PendingImport {
+  std::string path;
+  std::string bytes;
+  ColumnChoices choices;
+  std::vector<MappedColumn> columns;  // of the last plan that could be made
+  std::string error;                  // why the last choices give no plan
+};
+
+// Imports the plan (replacing or keeping matching rows) and says how it went.
+void importAsAnswered(const ImportPlan& plan, bool replace);
+
+namespace {
+
+// The targets a column's list offers: ignore, the export fields, the entry keys.
+std::vector<std::string> columnTargets() {
+  std::vector<std::string> out{std::string(kIgnoreColumn)};
+  for (std::string_view f : kMappedFields) out.emplace_back(f);
+  for (std::string_view k : allfields) out.emplace_back(k);
+  return out;
+}
+
+// Columns the page has room for.
+constexpr std::size_t kShownColumns = 16;
+
+Result<ImportPlan> pendingPlan(PendingImport& p) {
+  return planImport(*app().appStore, currentWeekIndex(), p.path, p.bytes, p.choices, &p.columns);
+}
+
+// Asks the preview's question and imports as answered.
+void askAndImport(const ImportPlan& plan) {
+  App& a = app();
+  const int answer = a.ui->messageBox(a.hWindow, importPreviewText(plan), kImportPreviewCaption,
+                                      kImportPreviewFlags);
+  if (answer != kImportAnswerYes && answer != kImportAnswerNo) return;
+  importAsAnswered(plan, answer == kImportAnswerYes);
+}
+
+}  // namespace
 
 void renderImport() {
   page("Import Payroll Data",
@@ -40,24 +83,115 @@ void importWeek() {
     fail(bytes.error());
     return;
   }
-  Result<ImportPlan> plan = planImport(store, currentWeekIndex(), *chosen, *bytes);
+  std::vector<MappedColumn> columns;
+  Result<ImportPlan> plan = planImport(store, currentWeekIndex(), *chosen, *bytes, {}, &columns);
+  if (!columns.empty()) {
+    // An export: its columns' targets are shown, and can be changed, first.
+    a.pendingImport = std::make_shared<PendingImport>(PendingImport{*chosen, std::move(*bytes), {}, columns, ""});
+    go("importmap");
+    return;
+  }
   if (!plan) {
     // A file of another kind is the user's slip, not a failure.
     if (plan.error().message == kChooseWorksheet) popup(kChooseWorksheet);
     else fail(plan.error());
     return;
   }
-  const int answer = a.ui->messageBox(a.hWindow, importPreviewText(*plan), kImportPreviewCaption,
-                                      kImportPreviewFlags);
-  if (answer != kImportAnswerYes && answer != kImportAnswerNo) return;
-  Result<ImportDone> done = applyImport(store, *plan, answer == kImportAnswerYes);
+  askAndImport(*plan);
+}
+
+void importAsAnswered(const ImportPlan& plan, bool replace) {
+  App& a = app();
+  Result<ImportDone> done = applyImport(*a.appStore, plan, replace);
   if (!done) {
     showFailure(done.error());
     return;
   }
   a.entrySelection = -1;
+  a.pendingImport.reset();
   popup(importCompleteText(*done));
-  render();
+  if (a.currentPage == "importmap") go("weeks");
+  else render();
+}
+
+void renderImportMapping() {
+  App& a = app();
+  if (!a.pendingImport) {
+    page("Import Mapping", "No file is waiting to be imported.");
+    button(ID_WEEKS, "Open Weekly Payroll", 260, 190, 220, 40, true);
+    return;
+  }
+  PendingImport& p = *a.pendingImport;
+  Result<ImportPlan> plan = pendingPlan(p);
+  p.error = plan ? "" : plan.error().message;
+  page("Import Mapping", "Choose what each column of " + pathText(pathFromText(p.path).filename()) +
+                             " holds, then import; nothing is saved before that");
+  label("maphead", "Column", 260, 180, 190, 22);
+  label("mapfirst", "First value", 455, 180, 170, 22);
+  label("maptarget", "Imported as", 630, 180, 200, 22);
+  const std::vector<std::string> targets = columnTargets();
+  for (std::size_t i = 0; i < p.columns.size() && i < kShownColumns; ++i) {
+    const MappedColumn& c = p.columns[i];
+    const int y = 208 + static_cast<int>(i) * 34;
+    const std::string n = std::to_string(i);
+    label("mapcol" + n, c.header, 260, y + 4, 190, 24);
+    label("mapval" + n, c.firstValue, 455, y + 4, 170, 24);
+    Handle box = combo("map" + n, 0, 630, y, 200, 300);
+    int selected = 0;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      addList(box, targets[t], true);
+      if (targets[t] == c.target) selected = static_cast<int>(t);
+    }
+    setSel(box, selected, true);
+  }
+  std::string summary;
+  if (plan) {
+    summary = std::string("Rows in file: ") + std::to_string(plan->rowsInFile) +
+              "\r\nNew workers/classifications: " + std::to_string(plan->newRows()) +
+              "\r\nExisting matches: " + std::to_string(plan->existingMatches());
+    if (plan->mapped)
+      for (const std::string& line : mappedSummary(*plan->mapped, 12)) summary += "\r\n" + line;
+  } else {
+    summary = "Cannot import with these columns:\r\n" + p.error;
+  }
+  label("mapsummary", summary, 850, 180, 420, 560);
+  button(ID_MAPUPDATE, "Update Preview", 260, 760, 200, 40, true);
+  button(ID_MAPREPLACE, "Import, Replace Matching", 470, 760, 250, 40, true);
+  button(ID_MAPKEEP, "Import, Keep Existing", 730, 760, 230, 40, true);
+  button(ID_MAPCANCEL, "Cancel", 970, 760, 140, 40, true);
+}
+
+void importMappingCommand(int id) {
+  App& a = app();
+  if (!a.pendingImport || id == ID_MAPCANCEL) {
+    a.pendingImport.reset();
+    go("weeks");
+    return;
+  }
+  PendingImport& p = *a.pendingImport;
+  // Every shown column's target, as chosen in its list.
+  const std::vector<std::string> targets = columnTargets();
+  ColumnChoices choices;
+  for (std::size_t i = 0; i < p.columns.size(); ++i) {
+    std::string target = p.columns[i].target;
+    if (Handle box = i < kShownColumns ? ctlOf("map" + std::to_string(i)) : 0) {
+      const std::intptr_t sel = a.ui->getCurSel(box, true);
+      if (sel >= 0 && static_cast<std::size_t>(sel) < targets.size()) target = targets[static_cast<std::size_t>(sel)];
+    }
+    choices.emplace_back(p.columns[i].header, target);
+  }
+  p.choices = std::move(choices);
+  if (id == ID_MAPUPDATE) {
+    render();
+    return;
+  }
+  Result<ImportPlan> plan = pendingPlan(p);
+  if (!plan) {
+    fail(plan.error());
+    render();
+    return;
+  }
+  importAsAnswered(*plan, id == ID_MAPREPLACE);
 }
 
 }  // namespace ww::desktop

@@ -37,6 +37,10 @@ std::string newWeekProject();
 // still show the form's defaults take the chosen project's.
 void newWeekProjectChosen();
 void importWeek();
+// The mapping page of a time or payroll export (import.cpp): a target per
+// column, the preview beside them; its buttons.
+void renderImportMapping();
+void importMappingCommand(int id);
 void addEmployeeRow();
 void saveHours();
 void removeWorker();

@@ -81,6 +81,10 @@ enum : int {
   ID_DELETEWEEK = 260,
   ID_DELETEEMPLOYEE = 261,
   ID_DELETEPROJECT = 262,
+  ID_MAPUPDATE = 270,
+  ID_MAPREPLACE = 271,
+  ID_MAPKEEP = 272,
+  ID_MAPCANCEL = 273,
   ID_PROJLIST = 300,
   ID_EMPLIST = 301,
   ID_WEEKLIST = 302,
@@ -167,6 +171,7 @@ constexpr int weekViewportBottom = 860;
 constexpr int weekScrollLimit = 495;
 
 struct TimesheetView;
+struct PendingImport;
 
 struct ScrollWidget {
   int x, y, w, h;
@@ -223,6 +228,9 @@ struct App {
 
   // The Timesheet page's grid, kept while the page is open (timesheet.cpp).
   std::shared_ptr<TimesheetView> timesheet;
+  // The export the import's mapping page shows, until imported or cancelled
+  // (import.cpp).
+  std::shared_ptr<PendingImport> pendingImport;
 };
 
 App& app();
@@ -340,6 +348,8 @@ void showFailure(const Error& error);
 void showReloaded(std::string_view message);
 // The index of the current week for the actions: -1 in new mode.
 int currentWeekIndex();
+// Shows the page of that name.
+void go(std::string_view pageName);
 // A page's Delete of the record at `index` of a list: the app's question
 // (a refusal is shown instead), asked as MB_YESNO_DESTROYS; on Yes the
 // delete. When it is done, `select` is given the row to select (the one

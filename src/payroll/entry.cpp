@@ -1,6 +1,7 @@
 #include "payroll/entry.h"
 
 #include "core/record.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -195,6 +196,26 @@ std::string workerKey(const Value& entry) {
   std::string id = lower(trim(get(entry, "worker_id")));
   if (!id.empty()) return id;
   return lower(trim(get(entry, "first_name") + "|" + get(entry, "last_name")));
+}
+
+std::string matchText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    utf8::Decoded d = utf8::decode(s, i);
+    if (!d.valid || !utf8::isSpace(d.cp)) out.append(s, i, d.len);
+    i += d.len;
+  }
+  return lower(out);
+}
+
+std::string nameKey(std::string_view first, std::string_view last) {
+  return matchText(first) + "|" + matchText(last);
+}
+
+std::string nameIdentity(const Value& entry) {
+  return nameKey(get(entry, "first_name"), get(entry, "last_name")) + "|" +
+         matchText(get(entry, "classification"));
 }
 
 std::string entryIdentity(const Value& entry) {

@@ -36,5 +36,14 @@ std::string workerKey(const Value& entry);
 // What the findings about one entry begin with: "Row 3 (Ana Ruiz)", the row
 // number from 1 and the entry's first and last name as stored.
 std::string rowLead(std::size_t row, const Value& entry);
+// Text as names and classifications are matched by: lower-cased, every
+// space left out.
+std::string matchText(std::string_view s);
+// A worker's name as rows without a worker ID are matched by: first|last,
+// lower-cased with every space left out, so "Mary Ann" in one file and
+// "MaryAnn " in another are one name.
+std::string nameKey(std::string_view first, std::string_view last);
+// nameKey of the entry's names | its classification, spaces left out too.
+std::string nameIdentity(const Value& entry);
 
 }  // namespace ww

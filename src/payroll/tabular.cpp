@@ -148,7 +148,7 @@ bool allEmpty(const Record& r) {
 
 }  // namespace
 
-Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding) {
+Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding, std::size_t keep) {
   if (bytes.size() > kMaxCSVBytes) return err("CSV file exceeds safe size");
   const utf8::DecodedText text = utf8::decodeText(bytes);
   if (encoding) *encoding = text.encoding;
@@ -160,7 +160,7 @@ Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding*
     auto got = readRecord(src, line, fields);
     if (!got) return std::unexpected(got.error());
     if (!*got) break;
-    if (grid.size() < kKeptGridRows) grid.push_back(fields);
+    if (grid.size() < keep) grid.push_back(fields);
     ++count;
   }
   return count;
@@ -209,14 +209,23 @@ Result<List> tabular(const Grid& grid, std::size_t rowCount) {
 }
 
 Result<MergedRows> mergeImportedRows(const List& existing, const List& incoming, bool replace) {
+  // A name held by two rows of one classification matches neither.
+  constexpr std::size_t kAmbiguous = static_cast<std::size_t>(-1);
   MergedRows out;
   out.entries = existing;
   std::unordered_map<std::string, std::size_t> position;
+  std::unordered_map<std::string, std::size_t> byName;
+  auto indexName = [&](const Value& e, std::size_t i) {
+    auto [at, added] = byName.try_emplace(nameIdentity(e), i);
+    if (!added && at->second != i) at->second = kAmbiguous;
+  };
   for (std::size_t i = 0; i < out.entries.size(); ++i) {
     if (!out.entries[i].is_object()) return err("expected object");
     position[entryIdentity(out.entries[i])] = i;
+    indexName(out.entries[i], i);
   }
   std::unordered_set<std::string> seen;
+  std::unordered_set<std::size_t> taken;  // rows an earlier incoming row matched or added
   for (std::size_t i = 0; i < incoming.size(); ++i) {
     const int row = static_cast<int>(i + 1);
     if (!incoming[i].is_object()) return err("expected object");
@@ -224,15 +233,40 @@ Result<MergedRows> mergeImportedRows(const List& existing, const List& incoming,
     if (!entry) return err("import row " + std::to_string(row) + ": " + entry.error().message);
     Value v(std::move(*entry));
     std::string id = entryIdentity(v);
-    if (!seen.insert(id).second)
+    const auto duplicate = [&] {
       return err("import has duplicate worker/classification on row " + std::to_string(row));
-    auto at = position.find(id);
-    if (at == position.end()) {
+    };
+    if (!seen.insert(id).second) return duplicate();
+    std::size_t match = kAmbiguous;
+    bool named = false;
+    if (auto at = position.find(id); at != position.end()) {
+      match = at->second;
+    } else if (trim(get(v, "worker_id")).empty()) {
+      // A row without an ID is the week's worker of that name and
+      // classification, whatever ID the week's row carries.
+      if (auto at = byName.find(nameIdentity(v)); at != byName.end()) {
+        if (at->second == kAmbiguous)
+          return err("import row " + std::to_string(row) + ": more than one worker named " +
+                     get(v, "first_name") + " " + get(v, "last_name") + " as " + get(v, "classification") +
+                     " in the week; give the worker ID");
+        match = at->second;
+        named = true;
+      }
+    }
+    if (match != kAmbiguous && !taken.insert(match).second) return duplicate();
+    if (match == kAmbiguous) {
+      taken.insert(out.entries.size());
       position.emplace(id, out.entries.size());
+      indexName(v, out.entries.size());
       out.entries.push_back(std::move(v));
       ++out.added;
-    } else if (replace) {
-      out.entries[at->second] = std::move(v);
+      continue;
+    }
+    if (named) ++out.byName;
+    if (replace) {
+      // Replaced by name, the row keeps the worker ID it was stored with.
+      if (named) v.as_object()["worker_id"] = get(out.entries[match], "worker_id");
+      out.entries[match] = std::move(v);
       ++out.replaced;
     }
   }

@@ -30,13 +30,14 @@ constexpr std::size_t kMaxCSVFields = 401;
 // its byte-order mark dropped, or Windows-1252 when the bytes are not
 // UTF-8; `encoding`, when given, is set to which), LF or CR LF ending a
 // record, a line break inside quotes kept as it is written, empty lines
-// skipped. Keeps the first kKeptGridRows records in `grid` and gives the
-// number of records read.
+// skipped. Keeps the first `keep` records in `grid` and gives the number
+// of records read.
 // Errors: "CSV file exceeds safe size" (more than kMaxCSVBytes, before
 // anything is read), "CSV row has too many columns" (more than
 // kMaxCSVFields), "parse error on line %d, column %d: %v" or
 // "record on line %d; parse error on line %d, column %d: %v".
-Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding = nullptr);
+Result<std::size_t> parseCSV(std::string_view bytes, Grid& grid, utf8::Encoding* encoding = nullptr,
+                             std::size_t keep = kKeptGridRows);
 
 // parseCSV, then tabular; data cells are unprotected (payroll/sheet.h:
 // "'=x" reads "=x").
@@ -52,11 +53,15 @@ struct MergedRows {
   List entries;
   int added = 0;
   int replaced = 0;
+  int byName = 0;  // matches of rows without a worker ID, by name (replaced or kept)
 };
 
 // Existing rows keep their place and order; incoming rows whose identity
 // (entryIdentity) matches one are put in its place when `replace` is set and
-// dropped otherwise; the rest follow in order. Never changes its inputs.
+// dropped otherwise; the rest follow in order. An incoming row without a
+// worker ID that matches no identity matches the row of the same
+// nameIdentity (whatever its ID; replaced, it keeps that ID). Never changes
+// its inputs.
 Result<MergedRows> mergeImportedRows(const List& existing, const List& incoming, bool replace);
 
 }  // namespace ww

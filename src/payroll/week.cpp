@@ -192,9 +192,12 @@ enum class Cleaning { Copy, Take, Check };
 Result<Record> clean(Record& data, Cleaning mode, SaveCache* cache) {
   // The result has exactly these lists in this order: a tree of any other
   // shape is changed by cleaning.
+  // The import's remembered column mappings are kept when there are any.
+  const Value* mappings = data.if_contains(kImportMappingsKey);
+  if (mappings && !mappings->is_array()) mappings = nullptr;
   if (mode == Cleaning::Check) {
-    constexpr std::string_view keys[] = {"projects", "employees", "weeks"};
-    if (data.size() != std::size(keys)) return err("other lists");
+    constexpr std::string_view keys[] = {"projects", "employees", "weeks", kImportMappingsKey};
+    if (data.size() != std::size(keys) - (mappings ? 0 : 1)) return err("other lists");
     for (std::size_t i = 0; i < data.size(); ++i)
       if (data.begin()[i].key() != keys[i] || !data.begin()[i].value().is_array()) return err("other lists");
   }
@@ -254,6 +257,7 @@ Result<Record> clean(Record& data, Cleaning mode, SaveCache* cache) {
       out[key] = List();
     }
   }
+  if (mappings) out[kImportMappingsKey] = mode == Cleaning::Take ? std::move(*data.if_contains(kImportMappingsKey)) : *mappings;
   return out;
 }
 

@@ -20,8 +20,12 @@ std::optional<long> payrollNumber(std::string_view text);
 // Checks ending, payroll_no, the row limit and calculates every entry.
 // The result's "entries" holds the calculated entries.
 Result<Record> validateWeek(const Record& week);
+// The top-level list of column mappings the import remembers (kept by
+// cleaning when present, so a store without it writes what it always did).
+inline constexpr std::string_view kImportMappingsKey = "import_mappings";
 // Limits, links, normalised entries (replaced in place in `data`'s weeks),
-// every week validated. Gives a record of exactly projects, employees, weeks.
+// every week validated. Gives a record of exactly projects, employees, weeks
+// (and import_mappings when the data has that list).
 Result<Record> cleanData(Record& data);
 // cleanData of the store's data, install it, save.
 Status saveData(Store& store);

@@ -167,7 +167,7 @@ struct Cell {
 // Rows are the row children of each sheetData child of the root; cells are
 // the c children of a row. The XML is read to its end even after a cell has
 // failed, so a damaged part reports its XML error first.
-Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared) {
+Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared, std::size_t keep) {
   SheetGrid out;
   xml::Reader x(doc);
   bool inSheetData = false, inRow = false, inCell = false, inInline = false;
@@ -200,7 +200,7 @@ Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared)
     } else {
       text = cell.v;
     }
-    if (out.rowCount >= kKeptGridRows) return;  // counted, not kept
+    if (out.rowCount >= keep) return;  // counted, not kept
     const auto at = static_cast<std::size_t>(col);
     if (row.size() <= at) row.resize(at + 1);
     const std::size_t others = keptText - row[at].size();  // a later cell replaces an earlier one
@@ -266,7 +266,7 @@ Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared)
         }
         if (inRow && d == 2) {
           inRow = false;
-          if (out.rowCount < kKeptGridRows) out.rows.push_back(std::move(row));
+          if (out.rowCount < keep) out.rows.push_back(std::move(row));
           row.clear();
           ++out.rowCount;
         }
@@ -306,7 +306,7 @@ int sheetColumn(std::string_view ref) {
   return static_cast<int>(n - 1);
 }
 
-Result<SheetGrid> readSheetGrid(std::string_view workbook) {
+Result<SheetGrid> readSheetGrid(std::string_view workbook, std::size_t keep) {
   if (workbook.size() > kMaxWorkbookBytes) return err("Excel file exceeds 7 MB");
   auto archive = zip::open(workbook);
   if (!archive) return std::unexpected(archive.error());
@@ -331,7 +331,7 @@ Result<SheetGrid> readSheetGrid(std::string_view workbook) {
   }
   auto sheet = readPart(kSheetPart);
   if (!sheet) return std::unexpected(sheet.error());
-  return decodeSheet(*sheet, shared);
+  return decodeSheet(*sheet, shared, keep);
 }
 
 Result<List> readXLSX(std::string_view workbook) {

@@ -25,13 +25,13 @@ constexpr std::size_t kMaxSheetTextBytes = 64'000'000;
 // it does not begin with a letter. Letter case and row digits do not matter.
 int sheetColumn(std::string_view ref);
 
-// The worksheet's grid (first kKeptGridRows rows kept) and its row count.
+// The worksheet's grid (first `keep` rows kept) and its row count.
 // Cells of the rows past those are checked but their text is not built.
 struct SheetGrid {
   Grid rows;
   std::size_t rowCount = 0;
 };
-Result<SheetGrid> readSheetGrid(std::string_view workbook);
+Result<SheetGrid> readSheetGrid(std::string_view workbook, std::size_t keep = kKeptGridRows);
 
 // readSheetGrid, then tabular: the normalised entries.
 Result<List> readXLSX(std::string_view workbook);

@@ -89,6 +89,28 @@ TEST_P(ImportChoiceTest, PreviewCountsAndChoice) {
 
 INSTANTIATE_TEST_SUITE_P(ReplaceOrKeep, ImportChoiceTest, ::testing::Bool());
 
+TEST_F(ImportTest, RowsWithoutWorkerIDsMatchTheWeeksWorkersByName) {
+  constexpr std::string_view kCrewByName =
+      "first_name,last_name,classification,day1_st\n"
+      "alex,SAMPLE,electrician,7\n"
+      "Blair,Example,Electrician  Apprentice,6\n"
+      " Casey , Demo ,Laborer,5\n";
+  auto plan = planImport(store, 0, "crew.csv", kCrewByName);
+  ASSERT_TRUE(plan) << plan.error().message;
+  EXPECT_EQ(importPreviewText(*plan),
+            "Import preview\r\n\r\nFile: crew.csv\r\nRows in file: 3\r\nNew workers/classifications: 0\r\n"
+            "Existing matches: 3\r\nMatched by name (no worker ID): 3\r\n\r\nYES: Replace matching rows, and add "
+            "new rows.\r\nNO: Keep existing rows, add only new rows.\r\nCANCEL: Do nothing.");
+  auto done = applyImport(store, *plan, true);
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(done->totalRows, 3u);
+  const std::string_view ids[] = {"1001", "1002", "1003"}, hours[] = {"7", "6", "5"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(get(entries()[i], "worker_id"), ids[i]);
+    EXPECT_EQ(get(entries()[i], "day1_st"), hours[i]);
+  }
+}
+
 TEST_F(ImportTest, RefusalsLeaveTheRecordsUntouched) {
   std::string header = "first_name,last_name,classification,st_rate\n";
   std::string rows301 = header, rows298 = header;

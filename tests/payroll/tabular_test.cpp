@@ -229,6 +229,58 @@ TEST(MergeImportedRows, MatchesWorkersAcrossUnicodeCase) {
   }
 }
 
+TEST(MergeImportedRows, RowsWithoutIDsMatchByName) {
+  // The week's rows carry IDs; the file's do not.
+  const List week = {entry("Ana", "Diaz", "Laborer", "1234", "10"), entry("Mary Ann", "Li", "Carpenter", "77")};
+  struct Case {
+    Value imported;
+    int replaced, byName;
+    std::size_t at;           // the row matched
+    std::string_view keptID;  // its worker_id after the replacing merge
+  };
+  const Case cases[] = {
+      {entry(" ANA ", "diaz", "laborer", "", "12"), 1, 1, 0, "1234"},
+      {entry("MaryAnn", "LI ", "Car penter", "", "12"), 1, 1, 1, "77"},
+      {entry("Ana", "Diaz", "Roofer", "", "12"), 0, 0, 0, "1234"},       // another classification
+      {entry("Ana", "Diaz", "Laborer", "9999", "12"), 0, 0, 0, "1234"},  // an ID matches by ID only
+      {entry("Ana", "Diaz", "Laborer", " 1234 ", "12"), 1, 0, 0, "1234"},  // by ID, as before (normalised)
+  };
+  for (const Case& c : cases) {
+    for (bool replace : {true, false}) {
+      auto got = mergeImportedRows(week, List{c.imported}, replace);
+      ASSERT_TRUE(got) << got.error().message;
+      EXPECT_EQ(got->replaced, replace ? c.replaced : 0) << get(c.imported, "first_name");
+      EXPECT_EQ(got->byName, c.byName) << get(c.imported, "first_name");
+      EXPECT_EQ(got->added, c.replaced == 0 ? 1 : 0);
+      EXPECT_EQ(got->entries.size(), c.replaced == 0 ? 3u : 2u);
+      const Value& row = got->entries[c.at];
+      EXPECT_EQ(get(row, "st_rate"), replace && c.replaced ? "12" : "10") << get(c.imported, "first_name");
+      EXPECT_EQ(get(row, "worker_id"), c.keptID);
+    }
+  }
+}
+
+TEST(MergeImportedRows, NameMatchRefusals) {
+  const List twins = {entry("Ana", "Diaz", "Laborer", "1"), entry("Ana", "Diaz", "Laborer", "2")};
+  const List one = {entry("Ana", "Diaz", "Laborer", "1")};
+  struct Case {
+    List existing, incoming;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {twins, {entry("Ana", "Diaz", "Laborer")},
+       "import row 1: more than one worker named Ana Diaz as Laborer in the week; give the worker ID"},
+      {one, {entry("Ana", "Diaz", "Laborer", "1"), entry("ana", "diaz", "laborer")},
+       "import has duplicate worker/classification on row 2"},
+      {{}, {entry("Ana", "De la Cruz", "Laborer"), entry("Ana", "Dela Cruz", "Laborer")},
+       "import has duplicate worker/classification on row 2"},
+  };
+  for (const auto& c : cases) {
+    auto got = mergeImportedRows(c.existing, c.incoming, true);
+    EXPECT_EQ(got ? "no error" : got.error().message, c.want);
+  }
+}
+
 TEST(MergeImportedRows, Refusals) {
   List full;
   for (int i = 0; i < 295; ++i) full.push_back(entry("W", std::to_string(i), "Laborer"));
