@@ -198,15 +198,27 @@ std::string workerKey(const Value& entry) {
   return lower(trim(get(entry, "first_name") + "|" + get(entry, "last_name")));
 }
 
+// Plain ASCII, as IDs and most names are, without decoding: the review
+// folds every row of the other projects' weeks of an ending.
+void appendMatchText(std::string& out, std::string_view text) {
+  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (char c : text)
+      if (c != ' ' && (c < '\t' || c > '\r')) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return;
+  }
+  const std::string low = lower(text);
+  for (std::size_t i = 0; i < low.size();) {
+    const utf8::Decoded d = utf8::decode(low, i);
+    if (!d.valid || !utf8::isSpace(d.cp)) out.append(low, i, d.len);
+    i += d.len;
+  }
+}
+
 std::string matchText(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    utf8::Decoded d = utf8::decode(s, i);
-    if (!d.valid || !utf8::isSpace(d.cp)) out.append(s, i, d.len);
-    i += d.len;
-  }
-  return lower(out);
+  appendMatchText(out, s);
+  return out;
 }
 
 std::string nameKey(std::string_view first, std::string_view last) {

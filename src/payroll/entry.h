@@ -39,6 +39,8 @@ std::string rowLead(std::size_t row, const Value& entry);
 // Text as names and classifications are matched by: lower-cased, every
 // space left out.
 std::string matchText(std::string_view s);
+// matchText of `text` added to `out`.
+void appendMatchText(std::string& out, std::string_view text);
 // A worker's name as rows without a worker ID are matched by: first|last,
 // lower-cased with every space left out, so "Mary Ann" in one file and
 // "MaryAnn " in another are one name.

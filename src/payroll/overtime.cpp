@@ -10,22 +10,6 @@ namespace ww {
 
 namespace {
 
-// Lower case, white space dropped. Plain ASCII, as IDs and most names
-// are, without decoding: every row of the other projects' weeks passes here.
-void appendFolded(std::string& out, std::string_view text) {
-  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    for (char c : text)
-      if (c != ' ' && (c < '\t' || c > '\r')) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-    return;
-  }
-  const std::string low = lower(text);
-  for (std::size_t i = 0; i < low.size();) {
-    const utf8::Decoded d = utf8::decode(low, i);
-    if (!(d.valid && utf8::isSpace(d.cp))) out.append(low, i, d.len);
-    i += d.len;
-  }
-}
-
 // Text as stored, in place; other values as S writes them, into `spare`.
 std::string_view textOf(const Value* v, std::string& spare) {
   if (v && v->is_string()) return v->get_string();
@@ -56,11 +40,11 @@ RowKeys rowKeys(const Value& entry) {
 
 std::string personKey(const RowKeys& r) {
   std::string key, spare;
-  appendFolded(key, textOf(r.id, spare));
+  appendMatchText(key, textOf(r.id, spare));
   if (!key.empty()) return key;
-  appendFolded(key, textOf(r.first, spare));
+  appendMatchText(key, textOf(r.first, spare));
   key += '|';
-  appendFolded(key, textOf(r.last, spare));
+  appendMatchText(key, textOf(r.last, spare));
   return key;
 }
 
