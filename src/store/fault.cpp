@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -48,6 +49,7 @@ std::string injectedReason(FileStep step) {
 namespace detail {
 
 FileFaults fileFaults;
+std::function<void()> afterRecordsChecked;
 
 bool countFileStep(FileStep step) {
   if (++fileFaults.steps != fileFaults.failAt) return false;
@@ -65,5 +67,9 @@ bool countFileStep(FileStep step) {
 FailFileStepAt::FailFileStepAt(int n) { detail::fileFaults = {true, n, 0, std::nullopt}; }
 
 FailFileStepAt::~FailFileStepAt() { detail::fileFaults = {}; }
+
+AfterRecordsChecked::AfterRecordsChecked(std::function<void()> act) { detail::afterRecordsChecked = std::move(act); }
+
+AfterRecordsChecked::~AfterRecordsChecked() { detail::afterRecordsChecked = nullptr; }
 
 }  // namespace ww

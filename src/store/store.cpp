@@ -587,7 +587,9 @@ namespace {
 // records.json as this store last read or wrote it, for copying the bytes
 // of the weeks that did not change since: opened only while its size and
 // time are still those of `seen` (and its whole hash is checked beside the
-// write, as always, before the new file replaces it).
+// write, as always, before the new file replaces it). Another program may
+// still change its bytes in place, keeping both, after that check read
+// them: each week copied is the bytes whose hash it was written with.
 class OldRecords {
  public:
   OldRecords(const fs::path& file, const std::optional<RecordsStamp>& seen) {
@@ -683,11 +685,34 @@ class OldRecords {
   mutable std::string ahead_;
 };
 
+// The hash a week's bytes are kept with (SaveCache::Place).
+std::uint64_t hashOfBytes(std::string_view bytes) {
+  ContentHash hash;
+  hash.update(bytes);
+  return hash.digest();
+}
+
 // A save's hook that keeps where each week went by its digest.
 auto placeWeeks(SaveCache::Places& places, const std::vector<SaveCache::Digest>& digests) {
-  return [&places, &digests](std::string_view key, std::size_t i, std::uint64_t offset, std::size_t size) {
-    if (key == "weeks" && i < digests.size()) places[digests[i]] = SaveCache::Place{offset, size};
+  return [&places, &digests](std::string_view key, std::size_t i, std::uint64_t offset, std::string_view bytes) {
+    if (key == "weeks" && i < digests.size())
+      places[digests[i]] = SaveCache::Place{offset, bytes.size(), hashOfBytes(bytes)};
   };
+}
+
+// Whether `run`, the old file's bytes from `start`, holds the weeks `at`
+// (one after another) as they were written: each with its hash, and the
+// separators between them. The weeks are hashed on all cores.
+bool holdsAsWritten(std::string_view run, std::uint64_t start, const std::vector<const SaveCache::Place*>& at) {
+  for (std::size_t i = 1; i < at.size(); ++i)
+    if (run.substr(at[i - 1]->offset + at[i - 1]->size - start, kRecordSeparator.size()) != kRecordSeparator)
+      return false;
+  std::atomic<bool> same{true};
+  forRanges(at.size(), 4, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e && same.load(std::memory_order_relaxed); ++i)
+      if (hashOfBytes(run.substr(at[i]->offset - start, at[i]->size)) != at[i]->hash) same = false;
+  });
+  return same;
 }
 
 }  // namespace
@@ -790,8 +815,16 @@ Status Store::save() {
   }
   std::optional<OldRecords> old;
   if (cache.hasPlaces()) old.emplace(file, seen);
+  if (old && detail::afterRecordsChecked) [[unlikely]] {
+    join();
+    detail::afterRecordsChecked();
+  }
   SaveCache::Places places;
   RecordHooks hooks;
+  // Old bytes that are not what this store wrote there: another program
+  // changed records.json in place. Nothing of them is copied, and the save
+  // is refused as one made over another writer's change.
+  std::atomic<bool> changedUnder{false};
   // A window of weeks that stood one after another in the old file, each
   // unchanged, goes as one piece of it.
   hooks.run = [&](std::string_view key, std::size_t from, std::size_t count,
@@ -806,16 +839,25 @@ Status Store::save() {
     }
     const std::uint64_t start = at.front()->offset;
     std::optional<std::string_view> bytes = old->bytes(start, at.back()->offset + at.back()->size - start);
-    if (bytes)
-      for (std::size_t i = 0; i < count; ++i)
-        places[digests[from + i]] = SaveCache::Place{offset + (at[i]->offset - start), at[i]->size};
+    if (!bytes) return std::nullopt;
+    if (!holdsAsWritten(*bytes, start, at)) {
+      changedUnder = true;
+      return std::nullopt;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      places[digests[from + i]] = SaveCache::Place{offset + (at[i]->offset - start), at[i]->size, at[i]->hash};
     return bytes;
   };
   hooks.copy = [&](std::string_view key, std::size_t i, std::string& out) {
     if (key != "weeks" || i >= digests.size()) return false;
     if (digests[i] == SaveCache::Digest{}) digests[i] = SaveCache::digestOf(weeks[i]);
     const SaveCache::Place* at = old && old->usable() ? cache.placeOf(digests[i]) : nullptr;
-    return at && old->read(at->offset, at->size, out);
+    const std::size_t before = out.size();
+    if (!at || !old->read(at->offset, at->size, out)) return false;
+    if (hashOfBytes(std::string_view(out).substr(before)) == at->hash) return true;
+    out.resize(before);
+    changedUnder = true;
+    return false;
   };
   hooks.placed = placeWeeks(places, digests);
   ContentHash written;
@@ -823,6 +865,8 @@ Status Store::save() {
     return encodeJSONInBlocks(
         Data,
         [&](std::string_view bytes) -> Status {
+          // Every copy is followed by a piece put: none reaches the rename.
+          if (changedUnder.load(std::memory_order_relaxed)) return std::unexpected(recordsChangedError());
           written.update(bytes);
           return put(bytes);
         },

@@ -46,10 +46,14 @@ struct Store {
   std::optional<RecordsStamp> seen = {};
 
   // Writes Data to records.tmp (0600; one left by a killed save is removed
-  // first), flushes it, then replaces records.json. records.json is never half-written. Under records.lock,
-  // and refused (recordsChangedError, nothing replaced) when records.json is
-  // no longer what this store last read or wrote. When Data is the tree this
-  // store last wrote and the file is still that one, nothing is written.
+  // first), flushes it, then replaces records.json. records.json is never
+  // half-written. Under records.lock, and refused (recordsChangedError,
+  // nothing replaced) when records.json is no longer what this store last
+  // read or wrote. The weeks unchanged since the last save are copied from
+  // the old file, each only once the bytes read there have the hash they
+  // were written with: bytes another program changed in place refuse the
+  // save the same way. When Data is the tree this store last wrote and the
+  // file is still that one, nothing is written.
   Status save();
   // Makes the first save as quick as a later one, for a window that has a
   // moment after opening: asks `cleansAsItIs` whether the cleaning a save
