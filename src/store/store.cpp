@@ -566,6 +566,22 @@ Result<Store> newStore(const fs::path& root) {
   return s;
 }
 
+namespace {
+
+// The check's answer as a save gives it.
+Status unchangedOrRefused(const Result<bool>& unchanged) {
+  if (!unchanged) return std::unexpected(unchanged.error());
+  if (!*unchanged) return std::unexpected(recordsChangedError());
+  return {};
+}
+
+}  // namespace
+
+Status Store::checkUnchanged() const {
+  if (!seen) return {};
+  return unchangedOrRefused(stillAsSeen(root / "records.json", *seen));
+}
+
 Status Store::reload() {
   // Only a missing file is a first run. A file that is there but cannot be
   // read (no access, held by another program, a failing disk) stops the
@@ -808,9 +824,7 @@ Status Store::save() {
     // only cost time and the file's time.
     if (treeDigest() == cache.written()) {
       join();
-      if (!unchanged) return std::unexpected(unchanged.error());
-      if (!*unchanged) return std::unexpected(recordsChangedError());
-      return {};
+      return unchangedOrRefused(unchanged);
     }
   }
   std::optional<OldRecords> old;
@@ -875,9 +889,7 @@ Status Store::save() {
   Status wrote = writeThrough(file, tmp, produce, [&]() -> Status {
     old.reset();  // closed before the rename: Windows may refuse to replace a file held open
     join();
-    if (!unchanged) return std::unexpected(unchanged.error());
-    if (!*unchanged) return std::unexpected(recordsChangedError());
-    return {};
+    return unchangedOrRefused(unchanged);
   });
   join();  // when the write itself failed
   old.reset();

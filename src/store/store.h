@@ -73,6 +73,12 @@ struct Store {
   // Reads records.json again, as newStore does, in place of Data. On error
   // Data stays as it was.
   Status reload();
+  // Whether records.json is still what this store last read or wrote, as a
+  // save checks it: nothing when it is (or for a store made in memory),
+  // recordsChangedError when another process has changed it since, the
+  // read error when it cannot be read to tell. For an action that writes
+  // the records elsewhere and must not write what the file no longer holds.
+  Status checkUnchanged() const;
 };
 
 // %LOCALAPPDATA%\TOVIK\Wagewright, or ~/.tovik/Wagewright.
