@@ -374,21 +374,18 @@ TEST(Store, BytesChangedInPlaceAreNeverCopiedIntoTheNextSave) {
     const char* what;
     std::function<std::string(std::string)> change;
   };
+  // The last digit of one week's payroll number made a 9.
+  auto lastDigitOf = [](std::string number) {
+    return [key = "\"payroll_no\": \"" + number + "\","](std::string text) {
+      const std::size_t at = text.find(key);
+      EXPECT_NE(at, std::string::npos);
+      text[at + key.size() - 3] = '9';
+      return text;
+    };
+  };
   const Meddling meddlings[] = {
-      {"a value of a week copied in a run of weeks",
-       [](std::string text) {
-         const std::size_t at = text.find("\"payroll_no\": \"4\",");
-         EXPECT_NE(at, std::string::npos);
-         text[at + 15] = '9';
-         return text;
-       }},
-      {"a value of a week copied on its own",
-       [](std::string text) {
-         const std::size_t at = text.find("\"payroll_no\": \"72\",");
-         EXPECT_NE(at, std::string::npos);
-         text[at + 16] = '9';
-         return text;
-       }},
+      {"a value of a week copied in a run of weeks", lastDigitOf("4")},
+      {"a value of a week copied on its own", lastDigitOf("72")},
       // Still JSON, but the weeks between no longer start where they did.
       {"weeks moved on by one byte",
        [](std::string text) {
