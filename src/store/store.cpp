@@ -718,17 +718,15 @@ auto placeWeeks(SaveCache::Places& places, const std::vector<SaveCache::Digest>&
 
 // Whether `run`, the old file's bytes from `start`, holds the weeks `at`
 // (one after another) as they were written: each with its hash, and the
-// separators between them. The weeks are hashed on all cores.
+// separators between them. On this thread: the bytes were just read and
+// are in the cache, and spreading a few MB over the cores gained nothing.
 bool holdsAsWritten(std::string_view run, std::uint64_t start, const std::vector<const SaveCache::Place*>& at) {
-  for (std::size_t i = 1; i < at.size(); ++i)
-    if (run.substr(at[i - 1]->offset + at[i - 1]->size - start, kRecordSeparator.size()) != kRecordSeparator)
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    if (i && run.substr(at[i - 1]->offset + at[i - 1]->size - start, kRecordSeparator.size()) != kRecordSeparator)
       return false;
-  std::atomic<bool> same{true};
-  forRanges(at.size(), 4, [&](std::size_t b, std::size_t e) {
-    for (std::size_t i = b; i < e && same.load(std::memory_order_relaxed); ++i)
-      if (hashOfBytes(run.substr(at[i]->offset - start, at[i]->size)) != at[i]->hash) same = false;
-  });
-  return same;
+    if (hashOfBytes(run.substr(at[i]->offset - start, at[i]->size)) != at[i]->hash) return false;
+  }
+  return true;
 }
 
 }  // namespace
