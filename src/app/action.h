@@ -32,9 +32,11 @@ struct FormField {
 //       `message` an optional confirmation.
 //   not ok: `message` is a plain notice (nothing changed) or `failure` the
 //       error for the failure box (nothing changed either).
-//   reloaded: the save was refused because another process changed
-//       records.json (failure->recordsChanged); the store's data is now the
-//       file's, so indexes held from before point at other records.
+//   reloaded: the records were read again because another process changed
+//       records.json: a save refused (failure->recordsChanged), or an action
+//       that went on with the records read (its `message` says so, beside
+//       any failure of its own); the store's data is now the file's, so
+//       indexes held from before point at other records.
 struct Outcome {
   bool ok = false;
   std::string message;

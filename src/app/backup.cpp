@@ -7,9 +7,20 @@
 
 namespace ww {
 
-Outcome backupRecords(const Store& store, const std::filesystem::path& file) {
-  if (auto s = writeFilePrivate(file, encodeJSON(store.Data)); !s) return failedWith(s.error());
-  return succeeded(-1, "Backup saved:\r\n" + pathText(file));
+Outcome backupRecords(Store& store, const std::filesystem::path& file) {
+  const Status current = reloadWhenChanged(store, store.checkUnchanged());
+  const bool reread = !current && current.error().recordsChanged;
+  if (!current && !reread) return failedWith(current.error());
+  Outcome o;
+  if (auto s = writeFilePrivate(file, encodeJSON(store.Data)); !s) {
+    o = failedWith(s.error());
+    if (reread) o.message = std::string(kBackupRecordsReread) + ".";
+  } else {
+    o = succeeded(-1, "Backup saved:\r\n" + pathText(file));
+    if (reread) o.message = std::string(kBackupRecordsReread) + std::string(kBackupHoldsThem) + "\r\n" + o.message;
+  }
+  o.reloaded = reread;
+  return o;
 }
 
 Result<RestorePlan> planRestore(const Store& store, const std::filesystem::path& file, RestoreSource source) {

@@ -21,11 +21,22 @@ namespace ww {
 
 inline constexpr std::string_view kBackupRestored = "Backup restored.";
 inline constexpr std::string_view kSafetyCopyRestored = "Safety copy restored.";
+// A backup that found records.json changed by another process: the records
+// were read again, and the backup (when written) holds them.
+inline constexpr std::string_view kBackupRecordsReread =
+    "The records were changed by another Wagewright window or command since you opened them. "
+    "The current records are now shown";
+inline constexpr std::string_view kBackupHoldsThem = ", and the backup holds them.";
 
 // Encodes the store's data tree in the records.json format and writes it to `file`, owner-only (0600),
 // through a temporary file beside it and a rename, so a failed write never leaves a half file.
 // ok: message "Backup saved:\r\n" + the path. Not ok: failure with the write error.
-Outcome backupRecords(const Store& store, const std::filesystem::path& file);
+// First, as a save does, checks that records.json is still what the store last read or wrote: a
+// backup of records another process has replaced since would lose its change on a restore. When it is
+// not, the records are read again (reloaded) and the backup holds them; the message then starts with
+// kBackupRecordsReread + kBackupHoldsThem and "\r\n" (on a failed write: kBackupRecordsReread + ".",
+// beside the failure). A file that cannot be read now is a failure, and nothing is written.
+Outcome backupRecords(Store& store, const std::filesystem::path& file);
 
 // Where a restore's records come from: a backup file the user chose, or
 // one of the safety copies.

@@ -583,7 +583,8 @@ Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::st
         if (Status s = putCounted(parts[p]); !s) return s;
         if (placing)
           for (std::size_t i = p * kBatch; i < std::min(count, (p + 1) * kBatch); ++i)
-            hooks->placed(key, from + i, at + where[i].first, where[i].second);
+            hooks->placed(key, from + i, at + where[i].first,
+                          std::string_view(parts[p]).substr(where[i].first, where[i].second));
       }
     }
     text += "\n  ]";

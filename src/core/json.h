@@ -71,15 +71,16 @@ inline constexpr std::string_view kRecordSeparator = ",\n    ";
 // put as it is, and the hook keeps where each record went. Otherwise, for
 // each record (from any thread), `copy(key, index, out)` may append the
 // record's encoding itself (as written two levels deep) and return true,
-// instead of its being encoded; then `placed(key, index, offset, size)` is
-// told where the record's bytes went in the whole text (on the calling
-// thread, once they were put).
+// instead of its being encoded; then `placed(key, index, offset, bytes)` is
+// told where the record's bytes went in the whole text, and given them (on
+// the calling thread, once they were put).
 struct RecordHooks {
   std::function<std::optional<std::string_view>(std::string_view key, std::size_t from, std::size_t count,
                                                 std::uint64_t offset)>
       run;
   std::function<bool(std::string_view key, std::size_t index, std::string& out)> copy;
-  std::function<void(std::string_view key, std::size_t index, std::uint64_t offset, std::size_t size)> placed;
+  std::function<void(std::string_view key, std::size_t index, std::uint64_t offset, std::string_view bytes)>
+      placed;
 };
 Status encodeJSONInBlocks(const Record& data, const std::function<Status(std::string_view)>& put,
                           const RecordHooks* hooks = nullptr);

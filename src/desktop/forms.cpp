@@ -16,9 +16,11 @@ FormValues readForm(std::span<const FormField> fields) {
 }
 
 bool showOutcome(const Outcome& outcome) {
-  if (outcome.reloaded && outcome.failure) {
-    showReloaded(outcome.failure->message);
-    return false;
+  if (outcome.reloaded) {
+    const bool refused = outcome.failure && outcome.failure->recordsChanged;
+    showReloaded(refused ? outcome.failure->message : outcome.message);
+    if (!refused) fail(outcome.failure);
+    return outcome.ok;
   }
   if (!outcome.message.empty()) popup(outcome.message);
   fail(outcome.failure);

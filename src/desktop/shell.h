@@ -336,9 +336,11 @@ extern const std::string_view kFilterRates;
 // The text of each field's box on the current page (keys without a box are
 // left out).
 FormValues readForm(std::span<const FormField> fields);
-// Shows an action's notice or failure; gives whether it succeeded. A save
-// refused because another process changed records.json goes to
-// showReloaded.
+// Shows an action's notice or failure; gives whether it succeeded. An
+// outcome whose records were read again (a save refused because another
+// process changed records.json, or a backup that went on with them) goes
+// to showReloaded, with the refusal or the notice; a failure of its own
+// follows in the failure box.
 bool showOutcome(const Outcome& outcome);
 // fail, or showReloaded for an error marked recordsChanged.
 void showFailure(const Error& error);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -48,6 +49,7 @@ std::string injectedReason(FileStep step) {
 namespace detail {
 
 thread_local FileFaults fileFaults;
+std::function<void()> afterRecordsChecked;
 
 namespace {
 // The safety copies' faults, taken in by SafetyCopySteps. A copy is made
@@ -82,5 +84,9 @@ FailFileStepAt::FailFileStepAt(int n, StepsOf of)
 }
 
 FailFileStepAt::~FailFileStepAt() { *faults_ = {}; }
+
+AfterRecordsChecked::AfterRecordsChecked(std::function<void()> act) { detail::afterRecordsChecked = std::move(act); }
+
+AfterRecordsChecked::~AfterRecordsChecked() { detail::afterRecordsChecked = nullptr; }
 
 }  // namespace ww

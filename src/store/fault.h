@@ -21,6 +21,7 @@
 // Outside a FailFileStepAt the check is one test of a thread's flag.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,5 +91,23 @@ class FailFileStepAt {
  private:
   detail::FileFaults* faults_;
 };
+
+// While alive, `act` stands in for another process at one moment of every
+// save that copies unchanged weeks from the old records.json: once the
+// check that the file is still the one last read or written has read it,
+// and before the first week is copied. The check is then made first, not
+// beside the write, so that the moment is the same on every run. Not
+// nested.
+class AfterRecordsChecked {
+ public:
+  explicit AfterRecordsChecked(std::function<void()> act);
+  ~AfterRecordsChecked();
+  AfterRecordsChecked(const AfterRecordsChecked&) = delete;
+  AfterRecordsChecked& operator=(const AfterRecordsChecked&) = delete;
+};
+
+namespace detail {
+extern std::function<void()> afterRecordsChecked;
+}  // namespace detail
 
 }  // namespace ww

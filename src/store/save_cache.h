@@ -9,11 +9,12 @@
 // taken as clean only when the digest of its image as it now stands is one
 // that passed, whatever code changed the tree and however it did so. A few
 // dozen bytes a week (the digest, and where the week's bytes are in the file
-// last written), and one digest of the whole tree last written, so that a
-// save of that same tree writes nothing: neither the images nor the encoded
-// bytes are kept. A save encodes the tree as it writes (encodeJSONInBlocks)
-// and copies the weeks unchanged since the last save from the old file, so
-// no copy of the records is held beside the tree.
+// last written, with their hash), and one digest of the whole tree last
+// written, so that a save of that same tree writes nothing: neither the
+// images nor the encoded bytes are kept. A save encodes the tree as it
+// writes (encodeJSONInBlocks) and copies the weeks unchanged since the last
+// save from the old file, so no copy of the records is held beside the
+// tree.
 #pragma once
 
 #include <cstddef>
@@ -80,12 +81,14 @@ class SaveCache {
   std::vector<Digest> takeDigests() { return std::exchange(digests_, {}); }
 
   // Where the bytes of each week were in records.json as this store last
-  // wrote it, by the digest of the week: a week that still has that digest
-  // is those bytes, and a save copies them rather than encoding the week
-  // again.
+  // wrote it, by the digest of the week, and the ContentHash of those bytes:
+  // a week that still has that digest is those bytes, and a save copies
+  // them rather than encoding the week again, once the bytes it reads there
+  // have that hash.
   struct Place {
     std::uint64_t offset = 0;
     std::size_t size = 0;
+    std::uint64_t hash = 0;
   };
   using Places = std::unordered_map<Digest, Place, DigestHash>;
   const Place* placeOf(const Digest& d) const {

@@ -580,6 +580,22 @@ Result<Store> newStore(const fs::path& root) {
   return s;
 }
 
+namespace {
+
+// The check's answer as a save gives it.
+Status unchangedOrRefused(const Result<bool>& unchanged) {
+  if (!unchanged) return std::unexpected(unchanged.error());
+  if (!*unchanged) return std::unexpected(recordsChangedError());
+  return {};
+}
+
+}  // namespace
+
+Status Store::checkUnchanged() const {
+  if (!seen) return {};
+  return unchangedOrRefused(stillAsSeen(root / "records.json", *seen));
+}
+
 Status Store::reload() {
   // Only a missing file is a first run. A file that is there but cannot be
   // read (no access, held by another program, a failing disk) stops the
@@ -602,7 +618,9 @@ namespace {
 // records.json as this store last read or wrote it, for copying the bytes
 // of the weeks that did not change since: opened only while its size and
 // time are still those of `seen` (and its whole hash is checked beside the
-// write, as always, before the new file replaces it).
+// write, as always, before the new file replaces it). Another program may
+// still change its bytes in place, keeping both, after that check read
+// them: each week copied is the bytes whose hash it was written with.
 class OldRecords {
  public:
   OldRecords(const fs::path& file, const std::optional<RecordsStamp>& seen) {
@@ -698,11 +716,32 @@ class OldRecords {
   mutable std::string ahead_;
 };
 
+// The hash a week's bytes are kept with (SaveCache::Place).
+std::uint64_t hashOfBytes(std::string_view bytes) {
+  ContentHash hash;
+  hash.update(bytes);
+  return hash.digest();
+}
+
 // A save's hook that keeps where each week went by its digest.
 auto placeWeeks(SaveCache::Places& places, const std::vector<SaveCache::Digest>& digests) {
-  return [&places, &digests](std::string_view key, std::size_t i, std::uint64_t offset, std::size_t size) {
-    if (key == "weeks" && i < digests.size()) places[digests[i]] = SaveCache::Place{offset, size};
+  return [&places, &digests](std::string_view key, std::size_t i, std::uint64_t offset, std::string_view bytes) {
+    if (key == "weeks" && i < digests.size())
+      places[digests[i]] = SaveCache::Place{offset, bytes.size(), hashOfBytes(bytes)};
   };
+}
+
+// Whether `run`, the old file's bytes from `start`, holds the weeks `at`
+// (one after another) as they were written: each with its hash, and the
+// separators between them. On this thread: the bytes were just read and
+// are in the cache, and spreading a few MB over the cores gained nothing.
+bool holdsAsWritten(std::string_view run, std::uint64_t start, const std::vector<const SaveCache::Place*>& at) {
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    if (i && run.substr(at[i - 1]->offset + at[i - 1]->size - start, kRecordSeparator.size()) != kRecordSeparator)
+      return false;
+    if (hashOfBytes(run.substr(at[i]->offset - start, at[i]->size)) != at[i]->hash) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -908,15 +947,21 @@ Status Store::save(CopyReason reason) {
       if (copy) copy->stop();
       join();
       if (copy) copy->discard();
-      if (!unchanged) return std::unexpected(unchanged.error());
-      if (!*unchanged) return std::unexpected(recordsChangedError());
-      return {};
+      return unchangedOrRefused(unchanged);
     }
   }
   std::optional<OldRecords> old;
   if (cache.hasPlaces()) old.emplace(file, seen);
+  if (old && detail::afterRecordsChecked) [[unlikely]] {
+    join();
+    detail::afterRecordsChecked();
+  }
   SaveCache::Places places;
   RecordHooks hooks;
+  // Old bytes that are not what this store wrote there: another program
+  // changed records.json in place. Nothing of them is copied, and the save
+  // is refused as one made over another writer's change.
+  std::atomic<bool> changedUnder{false};
   // A window of weeks that stood one after another in the old file, each
   // unchanged, goes as one piece of it.
   hooks.run = [&](std::string_view key, std::size_t from, std::size_t count,
@@ -931,16 +976,25 @@ Status Store::save(CopyReason reason) {
     }
     const std::uint64_t start = at.front()->offset;
     std::optional<std::string_view> bytes = old->bytes(start, at.back()->offset + at.back()->size - start);
-    if (bytes)
-      for (std::size_t i = 0; i < count; ++i)
-        places[digests[from + i]] = SaveCache::Place{offset + (at[i]->offset - start), at[i]->size};
+    if (!bytes) return std::nullopt;
+    if (!holdsAsWritten(*bytes, start, at)) {
+      changedUnder = true;
+      return std::nullopt;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      places[digests[from + i]] = SaveCache::Place{offset + (at[i]->offset - start), at[i]->size, at[i]->hash};
     return bytes;
   };
   hooks.copy = [&](std::string_view key, std::size_t i, std::string& out) {
     if (key != "weeks" || i >= digests.size()) return false;
     if (digests[i] == SaveCache::Digest{}) digests[i] = SaveCache::digestOf(weeks[i]);
     const SaveCache::Place* at = old && old->usable() ? cache.placeOf(digests[i]) : nullptr;
-    return at && old->read(at->offset, at->size, out);
+    const std::size_t before = out.size();
+    if (!at || !old->read(at->offset, at->size, out)) return false;
+    if (hashOfBytes(std::string_view(out).substr(before)) == at->hash) return true;
+    out.resize(before);
+    changedUnder = true;
+    return false;
   };
   hooks.placed = placeWeeks(places, digests);
   ContentHash written;
@@ -949,6 +1003,8 @@ Status Store::save(CopyReason reason) {
     return encodeJSONInBlocks(
         Data,
         [&](std::string_view bytes) -> Status {
+          // Every copy is followed by a piece put: none reaches the rename.
+          if (changedUnder.load(std::memory_order_relaxed)) return std::unexpected(recordsChangedError());
           written.update(bytes);
           writtenSize += bytes.size();
           return put(bytes);
@@ -958,8 +1014,7 @@ Status Store::save(CopyReason reason) {
   Status wrote = writeThrough(file, tmp, produce, [&]() -> Status {
     old.reset();  // closed before the rename: Windows may refuse to replace a file held open
     join();
-    if (!unchanged) return std::unexpected(unchanged.error());
-    if (!*unchanged) return std::unexpected(recordsChangedError());
+    if (Status ok = unchangedOrRefused(unchanged); !ok) return ok;
     // The copy is in place before the new records are: the records it
     // holds are never gone while it is not there.
     if (copy && writtenSize == seen->size && written.digest() == seen->hash) copy->stop();

@@ -50,10 +50,14 @@ struct Store {
   SafetyCopyState safety = {};
 
   // Writes Data to records.tmp (0600; one left by a killed save is removed
-  // first), flushes it, then replaces records.json. records.json is never half-written. Under records.lock,
-  // and refused (recordsChangedError, nothing replaced) when records.json is
-  // no longer what this store last read or wrote. When Data is the tree this
-  // store last wrote and the file is still that one, nothing is written.
+  // first), flushes it, then replaces records.json. records.json is never
+  // half-written. Under records.lock, and refused (recordsChangedError,
+  // nothing replaced) when records.json is no longer what this store last
+  // read or wrote. The weeks unchanged since the last save are copied from
+  // the old file, each only once the bytes read there have the hash they
+  // were written with: bytes another program changed in place refuse the
+  // save the same way. When Data is the tree this store last wrote and the
+  // file is still that one, nothing is written.
   // Before records.json is replaced, it is kept as a safety copy: always
   // for `reason` BeforeRestore, and for FirstSaveOfDay when no copy of
   // today is in the Safety Copies folder. The copy is the file's bytes as
@@ -84,6 +88,12 @@ struct Store {
   // Reads records.json again, as newStore does, in place of Data. On error
   // Data stays as it was.
   Status reload();
+  // Whether records.json is still what this store last read or wrote, as a
+  // save checks it: nothing when it is (or for a store made in memory),
+  // recordsChangedError when another process has changed it since, the
+  // read error when it cannot be read to tell. For an action that writes
+  // the records elsewhere and must not write what the file no longer holds.
+  Status checkUnchanged() const;
 };
 
 // Creates dir and its missing parents owner-only: 0700 on POSIX; on

@@ -151,5 +151,75 @@ TEST(SharedFolder, ASingleWriterIsNeverRefused) {
   EXPECT_EQ(encodeJSON(s.Data), bytesOf(t.path() / "records.json"));
 }
 
+// A backup holds what records.json holds: after another process changed
+// it, the records are read again first and the message says so. A restore
+// of that backup then loses nothing of the other process's change.
+TEST(SharedFolder, ABackupAfterAnotherProcessSavedHoldsTheFileAndReadsItAgain) {
+  const std::string reread =
+      "The records were changed by another Wagewright window or command since you opened them. "
+      "The current records are now shown";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir)> change;
+    bool intoMissingFolder;
+    bool ok, reloaded;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](const fs::path&) {}, false, true, false},
+      {"the command line saved",
+       [](const fs::path& dir) {
+         Store cli = opened(dir);
+         ASSERT_TRUE(saveProject(cli, -1, projectNamed("From the command line")).ok);
+       },
+       false, true, true},
+      {"the command line saved, and the backup cannot be written",
+       [](const fs::path& dir) {
+         Store cli = opened(dir);
+         ASSERT_TRUE(saveProject(cli, -1, projectNamed("From the command line")).ok);
+       },
+       true, false, true},
+      {"records.json cannot be read now",
+       [](const fs::path& dir) { ASSERT_TRUE(writeFilePrivate(dir / "records.json", "not records")); }, false,
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir t;
+    {
+      Store before = opened(t.path());
+      ASSERT_TRUE(saveProject(before, -1, projectNamed("Alpha")).ok);
+    }
+    Store window = opened(t.path());
+    const std::string ours = encodeJSON(window.Data);
+    c.change(t.path());
+    const std::string theirs = bytesOf(t.path() / "records.json");
+    const fs::path backup = c.intoMissingFolder ? t.path() / "missing" / "backup.json" : t.path() / "backup.json";
+
+    Outcome o = backupRecords(window, backup);
+    EXPECT_EQ(o.ok, c.ok);
+    EXPECT_EQ(o.reloaded, c.reloaded);
+    EXPECT_EQ(bytesOf(t.path() / "records.json"), theirs);
+    EXPECT_EQ(encodeJSON(window.Data), c.reloaded || c.ok ? theirs : ours);
+    if (c.ok) {
+      EXPECT_EQ(o.message, (c.reloaded ? reread + ", and the backup holds them.\r\n" : std::string()) +
+                               "Backup saved:\r\n" + pathText(backup));
+      EXPECT_EQ(bytesOf(backup), theirs);
+      continue;
+    }
+    EXPECT_EQ(bytesOf(backup), "(none)");
+    ASSERT_TRUE(o.failure);
+    EXPECT_FALSE(o.failure->recordsChanged);
+    if (c.reloaded) {
+      EXPECT_EQ(o.message, reread + ".");
+      EXPECT_NE(o.failure->message.find("missing"), std::string::npos) << o.failure->message;
+    } else {
+      EXPECT_TRUE(o.failure->message.starts_with(
+          "The records were changed by another Wagewright window or command since you opened them, and "
+          "cannot be read now: "))
+          << o.failure->message;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ww

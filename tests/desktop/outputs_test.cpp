@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/projects.h"
 #include "core/assets.h"
 #include "core/json.h"
 #include "desktop/fixture.h"
@@ -498,6 +499,34 @@ TEST_F(OutputsTest, BackupThenRestoreBringsTheRecordsBack) {
   EXPECT_EQ(records(), before);
   ui.clickId(ID_PROJECTS);
   EXPECT_EQ(ui.at(ctlOf("projects")).rows.size(), 1u);
+}
+
+// The command line saved while the window was open: the backup holds the
+// records as the command line left them, and the window shows them again.
+TEST_F(OutputsTest, ABackupAfterTheCommandLineSavedHoldsItsRecordsAndShowsThemAgain) {
+  const fs::path file = dir / "saved.json";
+  onPage("backup");
+  a().projSelection = a().empSelection = a().weekSelection = 0;
+  auto cli = newStore(dir);
+  ASSERT_TRUE(cli);
+  ASSERT_TRUE(ww::saveProject(*cli, -1, {{"name", "From the command line"}}).ok);
+  const std::string theirs = records();
+
+  ui.dialogAnswers = {pathText(file)};
+  ui.clickId(ID_BACKUPBTN);
+  EXPECT_EQ(oneBox(),
+            "The records were changed by another Wagewright window or command since you opened them. The "
+            "current records are now shown, and the backup holds them.\r\nBackup saved:\r\n" +
+                pathText(file));
+  EXPECT_EQ(fileText(file), theirs);
+  EXPECT_EQ(records(), theirs);
+  EXPECT_EQ(encodeJSON(store.Data), theirs);
+  EXPECT_EQ(a().projSelection, -1);
+  EXPECT_EQ(a().empSelection, -1);
+  EXPECT_EQ(a().weekSelection, -1);
+  EXPECT_EQ(a().currentPage, "backup");
+  ui.clickId(ID_PROJECTS);
+  EXPECT_EQ(ui.at(ctlOf("projects")).rows.size(), 2u);
 }
 
 TEST_F(OutputsTest, ARefusedRestoreChangesNothing) {

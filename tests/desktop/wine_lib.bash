@@ -1,6 +1,6 @@
 # What the real-window tests share: waiting with a time-out, a virtual
-# display of their own, and a Wine server of their own that can be ended by
-# its process id. Sourced by the scripts, which set before sourcing:
+# display of their own, a Wine server of their own that can be ended by its
+# process id, and finding windows by title and answering file dialogs. Sourced by the scripts, which set before sourcing:
 #   test_name  the word that starts their failure messages
 #   work       their work folder (the Xvfb logs go there)
 # Both the display and the server are ended when the script exits.
@@ -87,6 +87,23 @@ launch_program() {
     echo $? >"$work/status"
   ) &
   app_pid=$!
+}
+
+# window_count NAME: how many windows have exactly this title.
+window_count() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
+has_windows() { [ "$(window_count "$1")" -ge "$2" ]; }
+no_window() { [ "$(window_count "$1")" -eq 0 ]; }
+wait_window() {  # wait_window NAME WHAT [COUNT]
+  wait_for 60 has_windows "$1" "${3:-1}" || fail "$2: no window '$1'"
+}
+# choose_file DIALOG PATH WHAT: types the path into the open or save dialog
+# (its file-name box has the focus) and confirms it.
+choose_file() {
+  wait_window "$1" "$3"
+  xdotool windowfocus "$(xdotool search --name "^$1\$" | tail -n 1)" >/dev/null 2>&1
+  sleep 0.3
+  xdotool type --delay 30 "$(winpath "$2")"
+  xdotool key --clearmodifiers Return
 }
 
 # The program's main window, found by its title.

@@ -6,7 +6,9 @@
 # window's Save is refused with the message box, records.json keeps the
 # command line's project, and after the box is dismissed the window shows
 # the records as they are: saving the project again changes it and keeps
-# the command line's. The window is closed with status 0.
+# the command line's. Then the command line adds a third project, and the
+# window's Create Backup File reads the records again, says so, and writes
+# the backup with that project in it. The window is closed with status 0.
 #
 #   bash tests/desktop/wine_two_writers.sh path/to/wagewright.exe path/to/wagewright-cli.exe
 #
@@ -93,11 +95,15 @@ grep -qF "Operation could not be completed" "$work/program.log" &&
 [ "$(cat "$records")" = "$before" ] || fail "records.json changed after the refused save"
 expect_count '"name": "Harbor Pump Station East"' 0 "the refused save"
 
-box=$(xdotool search --name '^Wagewright$' | head -n 1)
-xdotool windowfocus "$box" >/dev/null 2>&1
-sleep 0.3
-xdotool key --clearmodifiers Return
-wait_for 20 no_box || fail "the message box did not close"
+dismiss_box() {  # dismiss_box WHAT: Return on the message box, which closes
+  local box
+  box=$(xdotool search --name '^Wagewright$' | head -n 1)
+  xdotool windowfocus "$box" >/dev/null 2>&1
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  wait_for 20 no_box || fail "the message box $1 did not close"
+}
+dismiss_box "of the refused save"
 shoot reloaded
 
 # The page shows the records as they are now: the first project, chosen
@@ -110,6 +116,24 @@ expect_count '"name": "Added By The Command Line"' 1 "the save after the reload"
 expect_count '"name": "Harbor Pump Station"' 0 "the save after the reload (the first project renamed)"
 box_open && fail "a message box after the save that followed the reload"
 shoot saved_after_reload
+
+# A backup after the command line saved again holds the records as the
+# command line left them, not the window's, and the box says they were read
+# again.
+ww_cli project add name="Added Before The Backup" >/dev/null ||
+  fail "the command line could not add its project before the backup (see $work/cli.err)"
+expect_count '"name": "Added Before The Backup"' 1 "the command line's project before the backup"
+backup="$work/backup.json"
+click 107 586
+click 370 270
+choose_file "Save File" "$work/backup" "Create Backup File"
+wait_for 20 box_open || fail "no message box after Create Backup File"
+shoot backup_box
+message="The records were changed by another Wagewright window or command since you opened them. The current records are now shown, and the backup holds them."
+grep -qF "$message" "$work/program.log" ||
+  fail "the backup's box does not say the records were read again (traced boxes in $work/program.log)"
+cmp -s "$backup" "$records" || fail "the backup does not hold records.json as the command line left it"
+dismiss_box "of the backup"
 
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
 xdotool key --clearmodifiers alt+F4

@@ -313,13 +313,6 @@ expect_pixel "$work/dashboard_filled.png" 600 770 255,255,255 "saved-projects li
 
 # --- the pages that leave the window ---
 
-# window_count NAME: how many windows have exactly this title.
-window_count() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
-has_windows() { [ "$(window_count "$1")" -ge "$2" ]; }
-no_window() { [ "$(window_count "$1")" -eq 0 ]; }
-wait_window() {  # wait_window NAME WHAT [COUNT]
-  wait_for 60 has_windows "$1" "${3:-1}" || fail "$2: no window '$1'"
-}
 # answer NAME WHAT [KEY]: presses Return (or KEY: y for a box's Yes) in the
 # narrowest window of that title (a message box rather than the dialog
 # behind it), Return on its default button (OK, Yes; No for a restore), and
@@ -341,15 +334,6 @@ answer() {
   sleep 0.3
   xdotool key --clearmodifiers "${3:-Return}"
   wait_for 60 window_gone || fail "$2: the window '$1' did not close"
-}
-# choose_file DIALOG PATH WHAT: types the path into the open or save dialog
-# (its file-name box has the focus) and confirms it.
-choose_file() {
-  wait_window "$1" "$3"
-  xdotool windowfocus "$(xdotool search --name "^$1\$" | tail -n 1)" >/dev/null 2>&1
-  sleep 0.3
-  xdotool type --delay 30 "$(winpath "$2")"
-  xdotool key --clearmodifiers Return
 }
 starts_with() { LC_ALL=C cmp -s -n "${#2}" "$1" <(printf '%s' "$2"); }
 # week_entries ENDING: the number of worker rows of that week in records.json.

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -346,6 +348,94 @@ TEST(Store, PreparedSavesStillRefuseAnotherWritersFile) {
     ASSERT_FALSE(changed);
     EXPECT_TRUE(changed.error().recordsChanged);
     EXPECT_EQ(slurp(t.path() / "records.json"), theirs);
+  }
+}
+
+// Another program rewriting records.json in place, through the handle the
+// file already has, with the same size and its time put back.
+void rewriteInPlace(const fs::path& file, std::string_view text) {
+  const auto time = fs::last_write_time(file);
+  ASSERT_EQ(fs::file_size(file), text.size());
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  ASSERT_TRUE(f.is_open());
+  f.write(text.data(), static_cast<std::streamsize>(text.size()));
+  f.close();
+  ASSERT_TRUE(f.good());
+  fs::last_write_time(file, time);
+  ASSERT_EQ(fs::last_write_time(file), time);
+}
+
+// A save that copies unchanged weeks from the old file copies only the
+// bytes it last wrote there: bytes changed in place after the whole file's
+// check read them (size and time as they were) refuse the save as another
+// writer's, and records.json stays as that writer left it.
+TEST(Store, BytesChangedInPlaceAreNeverCopiedIntoTheNextSave) {
+  struct Meddling {
+    const char* what;
+    std::function<std::string(std::string)> change;
+  };
+  // The last digit of one week's payroll number made a 9.
+  auto lastDigitOf = [](std::string number) {
+    return [key = "\"payroll_no\": \"" + number + "\","](std::string text) {
+      const std::size_t at = text.find(key);
+      EXPECT_NE(at, std::string::npos);
+      text[at + key.size() - 3] = '9';
+      return text;
+    };
+  };
+  const Meddling meddlings[] = {
+      {"a value of a week copied in a run of weeks", lastDigitOf("4")},
+      {"a value of a week copied on its own", lastDigitOf("72")},
+      // Still JSON, but the weeks between no longer start where they did.
+      {"weeks moved on by one byte",
+       [](std::string text) {
+         const std::size_t cut = text.find("\"payroll_no\": \"4\",") - 1;  // a space of its indent
+         const std::size_t gap = text.find(std::string(kRecordSeparator), text.find("\"id\": \"week-100\""));
+         EXPECT_LT(cut, gap);
+         EXPECT_NE(gap, std::string::npos);
+         text.insert(gap + 1, " ");
+         text.erase(cut, 1);
+         return text;
+       }},
+  };
+  for (const bool prepared : {true, false}) {
+    for (const Meddling& m : meddlings) {
+      SCOPED_TRACE(std::string(prepared ? "prepared, " : "after a save, ") + m.what);
+      test::TempDir t;
+      const fs::path file = t.path() / "records.json";
+      writeWeeks(t.path());
+      auto s = newStore(t.path());
+      ASSERT_TRUE(s);
+      if (prepared) {
+        ASSERT_TRUE(prepareSaves(*s));
+      } else {
+        changeOneWeek(*s);
+        ASSERT_TRUE(saveData(*s));
+      }
+      s->Data["weeks"].get_array()[70].get_object()["payroll_no"] = "700";
+      const std::string theirs = m.change(slurp(file));
+      ASSERT_TRUE(parseJSONObject(theirs));
+      Status saved;
+      {
+        AfterRecordsChecked meddle([&] { rewriteInPlace(file, theirs); });
+        saved = saveData(*s);
+      }
+      EXPECT_FALSE(saved);
+      if (!saved) {
+        EXPECT_TRUE(saved.error().recordsChanged);
+        EXPECT_EQ(saved.error().message, kRecordsChanged);
+      }
+      EXPECT_TRUE(slurp(file) == theirs);
+      auto readable = readRecordsFile(file);
+      EXPECT_TRUE(readable) << readable.error().message;
+      EXPECT_FALSE(fs::exists(t.path() / "records.tmp"));
+      // Read again, the store saves over the file as it now is.
+      ASSERT_TRUE(s->reload());
+      s->Data["weeks"].get_array()[70].get_object()["payroll_no"] = "700";
+      auto again = saveData(*s);
+      ASSERT_TRUE(again) << again.error().message;
+      EXPECT_EQ(slurp(file), encodeJSON(s->Data));
+    }
   }
 }
 
