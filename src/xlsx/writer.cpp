@@ -103,11 +103,21 @@ constexpr std::size_t kMaxCellText = 32767;  // characters Excel keeps in a cell
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
+// Whether what is written for the character at `at` begins with an
+// underscore: an underscore, or a character written as _xHHHH_. A text
+// "_xHHHH" before it would otherwise read back as an escape.
+bool writtenFromUnderscore(std::string_view s, std::size_t at) {
+  const auto u = static_cast<unsigned char>(s[at]);
+  if (s[at] == '_') return true;
+  if (u < 0x20) return s[at] != '\t' && s[at] != '\n' && s[at] != '\r';
+  return s.substr(at).starts_with("\xEF\xBF\xBE") || s.substr(at).starts_with("\xEF\xBF\xBF");
+}
+
 // Text for element content or an attribute in double quotes. Bytes that
 // are not UTF-8 go as U+FFFD, as records.json writes them. Characters XML
 // 1.0 cannot carry (controls other than tab, LF and CR; U+FFFE, U+FFFF)
 // are written the way Excel writes them, _xHHHH_, and so is the
-// underscore of a text that already looks like that. CR goes as a
+// underscore of a text that would read as one. CR goes as a
 // reference so that no reader turns a CR LF in a cell into LF.
 void appendXML(std::string& out, std::string_view s) {
   std::string repaired;
@@ -130,7 +140,7 @@ void appendXML(std::string& out, std::string_view s) {
       default: break;
     }
     if (c == '_' && i + 6 < s.size() && s[i + 1] == 'x' && isHex(s[i + 2]) && isHex(s[i + 3]) &&
-        isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_') {
+        isHex(s[i + 4]) && isHex(s[i + 5]) && writtenFromUnderscore(s, i + 6)) {
       escaped('_');
     } else if (u < 0x20 && c != '\t' && c != '\n') {
       escaped(u);

@@ -63,6 +63,13 @@ TEST(WriterTest, EscapedTextsComeBackAsWritten) {
       {"U_x0041_name", "U_x0041_name"},
       {"U_x005F_name _x00e9_", "U_x005F_name _x00e9_"},
       {std::string_view("nul\0", 4), std::string_view("nul\0", 4)},
+      // A text "_xHHHH" before a character written as an escape: together
+      // they must not read as one.
+      {std::string_view("_xD83D\0E00_", 11), std::string_view("_xD83D\0E00_", 11)},
+      {"_x0041\x01", "_x0041\x01"},
+      {"_x0041\xEF\xBF\xBE", "_x0041\xEF\xBF\xBE"},
+      {"_x0041__x0042_", "_x0041__x0042_"},
+      {"_x0041\r\n", "_x0041\r\n"},
   };
   for (const auto& [text, want] : cases) {
     Sheet s{"Sheet", {{SheetCell::textCell(std::string(text))}}, false};
