@@ -45,6 +45,7 @@ struct ReadGrid {
   Grid rows;
   std::size_t rowCount = 0;
   bool workbook = false;
+  std::vector<std::vector<bool>> timeCells;  // of a workbook: SheetGrid::timeCells
   utf8::Encoding encoding = utf8::Encoding::UTF8;
 };
 
@@ -62,6 +63,7 @@ Result<ReadGrid> readGrid(std::string_view fileName, std::string_view bytes) {
     if (!sheet) return std::unexpected(sheet.error());
     out.rows = std::move(sheet->rows);
     out.rowCount = sheet->rowCount;
+    out.timeCells = std::move(sheet->timeCells);
     out.workbook = true;
     return out;
   }
@@ -85,7 +87,7 @@ Result<ImportPlan> planImport(const Store& store, std::ptrdiff_t weekIndex, std:
 
   if (!choices.empty() || (!grid->rows.empty() && !entryKeyHeader(grid->rows[0]))) {
     if (grid->rowCount > kMaxMappedRows + 1) return err("max 100000 rows per import");
-    auto mapped = mapExport(store, *target, grid->rows, grid->workbook, choices, columns);
+    auto mapped = mapExport(store, *target, grid->rows, grid->workbook, choices, columns, grid->timeCells);
     if (!mapped) return std::unexpected(mapped.error());
     plan.rowsInFile = mapped->rowsRead;
     plan.replacing = std::move(mapped->replacing);

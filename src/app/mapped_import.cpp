@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -270,6 +271,17 @@ std::optional<HourUnits> parseDuration(std::string_view text) {
   return units;
 }
 
+std::optional<HourUnits> parseDayFraction(std::string_view text) {
+  const std::string t = trim(text);
+  if (t.empty()) return 0;  // as an empty duration
+  double days = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), days);
+  // At most the hours a duration's text may hold (six digits).
+  if (ec != std::errc() || end != t.data() + t.size() || !(days >= 0) || days * 24 >= 1'000'000)
+    return std::nullopt;
+  return std::llround(days * 24 * kUnitsPerHour);
+}
+
 Hundredths unitsToHundredths(HourUnits units) {
   constexpr HourUnits per = kUnitsPerHour / 100;
   return (units + per / 2) / per;
@@ -384,7 +396,8 @@ struct Group {
 }  // namespace
 
 Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const Grid& grid, bool workbook,
-                               const ColumnChoices& choices, std::vector<MappedColumn>* columns) {
+                               const ColumnChoices& choices, std::vector<MappedColumn>* columns,
+                               const std::vector<std::vector<bool>>& timeCells) {
   if (grid.size() < 2) return err("import has no rows");
   if (grid.size() > kMaxMappedRows + 1) return err("max 100000 rows per import");
   const Value& week = listOf(store.Data, "weeks")[weekIndex];
@@ -601,7 +614,8 @@ Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const 
 
     auto addHours = [&](std::size_t c, int d, bool ot) -> Status {
       const std::string text = cell(static_cast<std::ptrdiff_t>(c));
-      auto units = parseDuration(text);
+      const bool timeCell = r < timeCells.size() && c < timeCells[r].size() && timeCells[r][c];
+      auto units = timeCell ? parseDayFraction(text) : parseDuration(text);
       if (!units)
         return std::unexpected(rowError(fileRow, out.columns[c].header + " " + inQuotes(text) + " is not a duration"));
       if (*units == 0) return {};

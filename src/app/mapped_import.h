@@ -48,6 +48,10 @@ bool entryKeyHeader(const std::vector<std::string>& header);
 using HourUnits = long long;
 constexpr HourUnits kUnitsPerHour = 600'000;
 std::optional<HourUnits> parseDuration(std::string_view text);
+// A workbook number shown as a time ([h]:mm, h:mm:ss): a fraction of a day,
+// as hour units rounded to the nearest (0.3229166666 days is 7:45); nullopt
+// when not a non-negative number; an empty cell is 0.
+std::optional<HourUnits> parseDayFraction(std::string_view text);
 // The units rounded to hundredths of an hour, half up.
 Hundredths unitsToHundredths(HourUnits units);
 // M/D/YYYY, M/D/YY (20YY), YYYY-MM-DD, or a workbook's date serial (a whole
@@ -101,9 +105,12 @@ void rememberMapping(Store& store, const std::vector<MappedColumn>& columns);
 // the remembered mapping, then the header table. The store is not changed.
 // Refusals name the file's row (the header is row 1), the column's header
 // and the value. `columns`, when given, gets the columns and their targets
-// as soon as they are known, even when a later refusal follows.
+// as soon as they are known, even when a later refusal follows. `timeCells`
+// marks a workbook's cells formatted as times (SheetGrid::timeCells): their
+// hours are read as fractions of a day.
 Result<MappedImport> mapExport(const Store& store, std::size_t weekIndex, const Grid& grid, bool workbook,
-                               const ColumnChoices& choices, std::vector<MappedColumn>* columns = nullptr);
+                               const ColumnChoices& choices, std::vector<MappedColumn>* columns = nullptr,
+                               const std::vector<std::vector<bool>>& timeCells = {});
 
 // The preview's lines of a mapped export: the shape, each column and its
 // target, the rows left out and why, the rows that will land (the first

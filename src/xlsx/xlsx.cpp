@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::string_view kSharedStringsPart = "xl/sharedStrings.xml";
 constexpr std::string_view kSheetPart = "xl/worksheets/sheet1.xml";
+constexpr std::string_view kStylesPart = "xl/styles.xml";
+
+// Built-in number formats that are times: h:mm AM/PM, h:mm:ss AM/PM, h:mm,
+// h:mm:ss (18-21), mm:ss, [h]:mm:ss, mmss.0 (45-47).
+bool builtInTimeFormat(long long id) { return (id >= 18 && id <= 21) || (id >= 45 && id <= 47); }
 
 // The shared-string table as one text buffer and the end of each item in it.
 struct SharedStrings {
@@ -160,14 +165,54 @@ bool parseIndex(std::string_view s, long long& out) {
   return true;
 }
 
+// For each cell style (cellXfs, in order), whether its number format is a
+// time. A styles part that cannot be read marks no cell: the values are
+// read as they always were.
+std::vector<bool> decodeTimeStyles(std::string_view doc) {
+  std::unordered_map<long long, bool> custom;  // numFmtId -> a time
+  std::vector<bool> styles;
+  xml::Reader x(doc);
+  bool inFormats = false, inXfs = false;
+  for (;;) {
+    auto tok = x.next();
+    if (!tok) return {};
+    if (*tok == xml::Token::EndOfDocument) return styles;
+    const std::size_t d = x.depth();
+    if (*tok == xml::Token::End) {
+      if (d == 1) inFormats = inXfs = false;
+      continue;
+    }
+    if (*tok != xml::Token::Start) continue;
+    const std::string_view n = x.name();
+    if (d == 2) {
+      inFormats = n == "numFmts";
+      inXfs = n == "cellXfs";
+    } else if (d == 3 && (inFormats ? n == "numFmt" : inXfs && n == "xf")) {
+      long long id = -1;
+      std::string code;
+      for (const auto& a : x.attributes()) {
+        if (a.name == "numFmtId" && !parseIndex(a.value, id)) id = -1;
+        else if (a.name == "formatCode") code = a.value;
+      }
+      if (inFormats) {
+        custom[id] = timeFormatCode(code);
+      } else {
+        auto it = custom.find(id);
+        styles.push_back(it != custom.end() ? it->second : builtInTimeFormat(id));
+      }
+    }
+  }
+}
+
 struct Cell {
-  std::string r, t, v, inlineText;
+  std::string r, t, v, s, inlineText;
 };
 
 // Rows are the row children of each sheetData child of the root; cells are
 // the c children of a row. The XML is read to its end even after a cell has
 // failed, so a damaged part reports its XML error first.
-Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared, std::size_t keep) {
+Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared, const std::vector<bool>& timeStyles,
+                              std::size_t keep) {
   SheetGrid out;
   xml::Reader x(doc);
   bool inSheetData = false, inRow = false, inCell = false, inInline = false;
@@ -209,6 +254,14 @@ Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared,
       return;
     }
     keptText = others + text.size();
+    if (long long style = 0; (cell.t.empty() || cell.t == "n") && !timeStyles.empty() && parseIndex(cell.s, style) &&
+                             style >= 0 && static_cast<unsigned long long>(style) < timeStyles.size() &&
+                             timeStyles[static_cast<std::size_t>(style)]) {
+      if (out.timeCells.size() <= out.rowCount) out.timeCells.resize(out.rowCount + 1);
+      auto& marks = out.timeCells[out.rowCount];
+      if (marks.size() <= at) marks.resize(at + 1);
+      marks[at] = true;
+    }
     if (cell.t == "s")
       row[at].assign(text);
     else
@@ -236,6 +289,7 @@ Result<SheetGrid> decodeSheet(std::string_view doc, const SharedStrings& shared,
           for (const auto& a : x.attributes()) {
             if (a.name == "r") cell.r = a.value;
             else if (a.name == "t") cell.t = a.value;
+            else if (a.name == "s") cell.s = a.value;
           }
         } else if (inCell && d == 5 && n == "v") {
           capture = &cell.v;
@@ -306,6 +360,30 @@ int sheetColumn(std::string_view ref) {
   return static_cast<int>(n - 1);
 }
 
+bool timeFormatCode(std::string_view code) {
+  bool time = false;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const char c = static_cast<char>(code[i] | 0x20);  // letters in either case
+    if (code[i] == '"') {
+      i = code.find('"', i + 1);
+      if (i == std::string_view::npos) break;
+    } else if (code[i] == '\\' || code[i] == '_' || code[i] == '*') {
+      ++i;  // the next character is shown, not a part
+    } else if (code[i] == '[') {
+      const std::size_t end = code.find(']', i);
+      if (end == std::string_view::npos) break;
+      const std::string_view inside = code.substr(i + 1, end - i - 1);
+      if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string_view::npos) time = true;  // elapsed
+      i = end;
+    } else if (c == 'y' || c == 'd' || c == 'e') {
+      return false;  // a date (e: a year of an era), or General, or a number in E notation
+    } else if (c == 'h' || c == 's') {
+      time = true;
+    }
+  }
+  return time;
+}
+
 Result<SheetGrid> readSheetGrid(std::string_view workbook, std::size_t keep) {
   if (workbook.size() > kMaxWorkbookBytes) return err("Excel file exceeds 7 MB");
   auto archive = zip::open(workbook);
@@ -329,9 +407,12 @@ Result<SheetGrid> readSheetGrid(std::string_view workbook, std::size_t keep) {
     if (!decoded) return std::unexpected(decoded.error());
     shared = std::move(*decoded);
   }
+  std::vector<bool> timeStyles;
+  if (byName.contains(kStylesPart))
+    if (auto part = readPart(kStylesPart)) timeStyles = decodeTimeStyles(*part);
   auto sheet = readPart(kSheetPart);
   if (!sheet) return std::unexpected(sheet.error());
-  return decodeSheet(*sheet, shared, keep);
+  return decodeSheet(*sheet, shared, timeStyles, keep);
 }
 
 Result<List> readXLSX(std::string_view workbook) {

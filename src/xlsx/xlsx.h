@@ -30,7 +30,16 @@ int sheetColumn(std::string_view ref);
 struct SheetGrid {
   Grid rows;
   std::size_t rowCount = 0;
+  // Per kept row, true at each numeric cell whose number format shows a time
+  // of day or a duration: its value is a fraction of a day. A row is only
+  // as long as its last such cell, so most rows are empty.
+  std::vector<std::vector<bool>> timeCells;
 };
+
+// Whether a number format code shows a time or duration: hours or seconds
+// (h:mm, [h]:mm, mm:ss) and no year or day parts. Quoted text, escaped
+// characters and bracketed colours or locales are not parts.
+bool timeFormatCode(std::string_view code);
 Result<SheetGrid> readSheetGrid(std::string_view workbook, std::size_t keep = kKeptGridRows);
 
 // readSheetGrid, then tabular: the normalised entries.

@@ -152,6 +152,47 @@ TEST_F(MappedImportTest, ExportShapesLandInTheWeek) {
   }
 }
 
+// A workbook's time-formatted hours ([h]:mm, or the built-in h:mm) hold a
+// fraction of a day; a General number is hours as it always was.
+TEST_F(MappedImportTest, TimeFormattedCellsAreFractionsOfADay) {
+  const std::string styles =
+      "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/></numFmts>"
+      "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"20\"/></cellXfs></styleSheet>";
+  struct Case {
+    std::string value;
+    int style;         // 0 General, 1 [h]:mm, 2 built-in h:mm
+    std::string days;  // Alex's row, or empty when refused
+  };
+  const Case cases[] = {
+      {"0.322916666666667", 1, "3:7.75/0.00"}, {"0.3229166666666667", 2, "3:7.75/0.00"},
+      {"0.5", 1, "3:12.00/0.00"},              {"7.75", 0, "3:7.75/0.00"},
+      {"1.25", 1, ""},  // 30 hours in a day
+  };
+  for (const Case& c : cases) {
+    const std::string rows = "<row><c r=\"A1\" t=\"inlineStr\"><is><t>Work Date</t></is></c>"
+                             "<c r=\"B1\" t=\"inlineStr\"><is><t>Employee</t></is></c>"
+                             "<c r=\"C1\" t=\"inlineStr\"><is><t>Hours</t></is></c></row>"
+                             "<row><c r=\"A2\"><v>" + serial(2026, 10, 19) + "</v></c>"
+                             "<c r=\"B2\" t=\"inlineStr\"><is><t>Alex Sample</t></is></c>"
+                             "<c r=\"C2\" s=\"" + std::to_string(c.style) + "\"><v>" + c.value + "</v></c></row>";
+    const std::string wb = testing::makeWorkbook(
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows +
+            "</sheetData></worksheet>",
+        std::nullopt, styles);
+    auto plan = planImport(store, 0, "time.xlsx", wb);
+    if (c.days.empty()) {
+      ASSERT_FALSE(plan) << c.value;
+      EXPECT_EQ(plan.error().message, "row 2: Hours \"1.25\": more than 24 hours on day 3 for Alex Sample");
+      continue;
+    }
+    ASSERT_TRUE(plan) << c.value << ": " << plan.error().message;
+    EXPECT_EQ(days(plan->replacing.entries[0]), c.days) << c.value;
+  }
+  EXPECT_EQ(unitsToHundredths(*parseDayFraction("0.322916666666667")), 775);
+  EXPECT_EQ(parseDayFraction(""), 0);
+  for (std::string_view bad : {"-0.5", "abc", "nan", "1e300"}) EXPECT_FALSE(parseDayFraction(bad)) << bad;
+}
+
 TEST_F(MappedImportTest, RegisterSetsTheMoneyAndComparesNetPay) {
   const std::string csv =
       "Employee Name,Gross Pay,Federal Income Tax,State Income Tax,Social Security,Medicare,401k,Union Dues,Net Pay\n"

@@ -139,14 +139,17 @@ inline std::string sheetXML(const std::vector<std::vector<std::string>>& rows) {
   return x;
 }
 
-// A workbook holding the worksheet part and, when given, shared strings.
-inline std::string makeWorkbook(const std::string& sheet, const std::optional<std::string>& shared = std::nullopt) {
+// A workbook holding the worksheet part and, when given, shared strings and
+// styles.
+inline std::string makeWorkbook(const std::string& sheet, const std::optional<std::string>& shared = std::nullopt,
+                                const std::optional<std::string>& styles = std::nullopt) {
   std::vector<ZipPart> parts;
   parts.push_back({"[Content_Types].xml",
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
                    "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"});
   parts.push_back({"xl/workbook.xml", "<workbook><sheets><sheet name=\"Payroll\" sheetId=\"1\"/></sheets></workbook>"});
   if (shared) parts.push_back({"xl/sharedStrings.xml", *shared});
+  if (styles) parts.push_back({"xl/styles.xml", *styles});
   parts.push_back({"xl/worksheets/sheet1.xml", sheet});
   return makeZip(parts);
 }

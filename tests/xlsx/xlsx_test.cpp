@@ -67,6 +67,41 @@ TEST(ReadSheetGrid, CellKindsAndPlacement) {
   EXPECT_EQ(g->rowCount, 5u);
 }
 
+TEST(TimeFormatCode, TimesAndDurationsButNotDates) {
+  for (std::string_view time : {"[h]:mm", "h:mm", "h:mm:ss", "[h]:mm:ss", "[hh]:mm", "mm:ss", "[mm]", "h:mm AM/PM",
+                                "[Red][h]:mm", "\"Hours\" [h]:mm", "[$-409]h:mm:ss"})
+    EXPECT_TRUE(timeFormatCode(time)) << time;
+  for (std::string_view other : {"General", "0.00", "m/d/yyyy", "yyyy-mm-dd h:mm", "d-mmm", "mm", "0.00E+00",
+                                 "\\h0.00", "\"hrs\" 0.00", "", "@"})
+    EXPECT_FALSE(timeFormatCode(other)) << other;
+}
+
+// Numeric cells whose style's number format is a time (built-in or the
+// workbook's own) are marked; text, dates and plain numbers are not, and the
+// grid's text is as it always was.
+TEST(ReadSheetGrid, MarksTimeFormattedNumbers) {
+  const std::string styles =
+      "<styleSheet><numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/>"
+      "<numFmt numFmtId=\"165\" formatCode=\"m/d/yyyy\"/></numFmts>"
+      "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"20\"/><xf numFmtId=\"165\"/>"
+      "<xf numFmtId=\"14\"/><xf numFmtId=\"46\"/></cellXfs></styleSheet>";
+  const std::string rows =
+      "<row><c r=\"A1\" s=\"1\"><v>1.25</v></c><c r=\"B1\" s=\"3\"><v>46314</v></c>"
+      "<c r=\"C1\" s=\"2\" t=\"inlineStr\"><is><t>7:45</t></is></c><c r=\"D1\" s=\"2\" t=\"n\"><v>0.5</v></c></row>"
+      "<row><c r=\"A2\" s=\"0\"><v>7.75</v></c><c r=\"B2\" s=\"4\"><v>46314</v></c><c r=\"C2\"><v>1</v></c></row>"
+      "<row><c r=\"B3\" s=\"5\"><v>0.25</v></c><c r=\"C3\" s=\"9\"><v>0.25</v></c></row>";
+  auto plain = readSheetGrid(makeWorkbook(sheet(rows)));
+  auto g = readSheetGrid(makeWorkbook(sheet(rows), std::nullopt, styles));
+  ASSERT_TRUE(plain && g);
+  EXPECT_EQ(g->rows, plain->rows);
+  EXPECT_TRUE(plain->timeCells.empty()) << "no styles, no marks";
+  const std::vector<std::vector<bool>> want = {{true, false, false, true}, {}, {false, true}};
+  EXPECT_EQ(g->timeCells, want);
+  auto broken = readSheetGrid(makeWorkbook(sheet(rows), std::nullopt, "<styleSheet><cellXfs>"));
+  ASSERT_TRUE(broken) << "a styles part that cannot be read marks nothing";
+  EXPECT_TRUE(broken->timeCells.empty());
+}
+
 // Excel writes a UTF-16 unit that XML cannot carry as _xHHHH_, and the
 // underscore of a text that looks like one as _x005F_: both read back as
 // the text, in shared strings (each run on its own) and inline strings.
