@@ -74,6 +74,18 @@ boxes() { xdotool search --name '^Wagewright$' 2>/dev/null | wc -l; }
 box_open() { [ "$(boxes)" -ge 1 ]; }
 no_box() { [ "$(boxes)" -eq 0 ]; }
 
+# The name was typed over: the window asks whether to replace the project
+# or save a new one; Return takes Yes, its default (replace).
+replace_asked() { [ -n "$(xdotool search --name '^Replace or Save as New$' 2>/dev/null | head -n 1)" ]; }
+answer_replace() {
+  wait_for 20 replace_asked || fail "no question before the renamed project's Save"
+  xdotool windowfocus "$(xdotool search --name '^Replace or Save as New$' | head -n 1)" >/dev/null 2>&1
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  wait_for 20 sh -c "! xdotool search --name '^Replace or Save as New\$' >/dev/null" ||
+    fail "the replace question did not close"
+}
+
 # The Projects page opens on the first project; its name is being edited
 # when the command line saves.
 click 107 272
@@ -85,6 +97,7 @@ expect_count '"name": "Added By The Command Line"' 1 "the command line's project
 before=$(cat "$records")
 
 click 701 710
+answer_replace
 wait_for 20 box_open || fail "no message box after the window's Save"
 shoot refused_box
 message="The records were changed by another Wagewright window or command since you opened them. Your last change was not saved; the current records are now shown."
@@ -110,6 +123,7 @@ shoot reloaded
 # afresh; its save goes through and keeps the command line's project.
 type_into 700 255 "Harbor Pump Station East"
 click 701 710
+answer_replace
 has_east() { [ "$(count_in_records '"name": "Harbor Pump Station East"')" -eq 1 ]; }
 wait_for 20 has_east || fail "the window's save after the reload did not reach records.json"
 expect_count '"name": "Added By The Command Line"' 1 "the save after the reload"

@@ -485,7 +485,7 @@ xdotool key End Return
 sleep 0.4
 click 1183 509
 wait_records '"last_name": "Quinn"' 2 "Add Worker (apprentice)"
-page_down
+# The new row is selected, the page where it was.
 click 981 593
 type_into 480 393 "8"
 click 645 798
