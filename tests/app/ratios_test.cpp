@@ -4,53 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 #include "app/backup.h"
 #include "app/projects.h"
 #include "app/ratios.h"
 #include "core/json.h"
 #include "payroll/apprentice_ratios.h"
+#include "app/records_fixture.h"
 
 namespace ww {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RatiosTest : public ::testing::Test {
+class RatiosTest : public test::RecordsTest {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("ww-ratios-test-" + std::to_string(rd()));
-    auto s = newStore(dir);
-    ASSERT_TRUE(s) << s.error().message;
-    store = std::move(*s);
-    auto data = parseJSONObject(R"({"projects":[{"id":"p1","name":"Tower"}],
+    withRecords(R"({"projects":[{"id":"p1","name":"Tower"}],
       "employees":[],"weeks":[]})");
-    ASSERT_TRUE(data);
-    store.Data = std::move(*data);
-    ASSERT_TRUE(store.save());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string recordsFile() {
-    std::ifstream f(dir / "records.json", std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
   }
   std::vector<std::string> rows() {
     std::vector<std::string> out;
     for (const Value& r : ratioRows(listOf(store.Data, "projects")[0])) out.push_back(ratioListRow(r));
     return out;
   }
-
-  fs::path dir;
-  Store store;
 };
 
 TEST_F(RatiosTest, SetByCraftOrRowAndRemoved) {
@@ -99,7 +76,7 @@ TEST_F(RatiosTest, KeptByTheProjectSaveAndByBackupAndRestore) {
   ASSERT_TRUE(saveProject(store, 0, form).ok);
   EXPECT_EQ(get(ratioRows(listOf(store.Data, "projects")[0])[0], "ratio"), "1:3");
 
-  const fs::path backup = dir / "backup.json";
+  const fs::path backup = dir.path() / "backup.json";
   ASSERT_TRUE(backupRecords(store, backup).ok);
   ASSERT_TRUE(removeRatioRow(store, 0, 0).ok);
   EXPECT_TRUE(ratioRows(listOf(store.Data, "projects")[0]).empty());
