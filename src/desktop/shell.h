@@ -18,6 +18,7 @@
 
 #include "app/action.h"
 #include "app/delete.h"
+#include "app/file_names.h"
 #include "app/guards.h"
 #include "core/record.h"
 #include "desktop/window_system.h"
@@ -325,6 +326,18 @@ std::string aboutText();
 // The chosen path, or the error "no file selected". The save dialog asks
 // before replacing an existing file.
 Result<std::string> chooseFile(bool save, std::string_view filter, std::string_view extension);
+// What one action's file dialog is: its title, its files, the kind of file
+// whose last folder it opens in (the user's Documents folder the first
+// time) and then remembers, and for a save the name it suggests.
+struct FileChoice {
+  bool save = false;
+  std::string_view title;
+  std::string_view filter;
+  std::string_view extension;
+  std::optional<FileKind> kind;
+  std::string suggestedName;
+};
+Result<std::string> chooseFile(const FileChoice& choice);
 // Filter lists of the callers.
 extern const std::string_view kFilterImport;
 extern const std::string_view kFilterPdf;

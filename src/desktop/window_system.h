@@ -71,6 +71,10 @@ struct FileDialog {
   std::string filter;
   std::string defaultExtension;  // without the dot
   std::string title;
+  // The name the dialog opens with (a save's suggestion; empty: none), and
+  // the folder it opens in (empty: the system chooses).
+  std::string fileName;
+  std::string initialFolder;
   unsigned flags = 0;
   int maxFile = 1024;  // UTF-16 units of the file-name buffer
 };
@@ -158,6 +162,9 @@ class WindowSystem {
                          unsigned flags) = 0;
   // The chosen path, or nullopt on cancel or failure.
   virtual std::optional<std::string> fileDialog(const FileDialog& request) = 0;
+  // The user's Documents folder, where a first file dialog opens; empty
+  // when the system cannot say.
+  virtual std::string documentsFolder() { return {}; }
   // Starts a program of the Windows folders (System32, then Windows) with
   // these arguments, each passed whole, without a command shell and without
   // waiting; false when it cannot be started.

@@ -162,6 +162,8 @@ class Headless final : public WindowSystem {
   int messageBox(Handle owner, std::string_view text, std::string_view caption,
                  unsigned flags) override;
   std::optional<std::string> fileDialog(const FileDialog& request) override;
+  std::string documents = "C:\\Users\\clerk\\Documents";  // documentsFolder's answer
+  std::string documentsFolder() override { return documents; }
   bool startProgram(std::string_view program, std::span<const std::string> arguments) override;
   Handle createFont(std::string_view face, int height, int weight) override;
   Handle createSolidBrush(Colour) override { return next(); }

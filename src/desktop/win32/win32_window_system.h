@@ -56,6 +56,7 @@ class Win32WindowSystem final : public WindowSystem {
   int messageBox(Handle owner, std::string_view text, std::string_view caption,
                  unsigned flags) override;
   std::optional<std::string> fileDialog(const FileDialog& request) override;
+  std::string documentsFolder() override;
   bool startProgram(std::string_view program, std::span<const std::string> arguments) override;
 
   Handle createFont(std::string_view face, int height, int weight) override;
