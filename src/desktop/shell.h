@@ -200,6 +200,9 @@ struct App {
   std::string currentPageTitle, currentPageNote;
   Handle hBitmap = 0;
   std::string detailTab = "hours";
+  // The page's tab stops and where the page put them (design pixels, before
+  // any scrolling), which orderTabStops puts in reading order.
+  std::vector<std::pair<Handle, Rect>> pageTabStops;
 
   // Selections and new modes.
   int projSelection = -1, empSelection = -1, weekSelection = -1, entrySelection = -1;
@@ -302,6 +305,13 @@ int sel(Handle h, std::string_view listtype);
 Handle button(int id, std::string_view text, int x, int y, int w, int h, bool dyn);
 void page(std::string_view title, std::string_view note);
 void render();
+// The order a reader meets these boxes in (indexes into them): rows from
+// top to bottom, boxes whose tops are close sharing a row, each row from
+// left to right.
+std::vector<std::size_t> readingOrder(std::span<const Rect> boxes);
+// Tab goes round the page's tab stops in reading order (the last step of
+// render).
+void orderTabStops();
 
 // --- owner drawing ---
 

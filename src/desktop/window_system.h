@@ -129,6 +129,9 @@ class WindowSystem {
   // defaults do nothing; a system with real edit boxes overrides them.
   virtual void setText(Handle, std::string_view) {}
   virtual void setFocus(Handle) {}
+  // Puts a control right after `after` among its siblings (0: first), which
+  // is where Tab reaches it. The system's default keeps the creation order.
+  virtual void placeAfter(Handle, Handle) {}
   // Selects characters [start, end) (end -1: to the end) of an edit box.
   virtual void selectText(Handle, int, int) {}
   struct Selection {

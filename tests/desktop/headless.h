@@ -113,6 +113,11 @@ class Headless final : public WindowSystem {
   Handle byId(int id) const;
   Handle byText(std::string_view text) const;
   std::vector<Handle> liveChildren() const;
+  // The children in sibling order (creation order, then placeAfter's), as
+  // Windows keeps it: the order Tab visits them in.
+  std::vector<Handle> siblingOrder;
+  // The live, shown tab stops in that order.
+  std::vector<Handle> tabOrder() const;
 
   // --- WindowSystem ---
   Handle moduleHandle() override { return 0x400000; }
@@ -143,6 +148,7 @@ class Headless final : public WindowSystem {
   // As an edit box does: the text set, then EN_CHANGE to the parent.
   void setText(Handle h, std::string_view text) override;
   void setFocus(Handle h) override { focus = h; }
+  void placeAfter(Handle control, Handle after) override;
   void selectText(Handle edit, int start, int end) override;
   Selection textSelection(Handle edit) override { return selections[edit]; }
   std::optional<std::pair<int, int>> pointer;  // pointerIn's answer

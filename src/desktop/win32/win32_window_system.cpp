@@ -761,6 +761,12 @@ void Win32WindowSystem::setText(Handle h, std::string_view text) {
 
 void Win32WindowSystem::setFocus(Handle h) { SetFocus(hw(h)); }
 
+void Win32WindowSystem::placeAfter(Handle control, Handle after) {
+  // The dialog manager's Tab follows the z-order of the children.
+  SetWindowPos(hw(control), after == 0 ? HWND_TOP : hw(after), 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+}
+
 void Win32WindowSystem::selectText(Handle edit, int start, int end) {
   SendMessageW(hw(edit), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
