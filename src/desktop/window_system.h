@@ -189,6 +189,8 @@ class WindowSystem {
   // as written (an ampersand is not a mnemonic prefix).
   virtual void drawText(Handle dc, std::string_view text, Rect r, Colour c, Handle font,
                         unsigned flags) = 0;
+  // The dotted rectangle of keyboard focus (DrawFocusRect).
+  virtual void focusRect(Handle, Rect) {}
   virtual void setBkMode(Handle dc, int mode) = 0;
   virtual void setBkColor(Handle dc, Colour c) = 0;
   virtual void setTextColor(Handle dc, Colour c) = 0;

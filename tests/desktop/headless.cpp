@@ -242,6 +242,14 @@ int Headless::enterAnswer(unsigned flags) {
   return chosen < these.size() ? these[chosen] : these[0];
 }
 
+void Headless::focusRect(Handle dc, Rect r) {
+  DrawCall d;
+  d.op = "focus";
+  d.dc = dc;
+  d.r = r;
+  draws.push_back(d);
+}
+
 std::optional<std::string> Headless::fileDialog(const FileDialog& request) {
   dialogs.push_back(request);
   if (duringDialog) duringDialog();

@@ -180,6 +180,8 @@ class Headless final : public WindowSystem {
   void roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) override;
   void drawText(Handle dc, std::string_view text, Rect r, Colour c, Handle font,
                 unsigned flags) override;
+  // Recorded as "focus".
+  void focusRect(Handle dc, Rect r) override;
   void setBkMode(Handle, int mode) override { lastBkMode = mode; }
   void setBkColor(Handle, Colour c) override { lastBkColour = c; }
   void setTextColor(Handle, Colour c) override { lastTextColour = c; }

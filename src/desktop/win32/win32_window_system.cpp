@@ -1075,6 +1075,12 @@ void Win32WindowSystem::fillRect(Handle dc, Rect r, Colour c) {
   DeleteObject(b);
 }
 
+void Win32WindowSystem::focusRect(Handle dc, Rect r) {
+  r = layer.scale.toPixels(r);
+  RECT rc{r.left, r.top, r.right, r.bottom};
+  DrawFocusRect(dcOf(dc), &rc);
+}
+
 void Win32WindowSystem::roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) {
   HBRUSH b = CreateSolidBrush(fill);
   // A wider outline stays inside the rectangle, as the one-pixel one does.

@@ -70,6 +70,7 @@ class Win32WindowSystem final : public WindowSystem {
   void roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) override;
   void drawText(Handle dc, std::string_view text, Rect r, Colour c, Handle font,
                 unsigned flags) override;
+  void focusRect(Handle dc, Rect r) override;
   void setBkMode(Handle dc, int mode) override;
   void setBkColor(Handle dc, Colour c) override;
   void setTextColor(Handle dc, Colour c) override;
