@@ -96,8 +96,20 @@ TEST_F(FileDialogsTest, TheLastFolderOfEachKindIsRememberedFromRunToRun) {
     ASSERT_EQ(other.dialogs.size(), 1u) << action.title;
     EXPECT_EQ(other.dialogs[0].initialFolder, expected.at(action.id)) << action.title;
   }
-  // records.json holds records only; a restore leaves the folders known.
-  EXPECT_FALSE(again.Data.contains("last_folders"));
+  // A restore replaces the records only: the folders stay known, and
+  // records.json never holds them.
+  a().currentPage = "backup";
+  render();
+  other.dialogAnswers = {pathText(backups / "all.json")};
+  other.boxAnswers = {IDYES};
+  other.clickId(ID_RESTOREBTN);
+  ASSERT_FALSE(other.boxes.empty());
+  EXPECT_NE(other.boxes.back().text.find("restored"), std::string::npos) << other.boxes.back().text;
+  EXPECT_EQ(lastFolder(dir, FileKind::Pdf), pdfs);
+  EXPECT_EQ(lastFolder(dir, FileKind::Backup), backups);
+  Result<std::string> records = readFile(dir / "records.json");
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->find("last_folders"), std::string::npos);
   resetApp(nullptr, nullptr);
   resetApp(&ui, &store);
 }
