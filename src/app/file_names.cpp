@@ -38,10 +38,12 @@ const Value* projectOfWeek(const Store& store, const Value& week) {
   return nullptr;
 }
 
-std::string firstNonEmpty(const Value* record, std::string_view key, std::string_view otherKey) {
-  if (!record) return {};
-  std::string v = trim(get(*record, key));
-  return v.empty() ? trim(get(*record, otherKey)) : v;
+// The project's `key`, else its `otherKey`, cut to 100 characters: a long
+// project name still leaves a name Windows can make (255 at the most).
+std::string projectPart(const Value* project, std::string_view key, std::string_view otherKey) {
+  if (!project) return {};
+  std::string v = trim(get(*project, key));
+  return firstCodePoints(v.empty() ? trim(get(*project, otherKey)) : v, 100);
 }
 
 // The parts joined by `separator`, the empty ones left out. A part's
@@ -83,7 +85,7 @@ std::string windowsFileName(std::string_view name) {
 
 std::string suggestedPdfName(const Store& store, const Value& week) {
   const std::string payroll = trim(get(week, "payroll_no"));
-  return windowsFileName(joined({"WH347", firstNonEmpty(projectOfWeek(store, week), "number", "name"),
+  return windowsFileName(joined({"WH347", projectPart(projectOfWeek(store, week), "number", "name"),
                                  payroll.empty() ? std::string() : "P" + payroll,
                                  trim(get(week, "ending"))},
                                 "_") +
@@ -97,13 +99,13 @@ std::string suggestedBackupName(long day) {
 std::string suggestedWeekSheetName(const Store& store, const Value& week,
                                    std::string_view extension) {
   return windowsFileName(
-      joined({"Week", trim(get(week, "ending")), firstNonEmpty(projectOfWeek(store, week), "name", "number")},
+      joined({"Week", trim(get(week, "ending")), projectPart(projectOfWeek(store, week), "name", "number")},
              " ") +
       "." + std::string(extension));
 }
 
 std::string suggestedLaborSummaryName(const Value& project) {
-  return windowsFileName(joined({"Labor summary", firstNonEmpty(&project, "name", "number")}, " ") +
+  return windowsFileName(joined({"Labor summary", projectPart(&project, "name", "number")}, " ") +
                          ".pdf");
 }
 

@@ -21,7 +21,8 @@ namespace ww {
 std::string windowsFileName(std::string_view name);
 
 // "WH347_<project number, else name>_P<payroll number>_<ending>.pdf" for a
-// week; the parts the records lack are left out with their separator.
+// week; the parts the records lack are left out with their separator. The
+// project's part is cut to its first 100 characters in each name.
 std::string suggestedPdfName(const Store& store, const Value& week);
 // "Wagewright backup <YYYY-MM-DD>.json" for that day (days since 1970-01-01).
 std::string suggestedBackupName(long day);

@@ -39,6 +39,10 @@ class SuggestedNames : public ::testing::Test {
       {"id": "p1", "number": "EX-2026/0042", "name": "Harbor: Pump Station"},
       {"id": "p2", "number": "", "name": "Library \"North\" Wing."},
       {"id": "p3", "number": "", "name": ""}]})");
+    Record longName;
+    longName["id"] = "p4";
+    longName["name"] = std::string(99, 'x') + "\xC3\xA9" + std::string(150, 'y');
+    store.Data["projects"].as_array().push_back(longName);
   }
   static Value week(std::string_view project, std::string_view payroll, std::string_view ending) {
     Record w;
@@ -73,6 +77,10 @@ TEST_F(SuggestedNames, EachActionNamesItsFileFromTheRecords) {
   EXPECT_EQ(suggestedLaborSummaryName(projects[0]), "Labor summary Harbor_ Pump Station.pdf");
   EXPECT_EQ(suggestedLaborSummaryName(projects[1]), "Labor summary Library _North_ Wing.pdf");
   EXPECT_EQ(suggestedLaborSummaryName(projects[2]), "Labor summary.pdf");
+  // A long project name is cut to its first 100 characters, never inside one.
+  const std::string cut = std::string(99, 'x') + "\xC3\xA9";
+  EXPECT_EQ(suggestedLaborSummaryName(projects[3]), "Labor summary " + cut + ".pdf");
+  EXPECT_EQ(suggestedPdfName(store, week("p4", "3", "2026-01-09")), "WH347_" + cut + "_P3_2026-01-09.pdf");
 }
 
 TEST(LastFolders, RememberedPerKindAcrossStoresAndBrokenFilesIgnored) {
