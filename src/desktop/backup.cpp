@@ -2,6 +2,7 @@
 // user's choosing, and back from such a file or from a safety copy, each
 // restore after a question that says what it replaces.
 #include "app/backup.h"
+#include "core/date.h"
 
 #include "desktop/screens.h"
 #include "desktop/shell.h"
@@ -61,7 +62,12 @@ void renderBackup() {
 
 void doBackup(bool restore) {
   App& a = app();
-  Result<std::string> chosen = chooseFile(!restore, kFilterJson, "json");
+  Result<std::string> chosen = chooseFile({.save = !restore,
+                                           .title = restore ? "Restore Backup" : "Create Backup",
+                                           .filter = kFilterJson,
+                                           .extension = "json",
+                                           .kind = FileKind::Backup,
+                                           .suggestedName = restore ? std::string() : suggestedBackupName(todayLocal())});
   if (!chosen) return;
   const std::filesystem::path file = pathFromText(*chosen);
   if (!restore) {

@@ -33,6 +33,7 @@ Handle nativeWinEx(unsigned exstyle, std::string_view cls, std::string_view text
   if (hw == 0) return 0;
   if (a.hFont != 0) a.ui->setFont(hw, a.hFont);
   if (dyn && a.currentPage == "weeks") a.scrollWidgets.push_back({x, y, w, h, hw});
+  if (dyn && (style & WS_TABSTOP)) a.pageTabStops.push_back({hw, {x, y, x + w, y + h}});
   (dyn ? a.transient : a.permanent).push_back(hw);
   return hw;
 }
@@ -188,6 +189,7 @@ void page(std::string_view title, std::string_view note) {
     a.ui->destroyWindow(h);
   }
   a.scrollWidgets.clear();
+  a.pageTabStops.clear();
   a.weekScrollbar = 0;
   a.ctl.clear();
   a.formKeys.clear();
@@ -221,6 +223,7 @@ void render() {
   else if (p == "timesheet") renderTimesheet();
   for (Handle h : a.permanent) a.ui->invalidate(h);
   a.ui->invalidate(a.hWindow);
+  orderTabStops();
   rememberShownForm();
 }
 

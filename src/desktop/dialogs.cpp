@@ -48,21 +48,41 @@ void showAbout() {
 }
 
 Result<std::string> chooseFile(bool save, std::string_view filter, std::string_view extension) {
+  return chooseFile(FileChoice{.save = save,
+                               .title = save ? "Save File" : "Choose File",
+                               .filter = filter,
+                               .extension = extension,
+                               .kind = std::nullopt,
+                               .suggestedName = {}});
+}
+
+Result<std::string> chooseFile(const FileChoice& choice) {
+  const App& a = app();
   FileDialog d;
-  d.save = save;
-  d.owner = app().hWindow;
-  d.filter = std::string(filter);
+  d.save = choice.save;
+  d.owner = a.hWindow;
+  d.filter = std::string(choice.filter);
   // The list must end with two zero characters whatever the caller gave.
   d.filter.push_back('\0');
-  d.defaultExtension = std::string(extension);
-  d.title = save ? "Save File" : "Choose File";
+  d.defaultExtension = std::string(choice.extension);
+  d.title = std::string(choice.title);
+  d.fileName = choice.suggestedName;
+  // Each kind of file opens where the last one of its kind was chosen:
+  // payroll PDFs, backups and wage determinations live in different places.
+  // The program's own folder is never a good first guess.
+  const std::filesystem::path root = a.appStore ? a.appStore->root : std::filesystem::path();
+  std::optional<std::filesystem::path> last;
+  if (choice.kind && !root.empty()) last = lastFolder(root, *choice.kind);
+  d.initialFolder = last ? pathText(*last) : a.ui->documentsFolder();
   d.flags = 0x80804;  // explorer style, path must exist, keep current folder, no read-only box
   // A save asks before replacing a file: an earlier payroll or backup picked
   // by mistake is not lost without a word.
-  if (save) d.flags |= 0x2;
+  if (choice.save) d.flags |= 0x2;
   d.maxFile = 1024;
-  std::optional<std::string> path = app().ui->fileDialog(d);
+  std::optional<std::string> path = a.ui->fileDialog(d);
   if (!path) return err("no file selected");
+  // A folder that cannot be remembered costs only the next dialog's place.
+  if (choice.kind && !root.empty()) (void)rememberFolder(root, *choice.kind, pathFromText(*path));
   return *path;
 }
 

@@ -75,7 +75,12 @@ void importWeek() {
     popup(target.error().message);
     return;
   }
-  Result<std::string> chosen = chooseFile(false, kFilterImport, kImportDefaultExtension);
+  Result<std::string> chosen = chooseFile({.save = false,
+                                           .title = "Import Worksheet",
+                                           .filter = kFilterImport,
+                                           .extension = kImportDefaultExtension,
+                                           .kind = FileKind::Worksheet,
+                                           .suggestedName = {}});
   if (!chosen) return;
   // Never more than the readers accept: a huge file is refused, not loaded.
   Result<std::string> bytes = readWorksheetFile(pathFromText(*chosen));

@@ -46,6 +46,17 @@ bool activeId(int id) {
 
 namespace {
 
+// The worker page's tab that shows its fields now.
+bool selectedTab(int id) {
+  const App& a = app();
+  if (a.currentPage != "worker") return false;
+  return (id == ID_TABHOURS && a.detailTab == "hours") || (id == ID_TABPAY && a.detailTab == "pay") ||
+         (id == ID_TABFRINGE && a.detailTab == "fringe");
+}
+
+// Draw-item states as the system gives them.
+constexpr unsigned kStatePressed = 0x1, kStateFocus = 0x10, kStateNoFocusRect = 0x200;
+
 int panelBottom(const std::string& p) {
   if (p == "import") return 595;
   if (p == "reports") return 778;
@@ -194,7 +205,14 @@ void drawButton(const DrawItem* item) {
     fill = blue;
     border = blue;
   }
-  if (item->itemState & 1u) {
+  // The open tab looks as the sidebar's open page does, with a bar under it.
+  const bool tab = selectedTab(id);
+  if (tab) {
+    text = blue;
+    fill = blueActive;
+    border = blue;
+  }
+  if (item->itemState & kStatePressed) {
     if (style == "nav") fill = pressedNav;
     else if (style == "primary" || id == ID_TOOL_PDF) fill = pressedPrimary;
     else fill = pressedOther;
@@ -203,10 +221,15 @@ void drawButton(const DrawItem* item) {
   Handle dc = item->hdc;
   rectround(dc, 1, 1, w - 2, h - 2, corner, fill, border);
   if (active) rectfill(dc, 2, 6, 3, h - 12, blue);
+  if (tab) rectfill(dc, 6, h - 5, w - 12, 3, blue);
   if (style == "shortcut") drawTextAt(dc, ">", w - 25, 2, 16, h - 4, blue, font, kCentred);
   if (style == "nav") drawTextAt(dc, ">", 12, 2, 12, h - 4, blue, a.fontSmall, kCentred);
   int room = w - insetLeft - insetRight;
   if (room > 0) drawTextAt(dc, txt(item->hwndItem), insetLeft, 2, room, h - 4, text, font, layout);
+  // Keyboard focus, as every Windows button shows it; the system leaves the
+  // rectangle out while the mouse is what the person uses.
+  if ((item->itemState & kStateFocus) && !(item->itemState & kStateNoFocusRect))
+    a.ui->focusRect(dc, {4, 4, w - 4, h - 4});
 }
 
 }  // namespace ww::desktop

@@ -115,7 +115,12 @@ void importRates() {
     popup(kSelectProjectFirst);
     return;
   }
-  Result<std::string> chosen = chooseFile(false, kFilterRates, kRatesDefaultExtension);
+  Result<std::string> chosen = chooseFile({.save = false,
+                                           .title = "Import Wage Determination",
+                                           .filter = kFilterRates,
+                                           .extension = kRatesDefaultExtension,
+                                           .kind = FileKind::WageDetermination,
+                                           .suggestedName = {}});
   if (!chosen) return;
   Result<std::string> bytes = readRatesFile(pathFromText(*chosen));
   if (!bytes) {

@@ -61,7 +61,13 @@ void exportWeekSheet() {
     fail(sheet.error());
     return;
   }
-  Result<std::string> chosen = chooseFile(true, kFilterWorksheet, kWorksheetDefaultExtension);
+  Result<std::string> chosen = chooseFile({.save = true,
+                                           .title = "Export Week",
+                                           .filter = kFilterWorksheet,
+                                           .extension = kWorksheetDefaultExtension,
+                                           .kind = FileKind::WeekExport,
+                                           .suggestedName = suggestedWeekSheetName(
+                                               *app().appStore, week, kWorksheetDefaultExtension)});
   if (!chosen) return;
   const std::filesystem::path file = withWorksheetExtension(pathFromText(*chosen));
   saveAndTell(file, worksheetBytes(*sheet, worksheetFormat(file).value_or(WorksheetFormat::XLSX)),
@@ -83,7 +89,13 @@ void saveLabourSummary() {
     popup(summary.error().message);
     return;
   }
-  Result<std::string> chosen = chooseFile(true, kFilterLabour, "pdf");
+  Result<std::string> chosen = chooseFile({.save = true,
+                                           .title = "Save Labor Summary",
+                                           .filter = kFilterLabour,
+                                           .extension = "pdf",
+                                           .kind = FileKind::Pdf,
+                                           .suggestedName = suggestedLaborSummaryName(
+                                               projects[static_cast<std::size_t>(p)])});
   if (!chosen) return;
   const std::filesystem::path file = withLabourExtension(pathFromText(*chosen));
   saveAndTell(file, labourFileBytes(*summary, file), labourSavedMessage(file));

@@ -103,7 +103,12 @@ void exportPDF() {
     if (answer != IDYES && answer != IDNO) return;
     amended = answer == IDYES;
   }
-  Result<std::string> chosen = chooseFile(true, kFilterPdf, "pdf");
+  Result<std::string> chosen = chooseFile({.save = true,
+                                           .title = "Save WH-347 PDF",
+                                           .filter = kFilterPdf,
+                                           .extension = "pdf",
+                                           .kind = FileKind::Pdf,
+                                           .suggestedName = suggestedPdfName(*a.appStore, week)});
   if (!chosen) return;
   const std::filesystem::path file = pdfOutputPath(pathFromText(*chosen), week);
   const Outcome saved = savePDFWithRecord(*a.appStore, selectedReportIndex(), file, amended);

@@ -18,6 +18,7 @@
 
 #include "app/action.h"
 #include "app/delete.h"
+#include "app/file_names.h"
 #include "app/guards.h"
 #include "core/record.h"
 #include "desktop/window_system.h"
@@ -199,6 +200,9 @@ struct App {
   std::string currentPageTitle, currentPageNote;
   Handle hBitmap = 0;
   std::string detailTab = "hours";
+  // The page's tab stops and where the page put them (design pixels, before
+  // any scrolling), which orderTabStops puts in reading order.
+  std::vector<std::pair<Handle, Rect>> pageTabStops;
 
   // Selections and new modes.
   int projSelection = -1, empSelection = -1, weekSelection = -1, entrySelection = -1;
@@ -301,6 +305,13 @@ int sel(Handle h, std::string_view listtype);
 Handle button(int id, std::string_view text, int x, int y, int w, int h, bool dyn);
 void page(std::string_view title, std::string_view note);
 void render();
+// The order a reader meets these boxes in (indexes into them): rows from
+// top to bottom, boxes whose tops are close sharing a row, each row from
+// left to right.
+std::vector<std::size_t> readingOrder(std::span<const Rect> boxes);
+// Tab goes round the page's tab stops in reading order (the last step of
+// render).
+void orderTabStops();
 
 // --- owner drawing ---
 
@@ -325,6 +336,18 @@ std::string aboutText();
 // The chosen path, or the error "no file selected". The save dialog asks
 // before replacing an existing file.
 Result<std::string> chooseFile(bool save, std::string_view filter, std::string_view extension);
+// What one action's file dialog is: its title, its files, the kind of file
+// whose last folder it opens in (the user's Documents folder the first
+// time) and then remembers, and for a save the name it suggests.
+struct FileChoice {
+  bool save = false;
+  std::string_view title;
+  std::string_view filter;
+  std::string_view extension;
+  std::optional<FileKind> kind;
+  std::string suggestedName;
+};
+Result<std::string> chooseFile(const FileChoice& choice);
 // Filter lists of the callers.
 extern const std::string_view kFilterImport;
 extern const std::string_view kFilterPdf;

@@ -71,6 +71,10 @@ struct FileDialog {
   std::string filter;
   std::string defaultExtension;  // without the dot
   std::string title;
+  // The name the dialog opens with (a save's suggestion; empty: none), and
+  // the folder it opens in (empty: the system chooses).
+  std::string fileName;
+  std::string initialFolder;
   unsigned flags = 0;
   int maxFile = 1024;  // UTF-16 units of the file-name buffer
 };
@@ -125,6 +129,9 @@ class WindowSystem {
   // defaults do nothing; a system with real edit boxes overrides them.
   virtual void setText(Handle, std::string_view) {}
   virtual void setFocus(Handle) {}
+  // Puts a control right after `after` among its siblings (0: first), which
+  // is where Tab reaches it. The system's default keeps the creation order.
+  virtual void placeAfter(Handle, Handle) {}
   // Selects characters [start, end) (end -1: to the end) of an edit box.
   virtual void selectText(Handle, int, int) {}
   struct Selection {
@@ -158,6 +165,9 @@ class WindowSystem {
                          unsigned flags) = 0;
   // The chosen path, or nullopt on cancel or failure.
   virtual std::optional<std::string> fileDialog(const FileDialog& request) = 0;
+  // The user's Documents folder, where a first file dialog opens; empty
+  // when the system cannot say.
+  virtual std::string documentsFolder() { return {}; }
   // Starts a program of the Windows folders (System32, then Windows) with
   // these arguments, each passed whole, without a command shell and without
   // waiting; false when it cannot be started.
@@ -179,6 +189,8 @@ class WindowSystem {
   // as written (an ampersand is not a mnemonic prefix).
   virtual void drawText(Handle dc, std::string_view text, Rect r, Colour c, Handle font,
                         unsigned flags) = 0;
+  // The dotted rectangle of keyboard focus (DrawFocusRect).
+  virtual void focusRect(Handle, Rect) {}
   virtual void setBkMode(Handle dc, int mode) = 0;
   virtual void setBkColor(Handle dc, Colour c) = 0;
   virtual void setTextColor(Handle dc, Colour c) = 0;

@@ -65,6 +65,10 @@ SafetyCopySteps::~SafetyCopySteps() {
   fileFaults = own_;
 }
 
+UncountedSteps::UncountedSteps() : own_(fileFaults) { fileFaults = {}; }
+
+UncountedSteps::~UncountedSteps() { fileFaults = own_; }
+
 bool countFileStep(FileStep step) {
   if (++fileFaults.steps != fileFaults.failAt) return false;
   fileFaults.failed = step;

@@ -59,6 +59,20 @@ class SafetyCopySteps {
  private:
   FileFaults own_;
 };
+
+// While alive, this thread's steps are neither counted nor failed: a small
+// write beside an action (the file dialogs' remembered folders), which the
+// count of the action's own steps must not see.
+class UncountedSteps {
+ public:
+  UncountedSteps();
+  ~UncountedSteps();
+  UncountedSteps(const UncountedSteps&) = delete;
+  UncountedSteps& operator=(const UncountedSteps&) = delete;
+
+ private:
+  FileFaults own_;
+};
 }  // namespace detail
 
 // True when this step is to fail now; the system's error code (errno, or

@@ -104,6 +104,25 @@ std::vector<Handle> Headless::liveChildren() const {
   return out;
 }
 
+std::vector<Handle> Headless::tabOrder() const {
+  std::vector<Handle> out;
+  for (Handle h : siblingOrder) {
+    const Control& c = controls.at(h);
+    if (c.alive && c.visible && (c.style & 0x10000u)) out.push_back(h);
+  }
+  return out;
+}
+
+void Headless::placeAfter(Handle control, Handle after) {
+  // Windows refuses a control or a place that is not a sibling.
+  if (control == after || std::ranges::find(siblingOrder, control) == siblingOrder.end() ||
+      (after != 0 && std::ranges::find(siblingOrder, after) == siblingOrder.end()))
+    return;
+  std::erase(siblingOrder, control);
+  auto at = after == 0 ? siblingOrder.begin() : std::ranges::find(siblingOrder, after) + 1;
+  siblingOrder.insert(at, control);
+}
+
 bool Headless::registerWindowClass(std::string_view name, Handle, Handle,
                                    MessageHandler handler) {
   if (failRegister) return false;
@@ -130,6 +149,7 @@ Handle Headless::createWindow(unsigned exStyle, std::string_view className, std:
   c.visible = (style & 0x10000000u) != 0;
   controls[c.handle] = c;
   if (parent == 0) mainWindow = c.handle;
+  else siblingOrder.push_back(c.handle);
   return c.handle;
 }
 
@@ -220,6 +240,14 @@ int Headless::enterAnswer(unsigned flags) {
   const std::vector<int>& these = buttons[std::min<unsigned>(flags & 0xF, 5)];
   const unsigned chosen = (flags >> 8) & 0xF;
   return chosen < these.size() ? these[chosen] : these[0];
+}
+
+void Headless::focusRect(Handle dc, Rect r) {
+  DrawCall d;
+  d.op = "focus";
+  d.dc = dc;
+  d.r = r;
+  draws.push_back(d);
 }
 
 std::optional<std::string> Headless::fileDialog(const FileDialog& request) {

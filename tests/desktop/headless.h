@@ -113,6 +113,11 @@ class Headless final : public WindowSystem {
   Handle byId(int id) const;
   Handle byText(std::string_view text) const;
   std::vector<Handle> liveChildren() const;
+  // The children in sibling order (creation order, then placeAfter's), as
+  // Windows keeps it: the order Tab visits them in.
+  std::vector<Handle> siblingOrder;
+  // The live, shown tab stops in that order.
+  std::vector<Handle> tabOrder() const;
 
   // --- WindowSystem ---
   Handle moduleHandle() override { return 0x400000; }
@@ -143,6 +148,7 @@ class Headless final : public WindowSystem {
   // As an edit box does: the text set, then EN_CHANGE to the parent.
   void setText(Handle h, std::string_view text) override;
   void setFocus(Handle h) override { focus = h; }
+  void placeAfter(Handle control, Handle after) override;
   void selectText(Handle edit, int start, int end) override;
   Selection textSelection(Handle edit) override { return selections[edit]; }
   std::optional<std::pair<int, int>> pointer;  // pointerIn's answer
@@ -162,6 +168,8 @@ class Headless final : public WindowSystem {
   int messageBox(Handle owner, std::string_view text, std::string_view caption,
                  unsigned flags) override;
   std::optional<std::string> fileDialog(const FileDialog& request) override;
+  std::string documents = "C:\\Users\\clerk\\Documents";  // documentsFolder's answer
+  std::string documentsFolder() override { return documents; }
   bool startProgram(std::string_view program, std::span<const std::string> arguments) override;
   Handle createFont(std::string_view face, int height, int weight) override;
   Handle createSolidBrush(Colour) override { return next(); }
@@ -172,6 +180,8 @@ class Headless final : public WindowSystem {
   void roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) override;
   void drawText(Handle dc, std::string_view text, Rect r, Colour c, Handle font,
                 unsigned flags) override;
+  // Recorded as "focus".
+  void focusRect(Handle dc, Rect r) override;
   void setBkMode(Handle, int mode) override { lastBkMode = mode; }
   void setBkColor(Handle, Colour c) override { lastBkColour = c; }
   void setTextColor(Handle, Colour c) override { lastTextColour = c; }

@@ -226,7 +226,7 @@ TEST_F(OutputsTest, SavePdfAsksForAFileAndWritesWhereChosen) {
     EXPECT_EQ(d.flags, kSaveFlags);
     EXPECT_EQ(d.filter, "PDF files\0*.pdf\0\0\0"sv);
     EXPECT_EQ(d.defaultExtension, "pdf");
-    EXPECT_EQ(d.title, "Save File");
+    EXPECT_EQ(d.title, "Save WH-347 PDF");
     EXPECT_EQ(d.owner, ui.mainWindow);
     ui.dialogs.clear();
     if (c.written.empty()) {
@@ -358,7 +358,7 @@ TEST_F(OutputsTest, ImportPreviewsThenMergesAsAnswered) {
     EXPECT_EQ(d.flags, kOpenFlags);
     EXPECT_EQ(d.filter, "Excel or CSV files\0*.xlsx;*.csv\0All files\0*.*\0\0\0"sv);
     EXPECT_EQ(d.defaultExtension, "xlsx");
-    EXPECT_EQ(d.title, "Choose File");
+    EXPECT_EQ(d.title, "Import Worksheet");
     ui.dialogs.clear();
 
     ASSERT_GE(ui.boxes.size(), 1u);

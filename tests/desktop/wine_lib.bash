@@ -102,6 +102,8 @@ choose_file() {
   wait_window "$1" "$3"
   xdotool windowfocus "$(xdotool search --name "^$1\$" | tail -n 1)" >/dev/null 2>&1
   sleep 0.3
+  # A save dialog opens with a name suggested: the path typed replaces it.
+  xdotool key --clearmodifiers End shift+Home
   xdotool type --delay 30 "$(winpath "$2")"
   xdotool key --clearmodifiers Return
 }

@@ -140,7 +140,7 @@ expect_count '"name": "Added Before The Backup"' 1 "the command line's project b
 backup="$work/backup.json"
 click 107 586
 click 370 270
-choose_file "Save File" "$work/backup" "Create Backup File"
+choose_file "Create Backup" "$work/backup" "Create Backup File"
 wait_for 20 box_open || fail "no message box after Create Backup File"
 shoot backup_box
 message="The records were changed by another Wagewright window or command since you opened them. The current records are now shown, and the backup holds them."

@@ -349,7 +349,7 @@ click 107 272
 click 511 689
 shoot rates_empty
 click 405 770
-choose_file "Choose File" "$src/tests/fixtures/wd/AZ20240039-mod7.txt" "Import Wage Determination"
+choose_file "Import Wage Determination" "$src/tests/fixtures/wd/AZ20240039-mod7.txt" "Import Wage Determination"
 wait_window "Review Wage Rates Import" "the wage rates preview"
 shoot rates_preview
 answer "Review Wage Rates Import" "the wage rates preview"
@@ -563,7 +563,7 @@ fi
 # dialog's default extension.
 pdf="$work/out dir/sample week.pdf"
 click 1055 781
-choose_file "Save File" "$work/out dir/sample week" "Save WH-347 Report as PDF"
+choose_file "Save WH-347 PDF" "$work/out dir/sample week" "Save WH-347 Report as PDF"
 wait_window Wagewright "Save WH-347 Report as PDF"
 answer Wagewright "Save WH-347 Report as PDF"
 starts_with "$pdf" "%PDF-" || fail "no PDF at $pdf"
@@ -573,11 +573,11 @@ cp "$pdf" "$work/first.pdf"
 # file is written only after Yes.
 printf 'an earlier file' >"$pdf"
 click 1055 781
-choose_file "Save File" "$pdf" "second save"
-wait_window "Save File" "the overwrite prompt" 2
+choose_file "Save WH-347 PDF" "$pdf" "second save"
+wait_window "Save WH-347 PDF" "the overwrite prompt" 2
 shoot overwrite_prompt
 [ "$(cat "$pdf")" = "an earlier file" ] || fail "the file was replaced before the overwrite prompt was answered"
-answer "Save File" "the overwrite prompt"
+answer "Save WH-347 PDF" "the overwrite prompt"
 wait_window Wagewright "second save"
 answer Wagewright "second save"
 cmp -s "$pdf" "$work/first.pdf" || fail "the second save did not write the same document"
@@ -586,6 +586,7 @@ if [ -n "$cli" ]; then
     fail "wagewright-cli pdf refused the sample week"
   cmp "$pdf" "$work/cli.pdf" || fail "the window's PDF differs from the command line's"
 fi
+source "$(dirname "$0")/wine_steps_taborder.bash" && taborder_steps  # suggested name, Tab, focus
 
 # Reports: Export Week as Excel / CSV through the save dialog (".xlsx" from
 # its default extension), then the Labour Summary of the sample project as
@@ -595,13 +596,13 @@ click 107 474
 shoot reports_files
 sheet="$work/out dir/sample week.xlsx"
 click 1050 506
-choose_file "Save File" "$work/out dir/sample week" "Export Week as Excel / CSV"
+choose_file "Export Week" "$work/out dir/sample week" "Export Week as Excel / CSV"
 wait_window Wagewright "Export Week as Excel / CSV"
 answer Wagewright "Export Week as Excel / CSV"
 starts_with "$sheet" "PK" || fail "no workbook at $sheet"
 labour="$work/out dir/labour summary.pdf"
 click 1050 696
-choose_file "Save File" "$work/out dir/labour summary" "Labour Summary"
+choose_file "Save Labor Summary" "$work/out dir/labour summary" "Labour Summary"
 wait_window Wagewright "Labour Summary"
 answer Wagewright "Labour Summary"
 starts_with "$labour" "%PDF-" || fail "no labour summary at $labour"
@@ -621,7 +622,7 @@ page_down
 # Import Excel / CSV: the sample workbook through the open dialog, Yes.
 [ "$(week_entries 2026-10-23)" -eq 3 ] || fail "the sample week should hold 3 workers before the import"
 click 981 687
-choose_file "Choose File" "$workbook" "Import Excel / CSV"
+choose_file "Import Worksheet" "$workbook" "Import Excel / CSV"
 wait_window "Review Payroll Import" "the import preview"
 shoot import_preview
 answer "Review Payroll Import" "the import preview"
@@ -637,7 +638,7 @@ click 107 586
 shoot backup_page
 expect_pixel "$work/backup_page.png" 850 262 242,248,255 "Open Data Folder button"
 click 370 270
-choose_file "Save File" "$work/out dir/records backup" "Create Backup File"
+choose_file "Create Backup" "$work/out dir/records backup" "Create Backup File"
 wait_window Wagewright "Create Backup File"
 answer Wagewright "Create Backup File"
 cmp -s "$backup" "$records" || fail "the backup file is not a copy of records.json"
@@ -649,7 +650,7 @@ wait_records '"name": "Added After The Backup"' 1 "Save Project after the backup
 click 107 586
 # The restore asks first, No its default: Return keeps the records.
 click 610 270
-choose_file "Choose File" "$backup" "Restore Backup File"
+choose_file "Restore Backup" "$backup" "Restore Backup File"
 wait_window "Restore Backup File" "the restore's question"
 shoot restore_question
 answer "Restore Backup File" "the restore's question, Return"
@@ -657,7 +658,7 @@ sleep 1
 box_open && fail "Return on the restore's question restored"
 wait_records '"name": "Added After The Backup"' 1 "No on the restore's question"
 click 610 270
-choose_file "Choose File" "$backup" "Restore Backup File"
+choose_file "Restore Backup" "$backup" "Restore Backup File"
 wait_window "Restore Backup File" "the restore's question"
 answer "Restore Backup File" "the restore's question, Yes" y
 wait_window Wagewright "Restore Backup File"

@@ -14,6 +14,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <list>
@@ -760,6 +761,12 @@ void Win32WindowSystem::setText(Handle h, std::string_view text) {
 
 void Win32WindowSystem::setFocus(Handle h) { SetFocus(hw(h)); }
 
+void Win32WindowSystem::placeAfter(Handle control, Handle after) {
+  // The dialog manager's Tab follows the z-order of the children.
+  SetWindowPos(hw(control), after == 0 ? HWND_TOP : hw(after), 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+}
+
 void Win32WindowSystem::selectText(Handle edit, int start, int end) {
   SendMessageW(hw(edit), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
@@ -952,6 +959,14 @@ std::optional<std::string> Win32WindowSystem::fileDialog(const FileDialog& reque
   // wide() keeps the zero characters that separate the filter's parts.
   std::wstring filter = wide(request.filter);
   std::wstring title = wide(request.title), ext = wide(request.defaultExtension);
+  std::wstring folder = wide(request.initialFolder);
+  // A suggested name opens in the folder given: a path in the name box is
+  // the one place every version of the dialog takes as its folder (a bare
+  // initial folder may give way to the last one the system remembers).
+  std::wstring name = wide(request.fileName);
+  if (!name.empty() && !folder.empty())
+    name = folder + (folder.back() == L'\\' ? L"" : L"\\") + name;
+  if (name.size() < file.size()) std::copy(name.begin(), name.end(), file.begin());
   OPENFILENAMEW o{};
   o.lStructSize = sizeof o;
   o.hwndOwner = hw(request.owner);
@@ -960,6 +975,7 @@ std::optional<std::string> Win32WindowSystem::fileDialog(const FileDialog& reque
   o.lpstrFile = file.data();
   o.nMaxFile = static_cast<DWORD>(request.maxFile);
   o.lpstrTitle = title.c_str();
+  if (!folder.empty()) o.lpstrInitialDir = folder.c_str();
   o.Flags = request.flags;
   o.lpstrDefExt = ext.c_str();
   BOOL ok = request.save ? GetSaveFileNameW(&o) : GetOpenFileNameW(&o);
@@ -967,6 +983,14 @@ std::optional<std::string> Win32WindowSystem::fileDialog(const FileDialog& reque
   std::size_t len = 0;
   while (len < file.size() && file[len] != L'\0') ++len;
   return narrow(file.data(), len);
+}
+
+std::string Win32WindowSystem::documentsFolder() {
+  wchar_t buf[MAX_PATH];
+  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, buf) != S_OK) return {};
+  std::size_t len = 0;
+  while (len < MAX_PATH && buf[len] != L'\0') ++len;
+  return narrow(buf, len);
 }
 
 namespace {
@@ -1049,6 +1073,12 @@ void Win32WindowSystem::fillRect(Handle dc, Rect r, Colour c) {
   RECT rc{r.left, r.top, r.right, r.bottom};
   FillRect(dcOf(dc), &rc, b);
   DeleteObject(b);
+}
+
+void Win32WindowSystem::focusRect(Handle dc, Rect r) {
+  r = layer.scale.toPixels(r);
+  RECT rc{r.left, r.top, r.right, r.bottom};
+  DrawFocusRect(dcOf(dc), &rc);
 }
 
 void Win32WindowSystem::roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) {

@@ -37,6 +37,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::string windowText(Handle h) override;
   void setText(Handle h, std::string_view text) override;
   void setFocus(Handle h) override;
+  void placeAfter(Handle control, Handle after) override;
   void selectText(Handle edit, int start, int end) override;
   Selection textSelection(Handle edit) override;
   void forwardKeys(Handle edit) override;
@@ -56,6 +57,7 @@ class Win32WindowSystem final : public WindowSystem {
   int messageBox(Handle owner, std::string_view text, std::string_view caption,
                  unsigned flags) override;
   std::optional<std::string> fileDialog(const FileDialog& request) override;
+  std::string documentsFolder() override;
   bool startProgram(std::string_view program, std::span<const std::string> arguments) override;
 
   Handle createFont(std::string_view face, int height, int weight) override;
@@ -68,6 +70,7 @@ class Win32WindowSystem final : public WindowSystem {
   void roundRect(Handle dc, Rect r, int corner, Colour fill, Colour border) override;
   void drawText(Handle dc, std::string_view text, Rect r, Colour c, Handle font,
                 unsigned flags) override;
+  void focusRect(Handle dc, Rect r) override;
   void setBkMode(Handle dc, int mode) override;
   void setBkColor(Handle dc, Colour c) override;
   void setTextColor(Handle dc, Colour c) override;
