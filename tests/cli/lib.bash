@@ -61,6 +61,15 @@ expect_contains() {
   fi
 }
 
+# expect_lacks TEXT NEEDLE [LABEL]
+expect_lacks() {
+  checks=$((checks + 1))
+  if grep -qF -- "$2" <<<"$1"; then
+    echo "FAIL: ${3:-output} has: $2"
+    fails=$((fails + 1))
+  fi
+}
+
 # expect_equal GOT WANT [LABEL]
 expect_equal() {
   checks=$((checks + 1))
