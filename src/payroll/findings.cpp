@@ -65,9 +65,7 @@ ValidationMessage validationMessage(const Value& project, const Value& week, con
 
 ValidationMessage validationMessage(const Value& week, const PayrollReadiness& r) {
   ValidationMessage m;
-  static const Record kEmpty;
-  const Record& rec = week.is_object() ? week.get_object() : kEmpty;
-  if (auto valid = validateWeek(rec); !valid) {
+  if (auto valid = validateWeek(week); !valid) {
     m.text = valid.error().message;
     m.weekError = valid.error().message;
     return m;
