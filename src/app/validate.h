@@ -42,6 +42,9 @@ struct PayrollValidation {
 // A week whose values fit is reviewed exactly as checkReadiness reviews it.
 PayrollReadiness documentReview(const Value& project, const Value& week, const ReviewScope& scope,
                                 const std::vector<std::string>& notes = {});
+// The same with the week's validateWeek result already in hand.
+PayrollReadiness documentReview(const Value& project, const Value& week, const Result<Record>& validated,
+                                const ReviewScope& scope, const std::vector<std::string>& notes = {});
 
 // Where the fringe annualization worksheet (app/fringe.h) gives a row's
 // plan a creditable rate below its fringe credit, annualizationWarnings

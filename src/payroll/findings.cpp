@@ -64,10 +64,14 @@ ValidationMessage validationMessage(const Value& project, const Value& week, con
 }
 
 ValidationMessage validationMessage(const Value& week, const PayrollReadiness& r) {
+  return validationMessage(validateWeek(week), r);
+}
+
+ValidationMessage validationMessage(const Result<Record>& validated, const PayrollReadiness& r) {
   ValidationMessage m;
-  if (auto valid = validateWeek(week); !valid) {
-    m.text = valid.error().message;
-    m.weekError = valid.error().message;
+  if (!validated) {
+    m.text = validated.error().message;
+    m.weekError = validated.error().message;
     return m;
   }
   if (!r.Errors.empty()) {

@@ -52,9 +52,12 @@ officialPages drawOfficialPages(const Value& project, const Value& week, const L
 }
 
 std::vector<std::string> officialFitErrors(const Value& project, const Value& week) {
-  auto valid = validateWeek(week);
-  if (!valid) return {};
-  return drawOfficialPages(project, week, entriesOf(*valid)).errors;
+  return officialFitErrors(project, week, validateWeek(week));
+}
+
+std::vector<std::string> officialFitErrors(const Value& project, const Value& week, const Result<Record>& validated) {
+  if (!validated) return {};
+  return drawOfficialPages(project, week, entriesOf(*validated)).errors;
 }
 
 Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
