@@ -62,6 +62,7 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
   // failed validation (the review may then find no errors at all).
   v.review = std::move(review);
   v.summary = payrollCheckSummary(v.ok, v.review, pathText(v.reportPath));
+  v.pdf = pdf;
   return v;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pdf_history.h"
 #include "core/record.h"
 #include "payroll/readiness.h"
 #include "store/store.h"
@@ -32,6 +33,8 @@ struct PayrollValidation {
   PayrollReadiness review;
   // validateWeek's error text when the week fails validation.
   std::optional<std::string> weekError;
+  // The week's PDF state the report was written with.
+  PdfStatus pdf;
 };
 
 // The review of a week as Validate judges it: checkReadiness with the
