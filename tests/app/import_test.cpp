@@ -16,19 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A data folder holding the sample records (week-demo: Alex Sample 1001
-// Electrician, Blair Example 1002 Electrician Apprentice, Casey Demo 1003
-// Laborer).
-class ImportTest : public test::RecordsTest {
- protected:
-  void SetUp() override {
-    withRecords(embeddedAsset("sample.json"));
-    saved = recordsFile();
-  }
-  const List& entries() { return listOf(listOf(store.Data, "weeks")[0], "entries"); }
-
-  std::string saved;
-};
+using ImportTest = test::SampleRecordsTest;
 
 constexpr std::string_view kThreeRows =
     "worker_id,first_name,last_name,classification,st_rate,day1_st\n"

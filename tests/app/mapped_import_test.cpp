@@ -13,16 +13,9 @@ namespace ww {
 namespace {
 
 // The sample records: week-demo ends Friday 2026-10-23 (day 1 is Saturday
-// 10/17), project "Example Library Renovation (Sample)" EX-2026-0042, rows
-// Alex Sample 1001 Electrician, Blair Example 1002 Electrician Apprentice,
-// Casey Demo 1003 Laborer; the same three saved as employees.
-class MappedImportTest : public test::RecordsTest {
+// 10/17), project "Example Library Renovation (Sample)" EX-2026-0042.
+class MappedImportTest : public test::SampleRecordsTest {
  protected:
-  void SetUp() override {
-    withRecords(embeddedAsset("sample.json"));
-    saved = recordsFile();
-  }
-  const List& entries() { return listOf(listOf(store.Data, "weeks")[0], "entries"); }
   // "day1_st/day1_ot ..." of a row, days with hours only: "3:7.50/1.00 4:..."
   static std::string days(const Value& e) {
     std::string out;
@@ -34,8 +27,6 @@ class MappedImportTest : public test::RecordsTest {
     }
     return out;
   }
-
-  std::string saved;
 };
 
 std::string serial(int y, unsigned m, unsigned d) { return std::to_string(daysFromCivil(y, m, d) + 25569); }
