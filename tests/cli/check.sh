@@ -2,11 +2,8 @@
 # check WEEK [--json]: report text, report file, exit statuses.
 # Usage: check.sh <wagewright-cli> <source-dir>
 source "$(dirname "$0")/lib.bash" "$@"
-data="$work/data"
-mkdir -p "$data"
-d=$(hostpath "$data")
+data_folder "$work/data"
 report=$data/Last_Validation_Report.txt
-records=$data/records.json
 
 # run STATUS ARGS...: the CLI on the data folder; stdout in $out, stderr in $errout.
 run() { expect_status "$1" "$cli" --data "$d" "${@:2}"; }
