@@ -27,6 +27,7 @@
 #include "core/json.h"
 #include "payroll/review_scope.h"
 #include "payroll/sequence.h"
+#include "payroll/week.h"
 #include "core/date.h"
 
 namespace {
@@ -118,7 +119,9 @@ void BM_review(benchmark::State& state) {
   const Fixture& f = fixture();
   const Value& week = f.weeks()[f.reviewed];
   timed(state, [&] {
-    ValidationMessage m = validationMessage(week, documentReview(f.project, week, reviewScope(f.data, week)));
+    const Result<Record> validated = validateWeek(week);
+    ValidationMessage m =
+        validationMessage(validated, documentReview(f.project, week, validated, reviewScope(f.data, week)));
     if (!m.ok) std::abort();  // a clean chain: nothing to correct
     benchmark::DoNotOptimize(m);
   });

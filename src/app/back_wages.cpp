@@ -7,7 +7,6 @@
 #include "app/fringe.h"
 #include "app/labour.h"
 #include "payroll/entry.h"
-#include "xlsx/writer.h"
 
 namespace ww {
 
@@ -288,11 +287,7 @@ std::vector<Sheet> backWageSheets(const BackWages& b) {
 }
 
 Result<std::string> correctionPayrollFileBytes(const BackWages& b, const std::filesystem::path& path) {
-  const std::string name = lower(pathText(path.filename()));
-  if (name.ends_with(".pdf")) return correctionPayrollPDF(b);
-  if (name.ends_with(".xlsx")) return writeXLSX(backWageSheets(b));
-  if (name.ends_with(".csv")) return sheetCSV(backWageSheets(b));
-  return err("Choose a PDF, XLSX or CSV file.");
+  return reportFileBytes(path, [&] { return correctionPayrollPDF(b); }, [&] { return backWageSheets(b); });
 }
 
 std::string correctionPayrollSavedMessage(const std::filesystem::path& path) {

@@ -8,7 +8,6 @@
 #include "app/labour.h"
 #include "payroll/entry.h"
 #include "payroll/tabular.h"
-#include "xlsx/writer.h"
 #include "xlsx/xlsx.h"
 
 namespace ww {
@@ -305,11 +304,7 @@ std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows) {
 }
 
 Result<std::string> fringeFileBytes(const std::vector<FringeYear>& rows, const std::filesystem::path& path) {
-  const std::string name = lower(pathText(path.filename()));
-  if (name.ends_with(".pdf")) return fringePDF(rows);
-  if (name.ends_with(".xlsx")) return writeXLSX(fringeSheets(rows));
-  if (name.ends_with(".csv")) return sheetCSV(fringeSheets(rows));
-  return err("Choose a PDF, XLSX or CSV file.");
+  return reportFileBytes(path, [&] { return fringePDF(rows); }, [&] { return fringeSheets(rows); });
 }
 
 }  // namespace ww

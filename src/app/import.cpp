@@ -30,13 +30,6 @@ Result<std::string> readWorksheetFile(const std::filesystem::path& path) {
   return readFileHead(path, kMaxWorksheetBytes + 1);
 }
 
-Result<List> readWorksheet(std::string_view fileName, std::string_view bytes, utf8::Encoding* encoding) {
-  std::string name = lower(fileName);
-  if (name.ends_with(".csv")) return readCSV(bytes, encoding);
-  if (name.ends_with(".xlsx")) return readXLSX(bytes);
-  return err(std::string(kChooseWorksheet));
-}
-
 namespace {
 
 // The file's grid, by its extension, keeping as many rows as a mapped

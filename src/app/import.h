@@ -58,12 +58,6 @@ inline constexpr std::size_t kMaxWorksheetBytes = std::max(kMaxCSVBytes, kMaxWor
 // with its own message.
 Result<std::string> readWorksheetFile(const std::filesystem::path& path);
 
-// Entries of a worksheet, by the file name's extension in lower case:
-// ".csv" or ".xlsx"; anything else is "Choose an XLSX or CSV file.".
-// `encoding`, when given, is set to what a CSV's bytes were read as.
-Result<List> readWorksheet(std::string_view fileName, std::string_view bytes,
-                           utf8::Encoding* encoding = nullptr);
-
 struct ImportPlan {
   std::size_t weekIndex = 0;
   std::string fileName;       // base name, for the preview

@@ -284,12 +284,18 @@ std::filesystem::path withLabourExtension(const std::filesystem::path& path) {
   return pathFromText(pathText(path) + ".pdf");
 }
 
-Result<std::string> labourFileBytes(const LabourSummary& summary, const std::filesystem::path& path) {
+Result<std::string> reportFileBytes(const std::filesystem::path& path,
+                                    const std::function<Result<std::string>()>& pdf,
+                                    const std::function<std::vector<Sheet>()>& sheets) {
   const std::string name = lower(pathText(path.filename()));
-  if (name.ends_with(".pdf")) return labourPDF(summary);
-  if (name.ends_with(".xlsx")) return writeXLSX(labourSheets(summary));
-  if (name.ends_with(".csv")) return sheetCSV(labourSheets(summary));
+  if (name.ends_with(".pdf")) return pdf();
+  if (name.ends_with(".xlsx")) return writeXLSX(sheets());
+  if (name.ends_with(".csv")) return sheetCSV(sheets());
   return err("Choose a PDF, XLSX or CSV file.");
+}
+
+Result<std::string> labourFileBytes(const LabourSummary& summary, const std::filesystem::path& path) {
+  return reportFileBytes(path, [&] { return labourPDF(summary); }, [&] { return labourSheets(summary); });
 }
 
 std::string labourSavedMessage(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,8 +93,15 @@ std::string labourText(const LabourSummary& summary);
 // right-aligned, and the weeks.
 Result<std::string> labourPDF(const LabourSummary& summary);
 
-// The file for path by its extension in any letter case (.pdf, .xlsx,
-// .csv), or "Choose a PDF, XLSX or CSV file.".
+// The file of a report for path by its extension in any letter case: its
+// PDF (.pdf), its sheets as a workbook (.xlsx) or as CSV (.csv), or
+// "Choose a PDF, XLSX or CSV file."; only the one asked for is made. The
+// labour summary, the correction payroll and the fringe worksheet write
+// their files so.
+Result<std::string> reportFileBytes(const std::filesystem::path& path,
+                                    const std::function<Result<std::string>()>& pdf,
+                                    const std::function<std::vector<Sheet>()>& sheets);
+// reportFileBytes of the labour summary.
 Result<std::string> labourFileBytes(const LabourSummary& summary, const std::filesystem::path& path);
 // The name with ".pdf" appended unless it ends in .pdf, .xlsx or .csv.
 std::filesystem::path withLabourExtension(const std::filesystem::path& path);

@@ -71,8 +71,6 @@ Result<RatesPlan> planRatesImport(const Store& store, int project, std::string_v
   } else {
     auto wd = parseWdText(bytes);
     if (!wd) return std::unexpected(wd.error());
-    if (wd->rows.size() > kMaxRateRows)
-      return err("wage rates: at most " + std::to_string(kMaxRateRows) + " rows");
     plan.kind = "wage determination";
     plan.unread = wd->unread;
     plan.table = rateTableFromWd(*wd, plan.fileName);

@@ -3,15 +3,21 @@
 #include "app/fringe.h"
 #include "app/pdf_history.h"
 #include "payroll/findings.h"
+#include "payroll/week.h"
 #include "wh347/pages.h"
 
 namespace ww {
 
 PayrollReadiness documentReview(const Value& project, const Value& week, const ReviewScope& scope,
                                 const std::vector<std::string>& notes) {
+  return documentReview(project, week, validateWeek(week), scope, notes);
+}
+
+PayrollReadiness documentReview(const Value& project, const Value& week, const Result<Record>& validated,
+                                const ReviewScope& scope, const std::vector<std::string>& notes) {
   PayrollReadiness r = checkReadiness(project, week, scope);
   addBeforeReminders(r, notes);
-  std::vector<std::string> unfit = officialFitErrors(project, week);
+  std::vector<std::string> unfit = officialFitErrors(project, week, validated);
   r.Errors.insert(r.Errors.end(), std::make_move_iterator(unfit.begin()), std::make_move_iterator(unfit.end()));
   return r;
 }
@@ -33,8 +39,10 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
   std::vector<std::string> notes;
   if (pdf.state == PdfState::Changed) notes.push_back(changedSinceSavedWarning(pdf));
   for (std::string& w : annualizationWarnings(fringeRates(store), week)) notes.push_back(std::move(w));
-  PayrollReadiness review = documentReview(projectValue, week, scope, notes);
-  ValidationMessage message = validationMessage(week, review);
+  // One validation of the week serves the document's fit check and the text.
+  const Result<Record> validated = validateWeek(week);
+  PayrollReadiness review = documentReview(projectValue, week, validated, scope, notes);
+  ValidationMessage message = validationMessage(validated, review);
   v.ok = message.ok;
   v.weekError = message.weekError;
   v.report = validationReportText(projectValue, week, message.text);
@@ -54,6 +62,7 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
   // failed validation (the review may then find no errors at all).
   v.review = std::move(review);
   v.summary = payrollCheckSummary(v.ok, v.review, pathText(v.reportPath));
+  v.pdf = pdf;
   return v;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pdf_history.h"
 #include "core/record.h"
 #include "payroll/readiness.h"
 #include "store/store.h"
@@ -32,6 +33,8 @@ struct PayrollValidation {
   PayrollReadiness review;
   // validateWeek's error text when the week fails validation.
   std::optional<std::string> weekError;
+  // The week's PDF state the report was written with.
+  PdfStatus pdf;
 };
 
 // The review of a week as Validate judges it: checkReadiness with the
@@ -42,6 +45,9 @@ struct PayrollValidation {
 // A week whose values fit is reviewed exactly as checkReadiness reviews it.
 PayrollReadiness documentReview(const Value& project, const Value& week, const ReviewScope& scope,
                                 const std::vector<std::string>& notes = {});
+// The same with the week's validateWeek result already in hand.
+PayrollReadiness documentReview(const Value& project, const Value& week, const Result<Record>& validated,
+                                const ReviewScope& scope, const std::vector<std::string>& notes = {});
 
 // Where the fringe annualization worksheet (app/fringe.h) gives a row's
 // plan a creditable rate below its fringe credit, annualizationWarnings

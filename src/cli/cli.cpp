@@ -51,6 +51,20 @@ int refuse(Context& c, const std::string& message) {
   return kRefused;
 }
 
+int printSaved(Context& c, const std::filesystem::path& path, const SavedMessage& message) {
+  std::error_code ec;
+  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
+  c.out << withLF(message(ec ? path : shown)) << "\n";
+  return kOk;
+}
+
+int writeAndPrintSaved(Context& c, const std::filesystem::path& path, const Result<std::string>& bytes,
+                       const SavedMessage& message) {
+  if (!bytes) return refuse(c, bytes.error().message);
+  if (auto w = writeFilePrivate(path, *bytes); !w) return refuse(c, w.error().message);
+  return printSaved(c, path, message);
+}
+
 namespace {
 
 // "  form: key key ...", wrapped before 80 columns.

@@ -59,6 +59,17 @@ std::optional<std::string> takeOption(Context& c, const std::string& option, boo
 // turns them back).
 std::string withLF(std::string_view text);
 
+// The words said of a file written at a path (the path made absolute, or as
+// given when it cannot be).
+using SavedMessage = std::function<std::string(const std::filesystem::path&)>;
+// After a file is written at `path`: prints its SavedMessage with plain line
+// ends; kOk.
+int printSaved(Context& c, const std::filesystem::path& path, const SavedMessage& message);
+// Writes `bytes` owner-only at `path`, then printSaved; refuses with the
+// error of making the bytes or of writing them.
+int writeAndPrintSaved(Context& c, const std::filesystem::path& path, const Result<std::string>& bytes,
+                       const SavedMessage& message);
+
 // Index of the first record of the group whose id is `id`, or -1.
 int indexOfId(const Store& s, std::string_view group, std::string_view id);
 // KEY=VALUE words read as boxes of a form whose keys are `keys`. A word

@@ -41,7 +41,7 @@ int cmdCheck(Context& c) {
     doc["errors"] = textList(result->review.Errors);
     doc["warnings"] = textList(result->review.Warnings);
     if (result->weekError) doc["validation_error"] = *result->weekError;
-    addPdfStateKeys(doc, pdfStatus(*store, week));
+    addPdfStateKeys(doc, result->pdf);
     c.out << encodeJSON(doc) << '\n';
   } else {
     // The report file keeps CR LF; a terminal gets plain line ends.

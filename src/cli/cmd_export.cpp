@@ -19,10 +19,7 @@ int cmdExport(Context& c) {
   const std::filesystem::path path = pathFromText(*output);
   if (auto done = exportWeekWorksheet(listOf(s->Data, "weeks")[*idx], path); !done)
     return refuse(c, done.error().message);
-  std::error_code ec;
-  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
-  c.out << withLF(worksheetSavedMessage(ec ? path : shown)) << "\n";
-  return kOk;
+  return printSaved(c, path, worksheetSavedMessage);
 }
 
 }  // namespace ww::cli

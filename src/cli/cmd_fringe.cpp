@@ -83,13 +83,9 @@ int cmdFringe(Context& c) {
     return kOk;
   }
   const std::filesystem::path path = pathFromText(*output);
-  auto bytes = fringeFileBytes(*rows, path);
-  if (!bytes) return refuse(c, bytes.error().message);
-  if (auto w = writeFilePrivate(path, *bytes); !w) return refuse(c, w.error().message);
-  std::error_code ec;
-  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
-  c.out << "Fringe worksheet saved:\n" << pathText(ec ? path : shown) << "\n";
-  return kOk;
+  return writeAndPrintSaved(c, path, fringeFileBytes(*rows, path), [](const std::filesystem::path& shown) {
+    return "Fringe worksheet saved:\n" + pathText(shown);
+  });
 }
 
 }  // namespace ww::cli

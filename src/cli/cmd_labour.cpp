@@ -25,13 +25,7 @@ int cmdLabour(Context& c) {
     return kOk;
   }
   const std::filesystem::path path = pathFromText(*output);
-  auto bytes = labourFileBytes(*summary, path);
-  if (!bytes) return refuse(c, bytes.error().message);
-  if (auto w = writeFilePrivate(path, *bytes); !w) return refuse(c, w.error().message);
-  std::error_code ec;
-  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
-  c.out << withLF(labourSavedMessage(ec ? path : shown)) << "\n";
-  return kOk;
+  return writeAndPrintSaved(c, path, labourFileBytes(*summary, path), labourSavedMessage);
 }
 
 }  // namespace ww::cli

@@ -31,10 +31,7 @@ int cmdPdf(Context& c) {
           << "; this PDF is not marked amended (pdf WEEK --amended marks it)\n";
   if (before.state == PdfState::NotSaved && amended)
     c.err << "wagewright-cli: the week was never saved as PDF before; this PDF is not marked amended\n";
-  std::error_code ec;
-  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
-  c.out << "Draft payroll PDF saved:\n" << pathText(ec ? path : shown) << "\n";
-  return kOk;
+  return printSaved(c, path, pdfSavedMessage);
 }
 
 // preview WEEK: the preview action, printing the path where the window

@@ -31,13 +31,7 @@ int cmdRestitution(Context& c) {
     return kOk;
   }
   const std::filesystem::path path = pathFromText(*output);
-  auto bytes = correctionPayrollFileBytes(*wages, path);
-  if (!bytes) return refuse(c, bytes.error().message);
-  if (auto w = writeFilePrivate(path, *bytes); !w) return refuse(c, w.error().message);
-  std::error_code ec;
-  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
-  c.out << withLF(correctionPayrollSavedMessage(ec ? path : shown)) << "\n";
-  return kOk;
+  return writeAndPrintSaved(c, path, correctionPayrollFileBytes(*wages, path), correctionPayrollSavedMessage);
 }
 
 }  // namespace ww::cli

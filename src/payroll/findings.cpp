@@ -64,12 +64,14 @@ ValidationMessage validationMessage(const Value& project, const Value& week, con
 }
 
 ValidationMessage validationMessage(const Value& week, const PayrollReadiness& r) {
+  return validationMessage(validateWeek(week), r);
+}
+
+ValidationMessage validationMessage(const Result<Record>& validated, const PayrollReadiness& r) {
   ValidationMessage m;
-  static const Record kEmpty;
-  const Record& rec = week.is_object() ? week.get_object() : kEmpty;
-  if (auto valid = validateWeek(rec); !valid) {
-    m.text = valid.error().message;
-    m.weekError = valid.error().message;
+  if (!validated) {
+    m.text = validated.error().message;
+    m.weekError = validated.error().message;
     return m;
   }
   if (!r.Errors.empty()) {

@@ -36,6 +36,8 @@ ValidationMessage validationMessage(const Value& project, const Value& week, con
 // validateWeek, then the text of `review`, the week's findings as the
 // caller gathered them (checkReadiness and what it adds).
 ValidationMessage validationMessage(const Value& week, const PayrollReadiness& review);
+// The same with the week's validateWeek result already in hand.
+ValidationMessage validationMessage(const Result<Record>& validated, const PayrollReadiness& review);
 // Puts `notes` into the warnings before the first "MANUAL:" reminder.
 void addBeforeReminders(PayrollReadiness& review, const std::vector<std::string>& notes);
 

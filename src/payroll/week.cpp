@@ -282,6 +282,12 @@ Result<Record> validateWeek(const Record& week) {
   return out;
 }
 
+Result<Record> validateWeek(const Value& week) {
+  // Both sides references: `cond ? record : Record()` would copy the week.
+  static const Record noWeek;
+  return validateWeek(week.is_object() ? week.get_object() : noWeek);
+}
+
 Result<Record> cleanData(Record& data) { return clean(data, Cleaning::Copy, nullptr); }
 
 bool cleansAsItIs(Store& store) {

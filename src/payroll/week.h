@@ -20,6 +20,9 @@ std::optional<long> payrollNumber(std::string_view text);
 // Checks ending, payroll_no, the row limit and calculates every entry.
 // The result's "entries" holds the calculated entries.
 Result<Record> validateWeek(const Record& week);
+// validateWeek of a stored week; one that is not a record is validated as
+// an empty record.
+Result<Record> validateWeek(const Value& week);
 // The top-level list of column mappings the import remembers (kept by
 // cleaning when present, so a store without it writes what it always did).
 inline constexpr std::string_view kImportMappingsKey = "import_mappings";

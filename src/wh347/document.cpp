@@ -19,13 +19,6 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
   return out;
 }
 
-// The week as validateWeek takes it. Both sides references: `cond ? record
-// : Record()` would copy the week.
-const Record& weekRecord(const Value& week) {
-  static const Record noWeek;
-  return week.is_object() ? week.get_object() : noWeek;
-}
-
 // The calculated entries of a validated week.
 const List& entriesOf(const Record& valid) {
   static const Value none;
@@ -59,16 +52,19 @@ officialPages drawOfficialPages(const Value& project, const Value& week, const L
 }
 
 std::vector<std::string> officialFitErrors(const Value& project, const Value& week) {
-  auto valid = validateWeek(weekRecord(week));
-  if (!valid) return {};
-  return drawOfficialPages(project, week, entriesOf(*valid)).errors;
+  return officialFitErrors(project, week, validateWeek(week));
+}
+
+std::vector<std::string> officialFitErrors(const Value& project, const Value& week, const Result<Record>& validated) {
+  if (!validated) return {};
+  return drawOfficialPages(project, week, entriesOf(*validated)).errors;
 }
 
 Result<std::string> makePDF(const Value& project, const Value& week) { return makePDF(project, week, officialBundle()); }
 
 Result<std::string> makePDF(const Value& project, const Value& week, std::string_view bundleJSON,
                             const ReviewScope& scope, std::string_view amendedLine) {
-  auto valid = validateWeek(weekRecord(week));
+  auto valid = validateWeek(week);
   if (!valid) return std::unexpected(valid.error());
 
   // The review reads the week as stored, not the calculated copy.

@@ -61,6 +61,9 @@ officialPages drawOfficialPages(const Value& project, const Value& week, const L
 // beside the review. None for a week that fails validateWeek (its error is
 // shown instead) or has nothing to draw.
 std::vector<std::string> officialFitErrors(const Value& project, const Value& week);
+// The same for a week validateWeek has judged already: `validated` is its
+// result, so that one validation serves the caller's other uses too.
+std::vector<std::string> officialFitErrors(const Value& project, const Value& week, const Result<Record>& validated);
 
 // The whole document of a week: validation and readiness review (with the
 // week's scope), official pages for each group of eight workers

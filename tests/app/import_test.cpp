@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
+#include "app/records_fixture.h"
 #include "core/assets.h"
 #include "payroll/week.h"
 #include "support/utf16.h"
@@ -16,35 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A data folder holding the sample records (week-demo: Alex Sample 1001
-// Electrician, Blair Example 1002 Electrician Apprentice, Casey Demo 1003
-// Laborer).
-class ImportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("ww-import-test-" + std::to_string(rd()));
-    auto s = newStore(dir);
-    ASSERT_TRUE(s) << s.error().message;
-    store = std::move(*s);
-    auto merged = addSampleOnce(store, embeddedAsset("sample.json"));
-    ASSERT_TRUE(merged) << merged.error().message;
-    saved = recordsFile();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string recordsFile() {
-    auto b = readFile(dir / "records.json");
-    return b ? *b : std::string("(unreadable)");
-  }
-  const List& entries() { return listOf(listOf(store.Data, "weeks")[0], "entries"); }
-
-  fs::path dir;
-  Store store;
-  std::string saved;
-};
+using ImportTest = test::SampleRecordsTest;
 
 constexpr std::string_view kThreeRows =
     "worker_id,first_name,last_name,classification,st_rate,day1_st\n"
@@ -81,7 +53,7 @@ TEST_P(ImportChoiceTest, PreviewCountsAndChoice) {
     EXPECT_EQ(get(entries()[3], "first_name"), "Dana");
     EXPECT_EQ(get(entries()[4], "first_name"), "Eli");
 
-    auto reopened = newStore(dir);
+    auto reopened = newStore(dir.path());
     ASSERT_TRUE(reopened);
     EXPECT_EQ(listOf(listOf(reopened->Data, "weeks")[0], "entries"), entries()) << "saved to records.json";
   }
@@ -156,8 +128,8 @@ TEST_F(ImportTest, FailedSavePutsThePreviousEntriesBack) {
   // The save itself fails (records.json cannot be replaced).
   auto ok = planImport(store, 0, "fine.csv", "first_name,last_name,classification\nA,B,C\n");
   ASSERT_TRUE(ok);
-  fs::remove(dir / "records.json");
-  fs::create_directories(dir / "records.json" / "blocker");
+  fs::remove(dir.path() / "records.json");
+  fs::create_directories(dir.path() / "records.json" / "blocker");
   auto failed = applyImport(store, *ok, false);
   ASSERT_FALSE(failed);
   EXPECT_EQ(entries(), before);
@@ -172,7 +144,7 @@ TEST_F(ImportTest, OversizedFilesAreReadOnlyToTheLimit) {
       {"huge.xls", "Choose an XLSX or CSV file."},
   };
   for (const auto& [name, want] : cases) {
-    const fs::path file = dir / name;
+    const fs::path file = dir.path() / name;
     std::ofstream(file, std::ios::binary).put('a');
     fs::resize_file(file, 200'000'000);
     auto bytes = readWorksheetFile(file);
@@ -182,12 +154,12 @@ TEST_F(ImportTest, OversizedFilesAreReadOnlyToTheLimit) {
     EXPECT_EQ(plan ? "no error" : plan.error().message, want);
     fs::remove(file);
   }
-  const fs::path small = dir / "crew.csv";
+  const fs::path small = dir.path() / "crew.csv";
   std::ofstream(small, std::ios::binary) << kThreeRows;
   auto bytes = readWorksheetFile(small);
   ASSERT_TRUE(bytes) << bytes.error().message;
   EXPECT_EQ(*bytes, kThreeRows);
-  EXPECT_FALSE(readWorksheetFile(dir / "missing.csv"));
+  EXPECT_FALSE(readWorksheetFile(dir.path() / "missing.csv"));
   EXPECT_EQ(recordsFile(), saved);
 }
 

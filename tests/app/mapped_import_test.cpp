@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
-
 #include "app/import.h"
+#include "app/records_fixture.h"
 #include "core/assets.h"
 #include "core/date.h"
 #include "payroll/week.h"
@@ -14,32 +12,10 @@
 namespace ww {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The sample records: week-demo ends Friday 2026-10-23 (day 1 is Saturday
-// 10/17), project "Example Library Renovation (Sample)" EX-2026-0042, rows
-// Alex Sample 1001 Electrician, Blair Example 1002 Electrician Apprentice,
-// Casey Demo 1003 Laborer; the same three saved as employees.
-class MappedImportTest : public ::testing::Test {
+// 10/17), project "Example Library Renovation (Sample)" EX-2026-0042.
+class MappedImportTest : public test::SampleRecordsTest {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("ww-mapped-import-test-" + std::to_string(rd()));
-    auto s = newStore(dir);
-    ASSERT_TRUE(s) << s.error().message;
-    store = std::move(*s);
-    ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
-    saved = recordsFile();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string recordsFile() {
-    auto b = readFile(dir / "records.json");
-    return b ? *b : std::string("(unreadable)");
-  }
-  const List& entries() { return listOf(listOf(store.Data, "weeks")[0], "entries"); }
   // "day1_st/day1_ot ..." of a row, days with hours only: "3:7.50/1.00 4:..."
   static std::string days(const Value& e) {
     std::string out;
@@ -51,10 +27,6 @@ class MappedImportTest : public ::testing::Test {
     }
     return out;
   }
-
-  fs::path dir;
-  Store store;
-  std::string saved;
 };
 
 std::string serial(int y, unsigned m, unsigned d) { return std::to_string(daysFromCivil(y, m, d) + 25569); }

@@ -2,15 +2,11 @@
 // project save keeping the table, and the rates filled into worker rows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-
 #include "app/copy_week.h"
 #include "app/import.h"
 #include "app/projects.h"
 #include "app/rates.h"
+#include "app/records_fixture.h"
 #include "app/weeks.h"
 #include "core/json.h"
 #include "payroll/wage_rates.h"
@@ -20,37 +16,17 @@
 namespace ww {
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string wdFile(std::string_view name) { return ww::test::wdFixture(name); }
 
-class RatesTest : public ::testing::Test {
+class RatesTest : public test::RecordsTest {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("ww-rates-test-" + std::to_string(rd()));
-    auto s = newStore(dir);
-    ASSERT_TRUE(s) << s.error().message;
-    store = std::move(*s);
-    auto data = parseJSONObject(R"({"projects":[{"id":"p1","name":"Tower"}],
+    withRecords(R"({"projects":[{"id":"p1","name":"Tower"}],
       "employees":[{"id":"e1","first_name":"Ana","last_name":"Ruiz","worker_id":"7","status":"J",
                     "classification":"electrician","st_rate":"40"},
                    {"id":"e2","first_name":"Ed","last_name":"Moe","worker_id":"8","status":"RA",
                     "apprentice_level":"Step 2 - 60%","classification":"Electrician","st_rate":"25"}],
       "weeks":[{"id":"w1","project_id":"p1","ending":"2025-01-04","payroll_no":"1","entries":[]}]})");
-    ASSERT_TRUE(data);
-    store.Data = std::move(*data);
-    ASSERT_TRUE(store.save());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string recordsFile() {
-    std::ifstream f(dir / "records.json", std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
   }
   const Value& project() { return listOf(store.Data, "projects")[0]; }
   const List& entries(std::size_t week = 0) { return listOf(listOf(store.Data, "weeks")[week], "entries"); }
@@ -59,9 +35,6 @@ class RatesTest : public ::testing::Test {
     ASSERT_TRUE(plan) << plan.error().message;
     ASSERT_TRUE(applyRatesImport(store, *plan).ok);
   }
-
-  fs::path dir;
-  Store store;
 };
 
 TEST_F(RatesTest, ImportPreviewsAndOnlyYesChangesTheTable) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/assets.h"
 #include "core/json.h"
 #include "payroll/week.h"
 #include "store/store.h"
@@ -28,6 +29,21 @@ class RecordsTest : public ::testing::Test {
 
   TempDir dir;
   Store store;
+};
+
+// The sample records carried in the program, saved so, with the bytes of
+// records.json as saved and the rows of its week-demo (the first week:
+// Alex Sample 1001 Electrician, Blair Example 1002 Electrician Apprentice,
+// Casey Demo 1003 Laborer; the same three saved as employees).
+class SampleRecordsTest : public RecordsTest {
+ protected:
+  void SetUp() override {
+    withRecords(embeddedAsset("sample.json"));
+    saved = recordsFile();
+  }
+  const List& entries() { return listOf(listOf(store.Data, "weeks")[0], "entries"); }
+
+  std::string saved;
 };
 
 }  // namespace ww::test

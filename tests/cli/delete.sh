@@ -3,11 +3,7 @@
 # nothing changed without --yes, the record gone with it; refusals in the
 # window's words.
 source "$(dirname "$0")/lib.bash" "$@"
-data="$work/Données"
-mkdir -p "$data"
-d=$(hostpath "$data")
-records="$data/records.json"
-run() { expect_status 0 "$cli" --data "$d" "$@"; }
+data_folder "$work/Données"
 run sample
 run week add project-demo ending=2026-10-30 payroll_no=2
 next=$out

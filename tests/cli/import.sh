@@ -1,23 +1,10 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # wagewright-cli import: preview counts, both merges, refusals that leave
 # records.json as it was, usage errors.
-set -u
-cli=$1
-src=$2
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-fail=0
-
-check() {  # name, expected, actual
-  if [[ "$2" != "$3" ]]; then
-    echo "FAIL $1"
-    echo "  expected: $(printf '%q' "$2")"
-    echo "  actual:   $(printf '%q' "$3")"
-    fail=1
-  fi
-}
-
-"$cli" --data "$data" sample >/dev/null || { echo "sample failed"; exit 1; }
+source "$(dirname "$0")/lib.bash" "$@"
+data=$work/data
+mkdir -p "$data"
+expect_status 0 "$cli" --data "$data" sample
 
 cat >"$data/crew.csv" <<'CSV'
 worker_id,first_name,last_name,classification,st_rate
@@ -41,8 +28,8 @@ cp "$data/crew.csv" "$data/crew.xlsx"
 while IFS='|' read -r file want; do
   out=$("$cli" --data "$data" import week-demo "$data/$file" --replace 2>&1)
   rc=$?
-  check "$file status" 1 "$rc"
-  check "$file message" "$want" "$(tail -n 1 <<<"$out")"
+  expect_equal "$rc" 1 "$file status"
+  expect_equal "$(tail -n 1 <<<"$out")" "$want" "$file message"
 done <<'CASES'
 misspelled.csv|missing required column first_name
 negative.csv|negative value for st_rate
@@ -54,56 +41,56 @@ crew.xls|Choose an XLSX or CSV file.
 crew.xlsx|zip: not a valid zip file
 CASES
 out=$("$cli" --data "$data" import 1999-01-01 "$data/crew.csv" --keep 2>&1)
-check "unknown week status" 1 "$?"
-check "unknown week message" "Select and save a payroll week first." "$out"
-check "records untouched" "$before" "$(cat "$data/records.json")"
+expect_equal "$?" 1 "unknown week status"
+expect_equal "$out" "Select and save a payroll week first." "unknown week message"
+expect_equal "$(cat "$data/records.json")" "$before" "records untouched"
 
 # Usage errors: exit 2.
 for args in "week-demo $data/crew.csv" "week-demo $data/crew.csv --keep --replace" "week-demo --keep" \
             "week-demo $data/crew.csv extra --keep"; do
   # shellcheck disable=SC2086
   "$cli" --data "$data" import $args >/dev/null 2>&1
-  check "usage: $args" 2 "$?"
+  expect_equal "$?" 2 "usage: $args"
 done
 
 # Keeping merge, then the replacing merge of the same file by week ending.
 out=$("$cli" --data "$data" import week-demo "$data/crew.csv" --keep)
-check "keep status" 0 "$?"
-check "keep output" "File: crew.csv
+expect_equal "$?" 0 "keep status"
+expect_equal "$out" "File: crew.csv
 Rows in file: 3
 New workers/classifications: 2
 Existing matches: 1
 Import complete.
 Added: 2
 Replaced: 0
-Total worker rows: 5" "$out"
-grep -q '"st_rate": "32.00"' "$data/records.json" || { echo "FAIL keep kept the rate"; fail=1; }
+Total worker rows: 5" "keep output"
+expect_contains "$(cat "$data/records.json")" '"st_rate": "32.00"' "keep kept the rate"
 
 out=$("$cli" --data "$data" import 2026-10-23 "$data/crew.csv" --replace)
-check "replace status" 0 "$?"
-check "replace output" "File: crew.csv
+expect_equal "$?" 0 "replace status"
+expect_equal "$out" "File: crew.csv
 Rows in file: 3
 New workers/classifications: 0
 Existing matches: 3
 Import complete.
 Added: 0
 Replaced: 3
-Total worker rows: 5" "$out"
-grep -q '"st_rate": "45.00"' "$data/records.json" || { echo "FAIL replace took the rate"; fail=1; }
+Total worker rows: 5" "replace output"
+expect_contains "$(cat "$data/records.json")" '"st_rate": "45.00"' "replace took the rate"
 
 # Excel's "CSV (Comma delimited)" is Windows-1252: read as such, and said.
 printf 'first_name,last_name,classification\r\nJos\xe9,N\xfa\xf1ez,Laborer\r\n' >"$data/excel.csv"
 out=$("$cli" --data "$data" import week-demo "$data/excel.csv" --keep)
-check "Windows-1252 status" 0 "$?"
-check "Windows-1252 preview" "File: excel.csv
+expect_equal "$?" 0 "Windows-1252 status"
+expect_equal "$(head -n 3 <<<"$out")" "File: excel.csv
 The file is not UTF-8; it was read as Windows-1252.
-Rows in file: 1" "$(head -n 3 <<<"$out")"
-grep -q '"last_name": "Núñez"' "$data/records.json" || { echo "FAIL Windows-1252 name"; fail=1; }
+Rows in file: 1" "Windows-1252 preview"
+expect_contains "$(cat "$data/records.json")" '"last_name": "Núñez"' "Windows-1252 name"
 
 # A workbook saved by LibreOffice Calc.
 out=$("$cli" --data "$data" import week-demo "$src/tests/fixtures/libreoffice_payroll.xlsx" --keep)
-check "xlsx status" 0 "$?"
-check "xlsx counts" "Added: 2" "$(grep Added <<<"$out")"
-grep -q '"classification": "Electrician"' "$data/records.json" || { echo "FAIL rich text"; fail=1; }
+expect_equal "$?" 0 "xlsx status"
+expect_equal "$(grep Added <<<"$out")" "Added: 2" "xlsx counts"
+expect_contains "$(cat "$data/records.json")" '"classification": "Electrician"' "rich text"
 
-exit $fail
+finish

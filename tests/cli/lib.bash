@@ -20,6 +20,18 @@ else
   unixpath() { printf '%s' "$1"; }
 fi
 
+# data_folder DIR: the data folder of the script's runs, made now; sets
+# data (DIR), d (DIR as the program is given it) and records (its
+# records.json), and defines run ARGS...: the program on DIR, wanting
+# status 0 (expect_status).
+data_folder() {
+  data=$1
+  mkdir -p "$data"
+  d=$(hostpath "$data")
+  records="$data/records.json"
+  run() { expect_status 0 "$cli" --data "$d" "$@"; }
+}
+
 # cli_run ARGS...: the program itself, when a script needs no checks.
 cli_run() {
   if [ "$wine_cli" -eq 1 ]; then wine "$cli" "$@" </dev/null; else "$cli" "$@"; fi
@@ -57,6 +69,15 @@ expect_contains() {
   if ! grep -qF -- "$2" <<<"$1"; then
     echo "FAIL: ${3:-output} lacks: $2"
     echo "  got: $1" | head -20
+    fails=$((fails + 1))
+  fi
+}
+
+# expect_lacks TEXT NEEDLE [LABEL]
+expect_lacks() {
+  checks=$((checks + 1))
+  if grep -qF -- "$2" <<<"$1"; then
+    echo "FAIL: ${3:-output} has: $2"
     fails=$((fails + 1))
   fi
 }

@@ -3,11 +3,7 @@
 # --map, the mapping remembered for the next week's file, refusals that leave
 # records.json as it was, backup and restore keeping the mapping.
 source "$(dirname "$0")/lib.bash" "$@"
-data="$work/data"
-mkdir -p "$data"
-d=$(hostpath "$data")
-records="$data/records.json"
-run() { expect_status 0 "$cli" --data "$d" "$@"; }
+data_folder "$work/data"
 run sample
 printf 'Date,Person,Job,Regular,Overtime\n10/19/2026,"Sample, Alex",EX-2026-0042,7:45,1\n10/26/2026,"Sample, Alex",EX-2026-0042,8,\n10/20/2026,"Demo, Casey",Other,8,\n' >"$work/time.csv"
 f=$(hostpath "$work/time.csv")

@@ -4,11 +4,7 @@
 # would take a payroll number or week ending the project has is refused,
 # as is a copy of a week that is not the project's last.
 source "$(dirname "$0")/lib.bash" "$@"
-data="$work/Données"
-mkdir -p "$data"
-d=$(hostpath "$data")
-records="$data/records.json"
-run() { expect_status 0 "$cli" --data "$d" "$@"; }
+data_folder "$work/Données"
 run sample
 
 # A project without weeks: today and payroll 1.

@@ -4,10 +4,7 @@
 # and --json), check and pdf; then a duplicate payroll number that check
 # and pdf refuse.
 source "$(dirname "$0")/lib.bash" "$@"
-data="$work/data"
-mkdir -p "$data"
-d=$(hostpath "$data")
-run() { expect_status 0 "$cli" --data "$d" "$@"; }
+data_folder "$work/data"
 
 run sample
 run week nowork week-demo

@@ -4,10 +4,7 @@
 # workers, hours, certifying official; then check, PDF, preview and Copy
 # Next Week, backup and restore. test.sh runs it against the Windows build under Wine as well.
 source "$(dirname "$0")/lib.bash" "$@"
-data="$work/Payroll data/José"
-mkdir -p "$data"
-d=$(hostpath "$data")
-run() { expect_status 0 "$cli" --data "$d" "$@"; }
+data_folder "$work/Payroll data/José"
 
 run project add name="Rivera Clinic Annex" number=C-17 contractor="Ávila Builders LLC" \
   contractor_type=Prime business_address="12 Oak St, Springfield" \
