@@ -187,22 +187,65 @@ Result<BackWages> backWages(const Store& store, std::string_view projectId, std:
   return out;
 }
 
+namespace {
+
+// A line's fields as the text and the page show them.
+std::vector<std::string> lineFields(const BackWageLine& l) {
+  return {l.ending,
+          "payroll " + l.payrollNo,
+          "row " + std::to_string(l.row),
+          workerName(l.lastName, l.firstName) + (l.workerId.empty() ? "" : " (" + l.workerId + ")"),
+          l.classification,
+          "ST " + hundredthsText(l.stHours) + " h x " + owedRateText(l.stAdjustment),
+          "OT " + hundredthsText(l.otHours) + " h x " + owedRateText(l.otAdjustment),
+          "paid " + rateText(l.rates.basicPaid) + " / " + rateText(l.rates.overtimePaid) + " + fringe " +
+              rateText(l.rates.fringePaid),
+          "required " + rateText(l.rates.requiredBasic) + " + " + rateText(l.rates.requiredFringe),
+          "owed " + hundredthsText(l.owed)};
+}
+
+std::string joined(const std::vector<std::string>& fields, std::string_view between) {
+  std::string out;
+  for (const std::string& f : fields) out += (out.empty() ? "" : std::string(between)) + f;
+  return out;
+}
+
+std::string leftOutText(const BackWageWeek& w, std::string_view between) {
+  return w.ending + std::string(between) + "payroll " + w.payrollNo + std::string(between) + "left out: " + w.reason;
+}
+
+constexpr std::string_view kNothingOwed = "No back wages are owed for these weeks.";
+
+}  // namespace
+
 std::string backWagesText(const BackWages& b) {
   std::string out;
+  for (const BackWageLine& l : b.lines)
+    out += joined(lineFields(l), "\t") + (l.reason.empty() ? "" : "\t" + l.reason) + "\n";
+  for (const BackWageWeek& w : b.weeks)
+    if (w.leftOut) out += leftOutText(w, "\t") + "\n";
+  if (b.lines.empty()) out += std::string(kNothingOwed) + "\n";
+  return out + "Total back wages: " + hundredthsText(b.total) + "\n";
+}
+
+std::vector<std::string> backWageRows(const BackWages& b) {
+  std::vector<std::string> out;
+  constexpr std::string_view between = "  |  ";
   for (const BackWageLine& l : b.lines) {
-    out += l.ending + "\tpayroll " + l.payrollNo + "\trow " + std::to_string(l.row) + "\t" +
-           workerName(l.lastName, l.firstName) + (l.workerId.empty() ? "" : " (" + l.workerId + ")") + "\t" +
-           l.classification + "\tST " + hundredthsText(l.stHours) + " h x " + owedRateText(l.stAdjustment) +
-           "\tOT " + hundredthsText(l.otHours) + " h x " + owedRateText(l.otAdjustment) + "\tpaid " +
-           rateText(l.rates.basicPaid) + " / " + rateText(l.rates.overtimePaid) + " + fringe " +
-           rateText(l.rates.fringePaid) + "\trequired " + rateText(l.rates.requiredBasic) + " + " +
-           rateText(l.rates.requiredFringe) + "\towed " + hundredthsText(l.owed) +
-           (l.reason.empty() ? "" : "\t" + l.reason) + "\n";
+    out.push_back(joined(lineFields(l), between));
+    if (!l.reason.empty()) out.push_back("      " + l.reason);
   }
   for (const BackWageWeek& w : b.weeks)
-    if (w.leftOut) out += w.ending + "\tpayroll " + w.payrollNo + "\tleft out: " + w.reason + "\n";
-  if (b.lines.empty()) out += "No back wages are owed for these weeks.\n";
-  return out + "Total back wages: " + hundredthsText(b.total) + "\n";
+    if (w.leftOut) out.push_back(leftOutText(w, between));
+  if (b.lines.empty()) out.emplace_back(kNothingOwed);
+  return out;
+}
+
+std::string backWagesHeading(const BackWages& b) {
+  std::size_t marked = 0;
+  for (const BackWageWorker& w : b.workers) marked += owedMoreThanTenDollars(w);
+  return b.projectName + "  |  week endings " + rangeText(b) + "  |  Total back wages: " + hundredthsText(b.total) +
+         "  |  " + std::to_string(marked) + (marked == 1 ? " worker" : " workers") + " owed more than $10.00";
 }
 
 Value backWagesDocument(const BackWages& b) {

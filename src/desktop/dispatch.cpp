@@ -168,6 +168,8 @@ void dispatch(int id) {
     case ID_PREVIEW: previewPDF(); break;
     case ID_EXPORTWEEK: exportWeekSheet(); break;
     case ID_LABOUR: saveLabourSummary(); break;
+    case ID_BACKWAGES: openBackWages(); break;
+    case ID_SAVECORRECTION: saveCorrectionPayroll(); break;
     case ID_TABHOURS: switchTab("hours"); break;
     case ID_TABPAY: switchTab("pay"); break;
     case ID_TABFRINGE: switchTab("fringe"); break;

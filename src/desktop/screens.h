@@ -56,6 +56,15 @@ void validateSelected();
 void renderReportFiles();
 void exportWeekSheet();
 void saveLabourSummary();
+// The Back Wages page (back_wages.cpp) of the Reports page's project and
+// range, and its correction payroll saved (report_files.cpp).
+void openBackWages();
+void renderBackWages();
+void saveCorrectionPayroll();
+// Writes a report's bytes and says so in `saved`, or shows why not
+// (report_files.cpp); the save dialog's list of report file types.
+void saveAndTell(const std::filesystem::path& file, const Result<std::string>& bytes, const std::string& saved);
+extern const std::string_view kFilterReport;
 // true when the tab's values were saved (or there was nothing to save).
 bool saveWorkerDetails(bool quiet);
 bool saveWeekContact();

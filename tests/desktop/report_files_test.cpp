@@ -47,7 +47,8 @@ TEST_F(ReportFilesTest, ControlsBelowThePreview) {
       {0, "labourfrom", "EDIT", 920, 631, 125, 30, ""},
       {0, "lab_labourto", "STATIC", 1055, 608, 125, 20, "To"},
       {0, "labourto", "EDIT", 1055, 631, 125, 30, ""},
-      {ID_LABOUR, "", "BUTTON", 920, 676, 260, 40, "Labour Summary"},
+      {ID_LABOUR, "", "BUTTON", 920, 676, 125, 40, "Labor Summary"},
+      {ID_BACKWAGES, "", "BUTTON", 1055, 676, 125, 40, "Back Wages"},
       {0, "labournote", "STATIC", 920, 724, 284, 40, "Week endings as YYYY-MM-DD; leave empty for all weeks."},
   };
   for (const Place& p : places) {

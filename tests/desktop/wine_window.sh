@@ -600,7 +600,7 @@ wait_window Wagewright "Export Week as Excel / CSV"
 answer Wagewright "Export Week as Excel / CSV"
 starts_with "$sheet" "PK" || fail "no workbook at $sheet"
 labour="$work/out dir/labour summary.pdf"
-click 1050 696
+click 982 696
 choose_file "Save File" "$work/out dir/labour summary" "Labour Summary"
 wait_window Wagewright "Labour Summary"
 answer Wagewright "Labour Summary"
@@ -615,6 +615,7 @@ if [ -n "$cli" ]; then
     fail "wagewright-cli labour refused the sample project"
   cmp "$labour" "$work/cli_labour.pdf" || fail "the window's labour summary differs from the command line's"
 fi
+source "$src/tests/desktop/wine_steps_backwages_window.bash" && backwages_window_steps
 click 107 429
 page_down
 
