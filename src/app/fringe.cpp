@@ -270,16 +270,35 @@ std::string creditableText(const FringeYear& y) {
 
 }  // namespace
 
+namespace {
+
+// A row's plan, year, contribution, hours and creditable rate, apart by
+// `between`.
+std::string yearFields(const FringeYear& y, std::string_view between) {
+  const std::string b(between);
+  return y.plan + b + y.year + b + "contribution " + hundredthsText(y.contribution) + b + "hours " +
+         hundredthsText(y.programHours) + " + other " + hundredthsText(y.otherHours) + " = " +
+         hundredthsText(y.allHours()) + b + "creditable " + creditableText(y) +
+         (y.weeksLeftOut ? b + "weeks left out of the year: " + std::to_string(y.weeksLeftOut) : "");
+}
+
+}  // namespace
+
 std::string fringeText(const std::vector<FringeYear>& rows) {
   std::string out;
   for (const FringeYear& y : rows)
-    out += y.lastName + ", " + y.firstName + (y.workerId.empty() ? "" : " (" + y.workerId + ")") + "\t" + y.plan +
-           "\t" + y.year + "\tcontribution " + hundredthsText(y.contribution) + "\thours " +
-           hundredthsText(y.programHours) + " + other " + hundredthsText(y.otherHours) + " = " +
-           hundredthsText(y.allHours()) + "\tcreditable " + creditableText(y) +
-           (y.weeksLeftOut ? "\tweeks left out of the year: " + std::to_string(y.weeksLeftOut) : "") + "\n";
+    out += y.lastName + ", " + y.firstName + (y.workerId.empty() ? "" : " (" + y.workerId + ")") + "\t" +
+           yearFields(y, "\t") + "\n";
   if (rows.empty()) out += "No fringe contributions entered.\n";
   return out;
+}
+
+std::string fringeYearRow(const FringeYear& y) { return yearFields(y, "  |  "); }
+
+std::vector<FringeYear> employeeFringeWorksheet(const Store& store, std::string_view employeeId) {
+  std::vector<FringeYear> rows = fringeWorksheet(store, "").value_or(std::vector<FringeYear>{});
+  std::erase_if(rows, [&](const FringeYear& y) { return y.employeeId != employeeId; });
+  return rows;
 }
 
 std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows) {
@@ -310,6 +329,10 @@ Result<std::string> fringeFileBytes(const std::vector<FringeYear>& rows, const s
   if (name.ends_with(".xlsx")) return writeXLSX(fringeSheets(rows));
   if (name.ends_with(".csv")) return sheetCSV(fringeSheets(rows));
   return err("Choose a PDF, XLSX or CSV file.");
+}
+
+std::string fringeSavedMessage(const std::filesystem::path& path) {
+  return "Fringe worksheet saved:\r\n" + pathText(path);
 }
 
 }  // namespace ww

@@ -88,7 +88,7 @@ int cmdFringe(Context& c) {
   if (auto w = writeFilePrivate(path, *bytes); !w) return refuse(c, w.error().message);
   std::error_code ec;
   const std::filesystem::path shown = std::filesystem::absolute(path, ec);
-  c.out << "Fringe worksheet saved:\n" << pathText(ec ? path : shown) << "\n";
+  c.out << withLF(fringeSavedMessage(ec ? path : shown)) << "\n";
   return kOk;
 }
 

@@ -65,6 +65,14 @@ void saveCorrectionPayroll();
 // (report_files.cpp); the save dialog's list of report file types.
 void saveAndTell(const std::filesystem::path& file, const Result<std::string>& bytes, const std::string& saved);
 extern const std::string_view kFilterReport;
+// The Fringe Plans page of the employee chosen on the Employees page
+// (fringe.cpp): its contributions per plan and year, typed or imported,
+// and the annualization worksheet saved.
+void openFringe();
+void renderFringe();
+void saveFringeContribution();
+void importFringe();
+void saveFringeWorksheet();
 // true when the tab's values were saved (or there was nothing to save).
 bool saveWorkerDetails(bool quiet);
 bool saveWeekContact();
