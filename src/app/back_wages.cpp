@@ -231,9 +231,14 @@ std::string backWagesText(const BackWages& b) {
 std::vector<std::string> backWageRows(const BackWages& b) {
   std::vector<std::string> out;
   constexpr std::string_view between = "  |  ";
+  constexpr std::string_view indent = "      ";
   for (const BackWageLine& l : b.lines) {
-    out.push_back(joined(lineFields(l), between));
-    if (!l.reason.empty()) out.push_back("      " + l.reason);
+    // Two rows a line, so that it fits the page's width: who and how much,
+    // then the hours and rates; the reason under them.
+    std::vector<std::string> f = lineFields(l);
+    out.push_back(joined({f[0], f[1], f[2], f[3], f[4], f[9]}, between));
+    out.push_back(std::string(indent) + joined({f[5], f[6], f[7], f[8]}, between));
+    if (!l.reason.empty()) out.push_back(std::string(indent) + l.reason);
   }
   for (const BackWageWeek& w : b.weeks)
     if (w.leftOut) out.push_back(leftOutText(w, between));
@@ -244,8 +249,8 @@ std::vector<std::string> backWageRows(const BackWages& b) {
 std::string backWagesHeading(const BackWages& b) {
   std::size_t marked = 0;
   for (const BackWageWorker& w : b.workers) marked += owedMoreThanTenDollars(w);
-  return b.projectName + "  |  week endings " + rangeText(b) + "  |  Total back wages: " + hundredthsText(b.total) +
-         "  |  " + std::to_string(marked) + (marked == 1 ? " worker" : " workers") + " owed more than $10.00";
+  return b.projectName + "  |  " + rangeText(b) + "  |  Total back wages: " + hundredthsText(b.total) + "  |  " +
+         std::to_string(marked) + (marked == 1 ? " worker" : " workers") + " over $10.00";
 }
 
 Value backWagesDocument(const BackWages& b) {

@@ -46,12 +46,11 @@ TEST_F(BackWagesPageTest, OpenedFromReportsForItsProjectAndRange) {
   ASSERT_EQ(a().currentPage, "backwages");
   EXPECT_TRUE(activeId(ID_REPORTS));
   EXPECT_EQ(text("backwagesheading"),
-            "Annex  |  week endings 2026-01-03 to 2026-01-10  |  Total back wages: 502.50  |  1 worker owed more "
-            "than $10.00");
+            "Annex  |  2026-01-03 to 2026-01-10  |  Total back wages: 502.50  |  1 worker over $10.00");
   EXPECT_EQ(rows(), (std::vector<std::string>{
-                        "2026-01-03  |  payroll 1  |  row 1  |  Lee, Ann (11)  |  Laborer  |  ST 40.00 h x 11.00  |  "
-                        "OT 5.00 h x 12.50  |  paid 22.00 / 33.00 + fringe 0.00  |  required 25.00 + 8.00  |  owed "
-                        "502.50",
+                        "2026-01-03  |  payroll 1  |  row 1  |  Lee, Ann (11)  |  Laborer  |  owed 502.50",
+                        "      ST 40.00 h x 11.00  |  OT 5.00 h x 12.50  |  paid 22.00 / 33.00 + fringe 0.00  |  "
+                        "required 25.00 + 8.00",
                         "2026-01-10  |  payroll 2  |  left out: row 1: day 1 exceeds 24 hours (ST plus OT)"}));
 
   // Back on Reports the range stays; a week of another range has nothing owed.

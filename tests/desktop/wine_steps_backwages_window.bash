@@ -33,7 +33,10 @@ backwages_window_steps() {
   choose_file "Save File" "$book" "Save Correction Payroll as a workbook"
   wait_window Wagewright "Save Correction Payroll as a workbook"
   answer Wagewright "Save Correction Payroll as a workbook"
-  python3 -c 'import openpyxl, sys
+  # openpyxl as the system's Python has it.
+  local py=/usr/bin/python3
+  [ -x "$py" ] || py=python3
+  "$py" -c 'import openpyxl, sys
 wb = openpyxl.load_workbook(sys.argv[1])
 lines = [r for r in wb["Back wages"].iter_rows(min_row=2, values_only=True)]
 assert any(r[3] == "Ode" and r[17] > 0 for r in lines), lines
