@@ -4,7 +4,6 @@
 // rate it may credit, and the annualization worksheet saved.
 #include "app/fringe.h"
 #include "app/import.h"
-#include "app/labour.h"
 #include "desktop/screens.h"
 #include "desktop/shell.h"
 
@@ -105,10 +104,7 @@ void saveFringeWorksheet() {
     popup("No fringe contributions entered.");
     return;
   }
-  Result<std::string> chosen = chooseFile(true, kFilterReport, "pdf");
-  if (!chosen) return;
-  const std::filesystem::path file = withLabourExtension(pathFromText(*chosen));
-  saveAndTell(file, fringeFileBytes(years, file), fringeSavedMessage(file));
+  saveReportAs([&](const std::filesystem::path& file) { return fringeFileBytes(years, file); }, fringeSavedMessage);
 }
 
 }  // namespace ww::desktop

@@ -31,11 +31,6 @@ std::string chosenProject() {
   return get(projects[static_cast<std::size_t>(p)], "id");
 }
 
-}  // namespace
-
-const std::string_view kFilterReport =
-    "PDF report\0*.pdf\0Excel workbook\0*.xlsx\0CSV (comma-separated)\0*.csv\0\0"sv;
-
 void saveAndTell(const std::filesystem::path& file, const Result<std::string>& bytes, const std::string& saved) {
   if (!bytes) {
     fail(bytes.error());
@@ -46,6 +41,19 @@ void saveAndTell(const std::filesystem::path& file, const Result<std::string>& b
     return;
   }
   popup(saved);
+}
+
+}  // namespace
+
+void saveReportAs(const std::function<Result<std::string>(const std::filesystem::path&)>& bytes,
+                  std::string (*saved)(const std::filesystem::path&)) {
+  // The dialog's default extension follows the file type chosen in it.
+  constexpr std::string_view filter =
+      "PDF report\0*.pdf\0Excel workbook\0*.xlsx\0CSV (comma-separated)\0*.csv\0\0"sv;
+  Result<std::string> chosen = chooseFile(true, filter, "pdf");
+  if (!chosen) return;
+  const std::filesystem::path file = withLabourExtension(pathFromText(*chosen));
+  saveAndTell(file, bytes(file), saved(file));
 }
 
 void renderReportFiles() {
@@ -94,10 +102,8 @@ void saveLabourSummary() {
     popup(summary.error().message);
     return;
   }
-  Result<std::string> chosen = chooseFile(true, kFilterReport, "pdf");
-  if (!chosen) return;
-  const std::filesystem::path file = withLabourExtension(pathFromText(*chosen));
-  saveAndTell(file, labourFileBytes(*summary, file), labourSavedMessage(file));
+  saveReportAs([&](const std::filesystem::path& file) { return labourFileBytes(*summary, file); },
+               labourSavedMessage);
 }
 
 void openBackWages() {
@@ -123,10 +129,8 @@ void saveCorrectionPayroll() {
     popup(wages.error().message);
     return;
   }
-  Result<std::string> chosen = chooseFile(true, kFilterReport, "pdf");
-  if (!chosen) return;
-  const std::filesystem::path file = withLabourExtension(pathFromText(*chosen));
-  saveAndTell(file, correctionPayrollFileBytes(*wages, file), correctionPayrollSavedMessage(file));
+  saveReportAs([&](const std::filesystem::path& file) { return correctionPayrollFileBytes(*wages, file); },
+               correctionPayrollSavedMessage);
 }
 
 }  // namespace ww::desktop

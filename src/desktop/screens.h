@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,10 +63,11 @@ void saveLabourSummary();
 void openBackWages();
 void renderBackWages();
 void saveCorrectionPayroll();
-// Writes a report's bytes and says so in `saved`, or shows why not
-// (report_files.cpp); the save dialog's list of report file types.
-void saveAndTell(const std::filesystem::path& file, const Result<std::string>& bytes, const std::string& saved);
-extern const std::string_view kFilterReport;
+// A report saved where the save dialog says, as PDF, XLSX or CSV by the
+// name's extension (PDF without one): `bytes` of that file written and
+// `saved` of it shown, or why not (report_files.cpp).
+void saveReportAs(const std::function<Result<std::string>(const std::filesystem::path&)>& bytes,
+                  std::string (*saved)(const std::filesystem::path&));
 // The Fringe Plans page of the employee chosen on the Employees page
 // (fringe.cpp): its contributions per plan and year, typed or imported,
 // and the annualization worksheet saved.
