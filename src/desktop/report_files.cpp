@@ -59,7 +59,7 @@ void saveReportAs(const std::function<Result<std::string>(const std::filesystem:
 void renderReportFiles() {
   App& a = app();
   button(ID_EXPORTWEEK, "Export Week as Excel / CSV", 920, 486, 260, 40, true);
-  richLabel("labourheading", "LABOUR SUMMARY", 920, 546, 260, 20, "section");
+  richLabel("labourheading", "LABOR SUMMARY", 920, 546, 260, 20, "section");
   Handle projects = combo("labourproject", 0, 920, 570, 260, 200);
   for (const Value& p : allProjects()) addList(projects, get(p, "name"), true);
   // The project of the week chosen in the list, else the first.
