@@ -75,9 +75,10 @@ Outcome importFringeContributions(Store& store, std::string_view fileName, std::
 // One line an employee, plan and year: name, plan, year, contribution, the
 // hours and the creditable rate, tab-separated (LF line ends).
 std::string fringeText(const std::vector<FringeYear>& rows);
-// The Fringe Plans page's row: plan, year, contribution, hours and the
-// creditable rate, apart by "  |  ".
-std::string fringeYearRow(const FringeYear& y);
+// The Fringe Plans page's two rows of a plan year, apart by "  |  ": the
+// plan, year and creditable rate; then, indented, the contribution, the
+// hours and the weeks left out.
+std::vector<std::string> fringeYearRows(const FringeYear& y);
 // The worksheet rows of one employee (its id), every year.
 std::vector<FringeYear> employeeFringeWorksheet(const Store& store, std::string_view employeeId);
 std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows);

@@ -51,13 +51,14 @@ void renderFringe() {
                         : std::to_string(n) + (n == 1 ? " plan year" : " plan years")),
             260, 176, 920, 23, "section");
   Handle lb = list("fringeyears", ID_FRINGELIST, 260, 210, 600, 520);
-  for (const FringeYear& y : years) addList(lb, fringeYearRow(y), false);
+  for (const FringeYear& y : years)
+    for (const std::string& row : fringeYearRows(y)) addList(lb, row, false);
 
   field("fringe_plan", "Plan *", "", 890, 210, 288);
   field("fringe_year", "Plan year, YYYY *", "", 890, 286, 288);
   field("fringe_amount", "Contribution for the year *", "", 890, 362, 288);
-  field("fringe_other", "Other hours in the year (not in this program)", "", 890, 438, 288);
-  label("lab_fringe_exempt", "Exempt (defined contribution, vested at once)", 890, 514, 288, 20);
+  field("fringe_other", "Other hours in the year, elsewhere", "", 890, 438, 288);
+  label("lab_fringe_exempt", "Exempt: vested at once", 890, 514, 288, 20);
   Handle exempt = combo("fringe_exempt", 0, 890, 537, 288, 120);
   addList(exempt, "No", true);
   addList(exempt, "Yes", true);

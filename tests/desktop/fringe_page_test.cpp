@@ -48,8 +48,8 @@ TEST_F(FringePageTest, ContributionsTypedAndImportedWithTheirCreditableRate) {
   typeContribution("Health Fund", "2026", "6000", "1960");
   ui.clickId(ID_SAVEFRINGE);
   EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Fringe contribution saved."});
-  EXPECT_EQ(rows(), std::vector<std::string>{"Health Fund  |  2026  |  contribution 6000.00  |  hours 40.00 + other "
-                                             "1960.00 = 2000.00  |  creditable 3.00"});
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Health Fund  |  2026  |  creditable 3.00",
+                                              "      contribution 6000.00  |  hours 40.00 + other 1960.00 = 2000.00"}));
   EXPECT_EQ(text("fringe_plan"), "");
 
   // Refused: the typing stays.
@@ -61,18 +61,17 @@ TEST_F(FringePageTest, ContributionsTypedAndImportedWithTheirCreditableRate) {
   setSel(ctlOf("fringe_exempt"), 1, true);
   dispatch(ID_TOOL_SAVE);  // the header's Save saves the contribution
   EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Fringe contribution saved."});
-  ASSERT_EQ(rows().size(), 2u);
-  EXPECT_EQ(rows()[1], "Pension  |  2026  |  contribution 1000.00  |  hours 40.00 + other 0.00 = 40.00  |  "
-                       "creditable exempt: credited as contributed");
+  ASSERT_EQ(rows().size(), 4u);
+  EXPECT_EQ(rows()[2], "Pension  |  2026  |  creditable exempt: credited as contributed");
 
   const fs::path csv = dir / "plans.csv";
   std::ofstream(csv) << "employee,plan,year,amount,other_hours\n7,Vision,2026,400,60\n";
   ui.dialogAnswers = {pathText(csv)};
   ui.clickId(ID_IMPORTFRINGE);
   EXPECT_EQ(takeBoxes(), std::vector<std::string>{"1 contribution imported."});
-  ASSERT_EQ(rows().size(), 3u);
-  EXPECT_EQ(rows()[2], "Vision  |  2026  |  contribution 400.00  |  hours 40.00 + other 60.00 = 100.00  |  "
-                       "creditable 4.00");
+  ASSERT_EQ(rows().size(), 6u);
+  EXPECT_EQ(rows()[4], "Vision  |  2026  |  creditable 4.00");
+  EXPECT_EQ(rows()[5], "      contribution 400.00  |  hours 40.00 + other 60.00 = 100.00");
   EXPECT_EQ(text("fringeemployee"), "Cruz, Mia (7)  |  3 plan years");
 
   ui.dialogAnswers = {pathText(dir / "mia")};

@@ -6,8 +6,10 @@
 # all weeks; Back Wages lists what they are owed; Save Correction Payroll
 # writes the PDF through the real save dialog (qpdf --check, looked at as a
 # picture, the same bytes as the command line's restitution) and the
-# workbook (read by openpyxl); Back to Reports. Called on the Reports page;
-# leaves it there.
+# workbook (read by openpyxl); Back to Reports. Then the Employees page's
+# Fringe Plans for the employee chosen there: $6,000 for a plan year with
+# 1,960 other hours typed and saved, the creditable rate shown. Called on
+# the Reports page; leaves it there.
 backwages_window_steps() {
   local correction="$work/out dir/correction payroll.pdf" book="$work/out dir/correction payroll.xlsx" project
   # The first project in the list, Harbor Pump Station.
@@ -52,4 +54,19 @@ print([p["id"] for p in json.load(open(sys.argv[1], encoding="utf-8"))["projects
   fi
   click 405 770
   shoot backwages_back
+
+  click 107 317
+  click 510 689
+  shoot fringe_empty
+  type_into 1034 248 "Health Fund"
+  type_into 1034 324 "2026"
+  type_into 1034 400 "6000"
+  type_into 1034 476 "1960"
+  click 1034 609
+  wait_window Wagewright "Save Contribution"
+  answer Wagewright "Save Contribution"
+  wait_records '"plan": "Health Fund"' 1 "Save Contribution on the Fringe Plans page"
+  shoot fringe_saved
+  click 405 770
+  click 107 474
 }
