@@ -6,6 +6,9 @@
 //   back_wages_annualized  the same with a fringe worksheet row for each
 //                     worker for one year (its 52 weeks read again for the
 //                     worker's hours of the year)
+//   back_wages_apprentices  the same with the project's wage rates and a
+//                     ratio of 1:3 for its electricians, two of the five
+//                     apprentices at 60% (one beyond the ratio every day)
 //   labour_summary    labourSummary over the same weeks
 //   correction_pdf    the correction payroll's PDF of the back wages
 //   correction_xlsx   its workbook
@@ -40,7 +43,7 @@ Record worker(int i) {
 }
 
 struct Fixture {
-  Store store, annualized;
+  Store store, annualized, apprenticed;
   BackWages wages;
   Fixture() {
     List weeks;
@@ -66,6 +69,19 @@ struct Fixture {
       employees.emplace_back(std::move(e));
     }
     annualized.Data["employees"] = std::move(employees);
+    apprenticed = store;
+    Record& project = apprenticed.Data["projects"].as_array()[0].as_object();
+    List rates;
+    for (const char* c : {"ELECTRICIAN", "LABORER", "CARPENTER", "PLUMBER", "OPERATOR"})
+      rates.emplace_back(Record{{"classification", c}, {"basic", "40.00"}, {"fringe", "4.00"}});
+    project["wage_rates"] = Record{{"rows", std::move(rates)}};
+    project["apprentice_ratios"] = List{Record{{"craft", "Electrician"}, {"ratio", "1:3"}}};
+    for (Value& w : apprenticed.Data["weeks"].as_array())
+      for (int i : {0, 5}) {
+        Record& e = w.as_object()["entries"].as_array()[static_cast<std::size_t>(i)].as_object();
+        e["status"] = "RA";
+        e["apprentice_level"] = "Level 1 - 60%";
+      }
   }
 };
 
@@ -96,6 +112,11 @@ void BM_back_wages_annualized(benchmark::State& state) {
   timed(state, [] { benchmark::DoNotOptimize(backWages(fixture().annualized, "p1", "", "")); });
 }
 BENCHMARK(BM_back_wages_annualized)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_back_wages_apprentices(benchmark::State& state) {
+  timed(state, [] { benchmark::DoNotOptimize(backWages(fixture().apprenticed, "p1", "", "")); });
+}
+BENCHMARK(BM_back_wages_apprentices)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_labour_summary(benchmark::State& state) {
   timed(state, [] { benchmark::DoNotOptimize(labourSummary(fixture().store, "p1", "", "")); });

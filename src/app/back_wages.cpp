@@ -1,12 +1,18 @@
 #include "app/back_wages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
 #include "app/fringe.h"
 #include "app/labour.h"
+#include "core/date.h"
+#include "payroll/apprentice_ratios.h"
+#include "payroll/apprentice_wages.h"
 #include "payroll/entry.h"
+#include "payroll/wage_rates.h"
+#include "xlsx/writer.h"
 
 namespace ww {
 
@@ -45,6 +51,48 @@ std::string rangeText(const BackWages& b) {
   return first + " to " + last;
 }
 
+Hundredths hoursOf(double h) { return std::llround(h * 100); }
+
+// What the review of apprentices finds in a week's calculated rows: the
+// hours beyond the ratio are owed the journeyworker's rates, then the hours
+// of an apprentice below its percentage that percentage (or the row's own
+// required rates where they are higher). Nothing without ratios or rates.
+std::vector<RequiredRatesFinding> apprenticeFindings(const Value& project, const std::string& weekId,
+                                                     const std::string& ending, const List& entries) {
+  std::vector<RequiredRatesFinding> out;
+  if (ratioRows(project).empty() && rateRows(project).empty()) return out;
+  ReviewRows rows;
+  rows.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) rows.push_back({i + 1, &entries[i], entries[i]});
+  for (const BeyondRatio& b : apprenticesBeyondRatio(project, rows)) {
+    if (!b.rate) continue;  // no one journeyworker rate to owe
+    std::string reason = "beyond the apprentice ratio " + b.ratio + " of " + b.craft + " on ";
+    for (std::size_t i = 0; i < b.days.size(); ++i) reason += (i ? ", " : "") + weekDayHeading(ending, b.days[i]);
+    out.push_back({weekId, b.number - 1, hoursOf(b.stHours), hoursOf(b.otHours),
+                   rateUnits(get(*b.rate, "basic")).value_or(0), rateUnits(get(*b.rate, "fringe")).value_or(0),
+                   std::move(reason)});
+  }
+  for (const BelowPercentage& b : apprenticesBelowPercentage(project, rows)) {
+    const Value& e = *b.row->entry;
+    const RateUnits ownBasic = rateOf(e, "required_basic_rate"), ownFringe = rateOf(e, "required_fringe_rate");
+    const RateUnits minimum = rateUnits(fixed(b.minimumBasic, 2)).value_or(0);
+    const RateUnits fringe = rateUnits(fixed(b.fringe, 2)).value_or(0);
+    out.push_back({weekId, b.row->number - 1, hundredthsOf(e, "st_hours"), hundredthsOf(e, "ot_hours"),
+                   std::max(minimum, ownBasic), b.ownFringe ? ownFringe : std::max(fringe, ownFringe),
+                   "below " + shortestPlain(b.percent) + "% of the journeyworker rate of " +
+                       trim(get(*b.rate, "classification"))});
+  }
+  return out;
+}
+
+// The stored project of the range (the review's checks read it as a value).
+const Value& projectValue(const Store& store, const Record* project) {
+  for (const Value& p : listOf(store.Data, "projects"))
+    if (p.is_object() && &p.get_object() == project) return p;
+  static const Value none;
+  return none;
+}
+
 }  // namespace
 
 bool owedMoreThanTenDollars(const BackWageWorker& w) { return w.owed > 1000; }
@@ -62,6 +110,7 @@ Result<BackWages> backWages(const Store& store, std::string_view projectId, std:
 
   std::map<std::string, BackWageWorker> workers;  // entryIdentity
   const FringeRates annualized = fringeRates(store);
+  const Value& project = projectValue(store, range->project);
   for (const Value* w : range->weeks) {
     BackWageWeek week;
     week.ending = get(*w, "ending");
@@ -75,6 +124,7 @@ Result<BackWages> backWages(const Store& store, std::string_view projectId, std:
     }
     const std::string weekId = get(*w, "id");
     const List& entries = listOf(*checked, "entries");
+    const std::vector<RequiredRatesFinding> found = apprenticeFindings(project, weekId, week.ending, entries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const Value& e = entries[i];
       // A plan's credit counts no more than its annualized rate.
@@ -89,17 +139,21 @@ Result<BackWages> backWages(const Store& store, std::string_view projectId, std:
                     rateOf(e, "ot_rate"), credit + rateOf(e, "cash_fringe_rate")};
       Hundredths st = hundredthsOf(e, "st_hours"), ot = hundredthsOf(e, "ot_hours");
       std::vector<BackWageLine> lines;
-      // The hours a finding names are owed its rates; the rest the row's own.
-      for (const RequiredRatesFinding& f : findings) {
-        if (f.weekId != weekId || f.row != i) continue;
+      // The hours a finding names are owed its rates, the first finding
+      // first; the rest the row's own.
+      auto apply = [&](const RequiredRatesFinding& f) {
+        if (f.weekId != weekId || f.row != i) return;
         const Hundredths fst = std::min(f.stHours, st), fot = std::min(f.otHours, ot);
+        if (fst <= 0 && fot <= 0) return;
         st -= fst, ot -= fot;
         PaidRates rates = own;
         rates.requiredBasic = f.requiredBasic;
         rates.requiredFringe = f.requiredFringe;
         lines.push_back(lineFor(e, rates, fst, fot));
         lines.back().reason = f.reason;
-      }
+      };
+      for (const RequiredRatesFinding& f : findings) apply(f);
+      for (const RequiredRatesFinding& f : found) apply(f);
       if (own.requiredBasic <= 0) {
         ++week.withoutRates;
       } else if (st > 0 || ot > 0) {
@@ -133,22 +187,70 @@ Result<BackWages> backWages(const Store& store, std::string_view projectId, std:
   return out;
 }
 
+namespace {
+
+// A line's fields as the text and the page show them.
+std::vector<std::string> lineFields(const BackWageLine& l) {
+  return {l.ending,
+          "payroll " + l.payrollNo,
+          "row " + std::to_string(l.row),
+          workerName(l.lastName, l.firstName) + (l.workerId.empty() ? "" : " (" + l.workerId + ")"),
+          l.classification,
+          "ST " + hundredthsText(l.stHours) + " h x " + owedRateText(l.stAdjustment),
+          "OT " + hundredthsText(l.otHours) + " h x " + owedRateText(l.otAdjustment),
+          "paid " + rateText(l.rates.basicPaid) + " / " + rateText(l.rates.overtimePaid) + " + fringe " +
+              rateText(l.rates.fringePaid),
+          "required " + rateText(l.rates.requiredBasic) + " + " + rateText(l.rates.requiredFringe),
+          "owed " + hundredthsText(l.owed)};
+}
+
+std::string joined(const std::vector<std::string>& fields, std::string_view between) {
+  std::string out;
+  for (const std::string& f : fields) out += (out.empty() ? "" : std::string(between)) + f;
+  return out;
+}
+
+std::string leftOutText(const BackWageWeek& w, std::string_view between) {
+  return w.ending + std::string(between) + "payroll " + w.payrollNo + std::string(between) + "left out: " + w.reason;
+}
+
+constexpr std::string_view kNothingOwed = "No back wages are owed for these weeks.";
+
+}  // namespace
+
 std::string backWagesText(const BackWages& b) {
   std::string out;
+  for (const BackWageLine& l : b.lines)
+    out += joined(lineFields(l), "\t") + (l.reason.empty() ? "" : "\t" + l.reason) + "\n";
+  for (const BackWageWeek& w : b.weeks)
+    if (w.leftOut) out += leftOutText(w, "\t") + "\n";
+  if (b.lines.empty()) out += std::string(kNothingOwed) + "\n";
+  return out + "Total back wages: " + hundredthsText(b.total) + "\n";
+}
+
+std::vector<std::string> backWageRows(const BackWages& b) {
+  std::vector<std::string> out;
+  constexpr std::string_view between = "  |  ";
+  constexpr std::string_view indent = "      ";
   for (const BackWageLine& l : b.lines) {
-    out += l.ending + "\tpayroll " + l.payrollNo + "\trow " + std::to_string(l.row) + "\t" +
-           workerName(l.lastName, l.firstName) + (l.workerId.empty() ? "" : " (" + l.workerId + ")") + "\t" +
-           l.classification + "\tST " + hundredthsText(l.stHours) + " h x " + owedRateText(l.stAdjustment) +
-           "\tOT " + hundredthsText(l.otHours) + " h x " + owedRateText(l.otAdjustment) + "\tpaid " +
-           rateText(l.rates.basicPaid) + " / " + rateText(l.rates.overtimePaid) + " + fringe " +
-           rateText(l.rates.fringePaid) + "\trequired " + rateText(l.rates.requiredBasic) + " + " +
-           rateText(l.rates.requiredFringe) + "\towed " + hundredthsText(l.owed) +
-           (l.reason.empty() ? "" : "\t" + l.reason) + "\n";
+    // Two rows a line, so that it fits the page's width: who and how much,
+    // then the hours and rates; the reason under them.
+    std::vector<std::string> f = lineFields(l);
+    out.push_back(joined({f[0], f[1], f[2], f[3], f[4], f[9]}, between));
+    out.push_back(std::string(indent) + joined({f[5], f[6], f[7], f[8]}, between));
+    if (!l.reason.empty()) out.push_back(std::string(indent) + l.reason);
   }
   for (const BackWageWeek& w : b.weeks)
-    if (w.leftOut) out += w.ending + "\tpayroll " + w.payrollNo + "\tleft out: " + w.reason + "\n";
-  if (b.lines.empty()) out += "No back wages are owed for these weeks.\n";
-  return out + "Total back wages: " + hundredthsText(b.total) + "\n";
+    if (w.leftOut) out.push_back(leftOutText(w, between));
+  if (b.lines.empty()) out.emplace_back(kNothingOwed);
+  return out;
+}
+
+std::string backWagesHeading(const BackWages& b) {
+  std::size_t marked = 0;
+  for (const BackWageWorker& w : b.workers) marked += owedMoreThanTenDollars(w);
+  return b.projectName + "  |  " + rangeText(b) + "  |  Total back wages: " + hundredthsText(b.total) + "  |  " +
+         std::to_string(marked) + (marked == 1 ? " worker" : " workers") + " over $10.00";
 }
 
 Value backWagesDocument(const BackWages& b) {

@@ -80,6 +80,15 @@ bool owedMoreThanTenDollars(const BackWageWorker& w);
 // The lines as text: one line a worker-week, then the weeks left out, and a
 // last line "Total back wages: 506.50" (LF line ends).
 std::string backWagesText(const BackWages& b);
+// The Back Wages page's list: each line as two rows of its fields apart by
+// "  |  " (the week, payroll, row, worker, classification and amount; then,
+// indented, the hours at the adjustment rates, the rates paid and
+// required) and its reason, indented, under them; then the weeks left out,
+// or the one line that nothing is owed.
+std::vector<std::string> backWageRows(const BackWages& b);
+// "Annex  |  2026-01-03 to 2026-01-17  |  Total back wages: 578.50  |
+// 1 worker over $10.00".
+std::string backWagesHeading(const BackWages& b);
 // The lines, weeks, workers and total as a JSON document.
 Value backWagesDocument(const BackWages& b);
 // Four sheets: Summary, Back wages (the lines), Workers and Weeks.

@@ -105,8 +105,12 @@ std::string suggestedWeekSheetName(const Store& store, const Value& week,
 }
 
 std::string suggestedLaborSummaryName(const Value& project) {
-  return windowsFileName(joined({"Labor summary", projectPart(&project, "name", "number")}, " ") +
-                         ".pdf");
+  return suggestedReportName("Labor summary", projectPart(&project, "name", "number"));
+}
+
+std::string suggestedReportName(std::string_view heading, std::string_view subject) {
+  return windowsFileName(
+      joined({std::string(heading), firstCodePoints(trim(std::string(subject)), 100)}, " ") + ".pdf");
 }
 
 std::string_view fileKindKey(FileKind kind) {

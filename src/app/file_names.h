@@ -31,6 +31,9 @@ std::string suggestedWeekSheetName(const Store& store, const Value& week,
                                    std::string_view extension);
 // "Labor summary <project name, else number>.pdf".
 std::string suggestedLaborSummaryName(const Value& project);
+// "<heading> <subject>.pdf" for a report of the Reports or Fringe Plans
+// page, the subject cut to its first 100 characters.
+std::string suggestedReportName(std::string_view heading, std::string_view subject);
 
 // The kinds of file whose folders are remembered apart.
 enum class FileKind { WageDetermination, Worksheet, WeekExport, Pdf, Backup };

@@ -1,6 +1,7 @@
 #include "app/fringe.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <tuple>
@@ -269,16 +270,50 @@ std::string creditableText(const FringeYear& y) {
 
 }  // namespace
 
+namespace {
+
+// A row's plan, year, contribution, hours and creditable rate.
+std::array<std::string, 5> yearFields(const FringeYear& y) {
+  return {y.plan, y.year, "contribution " + hundredthsText(y.contribution),
+          "hours " + hundredthsText(y.programHours) + " + other " + hundredthsText(y.otherHours) + " = " +
+              hundredthsText(y.allHours()),
+          "creditable " + creditableText(y)};
+}
+
+// The weeks left out after `between`, when there are any.
+std::string leftOutField(const FringeYear& y, std::string_view between) {
+  return y.weeksLeftOut ? std::string(between) + "weeks left out of the year: " + std::to_string(y.weeksLeftOut)
+                        : "";
+}
+
+std::string joined(std::initializer_list<std::string_view> fields, std::string_view between) {
+  std::string out;
+  for (std::string_view f : fields) out += (out.empty() ? "" : std::string(between)) + std::string(f);
+  return out;
+}
+
+}  // namespace
+
 std::string fringeText(const std::vector<FringeYear>& rows) {
   std::string out;
-  for (const FringeYear& y : rows)
-    out += y.lastName + ", " + y.firstName + (y.workerId.empty() ? "" : " (" + y.workerId + ")") + "\t" + y.plan +
-           "\t" + y.year + "\tcontribution " + hundredthsText(y.contribution) + "\thours " +
-           hundredthsText(y.programHours) + " + other " + hundredthsText(y.otherHours) + " = " +
-           hundredthsText(y.allHours()) + "\tcreditable " + creditableText(y) +
-           (y.weeksLeftOut ? "\tweeks left out of the year: " + std::to_string(y.weeksLeftOut) : "") + "\n";
+  for (const FringeYear& y : rows) {
+    const auto f = yearFields(y);
+    out += y.lastName + ", " + y.firstName + (y.workerId.empty() ? "" : " (" + y.workerId + ")") + "\t" +
+           joined({f[0], f[1], f[2], f[3], f[4]}, "\t") + leftOutField(y, "\t") + "\n";
+  }
   if (rows.empty()) out += "No fringe contributions entered.\n";
   return out;
+}
+
+std::vector<std::string> fringeYearRows(const FringeYear& y) {
+  const auto f = yearFields(y);
+  return {joined({f[0], f[1], f[4]}, "  |  "), "      " + joined({f[2], f[3]}, "  |  ") + leftOutField(y, "  |  ")};
+}
+
+std::vector<FringeYear> employeeFringeWorksheet(const Store& store, std::string_view employeeId) {
+  std::vector<FringeYear> rows = fringeWorksheet(store, "").value_or(std::vector<FringeYear>{});
+  std::erase_if(rows, [&](const FringeYear& y) { return y.employeeId != employeeId; });
+  return rows;
 }
 
 std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows) {
@@ -305,6 +340,10 @@ std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows) {
 
 Result<std::string> fringeFileBytes(const std::vector<FringeYear>& rows, const std::filesystem::path& path) {
   return reportFileBytes(path, [&] { return fringePDF(rows); }, [&] { return fringeSheets(rows); });
+}
+
+std::string fringeSavedMessage(const std::filesystem::path& path) {
+  return "Fringe worksheet saved:\r\n" + pathText(path);
 }
 
 }  // namespace ww

@@ -75,10 +75,18 @@ Outcome importFringeContributions(Store& store, std::string_view fileName, std::
 // One line an employee, plan and year: name, plan, year, contribution, the
 // hours and the creditable rate, tab-separated (LF line ends).
 std::string fringeText(const std::vector<FringeYear>& rows);
+// The Fringe Plans page's two rows of a plan year, apart by "  |  ": the
+// plan, year and creditable rate; then, indented, the contribution, the
+// hours and the weeks left out.
+std::vector<std::string> fringeYearRows(const FringeYear& y);
+// The worksheet rows of one employee (its id), every year.
+std::vector<FringeYear> employeeFringeWorksheet(const Store& store, std::string_view employeeId);
 std::vector<Sheet> fringeSheets(const std::vector<FringeYear>& rows);
 // The worksheet as PDF in the labour summary's look.
 Result<std::string> fringePDF(const std::vector<FringeYear>& rows);
 // .pdf, .xlsx or .csv by extension, or "Choose a PDF, XLSX or CSV file.".
 Result<std::string> fringeFileBytes(const std::vector<FringeYear>& rows, const std::filesystem::path& path);
+// "Fringe worksheet saved:" CR LF and the path.
+std::string fringeSavedMessage(const std::filesystem::path& path);
 
 }  // namespace ww

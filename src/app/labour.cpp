@@ -225,7 +225,7 @@ std::vector<Sheet> labourSheets(const LabourSummary& s) {
   auto pair = [&](std::string_view name, SheetCell value) {
     summary.rows.push_back({SheetCell::headingCell(name), std::move(value)});
   };
-  pair("Labour summary", SheetCell::textCell(s.projectName));
+  pair("Labor summary", SheetCell::textCell(s.projectName));
   pair("Project number", SheetCell::textCell(s.projectNumber));
   pair("Contractor", SheetCell::textCell(s.contractor));
   pair("Week endings", SheetCell::textCell(rangeText(s)));
@@ -299,7 +299,7 @@ Result<std::string> labourFileBytes(const LabourSummary& summary, const std::fil
 }
 
 std::string labourSavedMessage(const std::filesystem::path& path) {
-  return "Labour summary saved:\r\n" + pathText(path);
+  return "Labor summary saved:\r\n" + pathText(path);
 }
 
 }  // namespace ww

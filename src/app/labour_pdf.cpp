@@ -56,7 +56,7 @@ std::vector<report::Line> reportLines(const LabourSummary& s) {
   blank();
 
   const Hundredths all = s.allClassifications.hours();
-  title("Apprentice utilisation by classification (RA = registered apprentice; all other hours journeyworker)");
+  title("Apprentice utilization by classification (RA = registered apprentice; all other hours journeyworker)");
   header(kClasses);
   auto classRow = [&](const LabourClassification& c, bool total) {
     row(kClasses,
@@ -86,8 +86,8 @@ Result<std::string> labourPDF(const LabourSummary& s) {
   const std::string first = s.from.empty() ? s.weeks.front().ending : s.from;
   const std::string last = s.to.empty() ? s.weeks.back().ending : s.to;
   report::Frame f;
-  f.band = "WAGEWRIGHT - LABOUR SUMMARY";
-  f.caption = "Project labour summary";
+  f.band = "WAGEWRIGHT - LABOR SUMMARY";
+  f.caption = "Project labor summary";
   f.captionTail = " | Not part of WH-347 or a federal certification";
   f.projectLine = "Project: " + truncate(s.projectName, 105);
   f.detailLine = "Project no.: " + truncate(s.projectNumber, 30) + "   Contractor: " + truncate(s.contractor, 60);

@@ -83,9 +83,8 @@ int cmdFringe(Context& c) {
     return kOk;
   }
   const std::filesystem::path path = pathFromText(*output);
-  return writeAndPrintSaved(c, path, fringeFileBytes(*rows, path), [](const std::filesystem::path& shown) {
-    return "Fringe worksheet saved:\n" + pathText(shown);
-  });
+  return writeAndPrintSaved(c, path, fringeFileBytes(*rows, path),
+                            [](const std::filesystem::path& shown) { return fringeSavedMessage(shown); });
 }
 
 }  // namespace ww::cli

@@ -6,11 +6,11 @@
 
 namespace ww::cli {
 
-// labour PROJECT [--from DATE] [--to DATE] [-o FILE]: the Reports page's
-// Labour Summary; printed as text unless -o names a .pdf, .xlsx or .csv
-// file.
+// labor PROJECT [--from DATE] [--to DATE] [-o FILE] (also as labour):
+// the Reports page's Labor Summary; printed as text unless -o names a
+// .pdf, .xlsx or .csv file.
 int cmdLabour(Context& c) {
-  const std::string line = "labour PROJECT [--from DATE] [--to DATE] [-o FILE.pdf|FILE.xlsx|FILE.csv]";
+  const std::string line = "labor PROJECT [--from DATE] [--to DATE] [-o FILE.pdf|FILE.xlsx|FILE.csv]";
   bool missing[3] = {false, false, false};
   const auto from = takeOption(c, "--from", missing[0]);
   const auto to = takeOption(c, "--to", missing[1]);

@@ -52,8 +52,8 @@ int run(std::vector<std::string> args) {
       {"show", cmdShow},         {"preview", cmdPreview},   {"project", cmdProject},
       {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker},
       {"backup", cmdBackup},     {"restore", cmdRestore},   {"rates", cmdRates},
-      {"export", cmdExport},     {"labour", cmdLabour},     {"hours", cmdHours},
-      {"restitution", cmdRestitution}, {"fringe", cmdFringe}, {"ratios", cmdRatios}};
+      {"export", cmdExport},     {"labor", cmdLabour},      {"hours", cmdHours},
+      {"labour", cmdLabour},     {"restitution", cmdRestitution}, {"fringe", cmdFringe}, {"ratios", cmdRatios}};
   for (const Command& cmd : commands) {
     if (command != cmd.name) continue;
     const int status = cmd.fn(c);

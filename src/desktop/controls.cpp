@@ -220,6 +220,8 @@ void render() {
   else if (p == "backup") renderBackup();
   else if (p == "rates") renderRates();
   else if (p == "ratios") renderRatios();
+  else if (p == "backwages") renderBackWages();
+  else if (p == "fringe") renderFringe();
   else if (p == "timesheet") renderTimesheet();
   for (Handle h : a.permanent) a.ui->invalidate(h);
   a.ui->invalidate(a.hWindow);

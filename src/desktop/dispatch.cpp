@@ -74,6 +74,7 @@ void toolSave() {
   else if (p == "contact") dispatch(ID_SAVECONTACT);
   else if (p == "rates") dispatch(ID_SAVERATE);
   else if (p == "ratios") dispatch(ID_SAVERATIO);
+  else if (p == "fringe") dispatch(ID_SAVEFRINGE);
   else if (p == "timesheet") dispatch(ID_SAVEHOURS);
   else popup("Select Projects, Employees, or Weekly Payroll to save a record.");
 }
@@ -168,6 +169,12 @@ void dispatch(int id) {
     case ID_PREVIEW: previewPDF(); break;
     case ID_EXPORTWEEK: exportWeekSheet(); break;
     case ID_LABOUR: saveLabourSummary(); break;
+    case ID_BACKWAGES: openBackWages(); break;
+    case ID_SAVECORRECTION: saveCorrectionPayroll(); break;
+    case ID_FRINGE: openFringe(); break;
+    case ID_SAVEFRINGE: saveFringeContribution(); break;
+    case ID_IMPORTFRINGE: importFringe(); break;
+    case ID_FRINGESHEET: saveFringeWorksheet(); break;
     case ID_TABHOURS: switchTab("hours"); break;
     case ID_TABPAY: switchTab("pay"); break;
     case ID_TABFRINGE: switchTab("fringe"); break;

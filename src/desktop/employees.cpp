@@ -25,6 +25,7 @@ void renderEmployees() {
   }
   editingLine("formstate", FormKind::Employee, a.employeeNew || shown.empty(), 640, 160, 535);
   button(ID_NEWEMPLOYEE, "New Employee", 260, 670, 170, 38, true);
+  button(ID_FRINGE, "Fringe Plans", 440, 670, 140, 38, true);
   button(ID_SAVEEMPLOYEE, "Save Employee", 640, 684, 190, 40, true);
   // On the Save row, at the form's right edge: far from Save.
   button(ID_DELETEEMPLOYEE, "Delete Employee", 985, 684, 190, 40, true);

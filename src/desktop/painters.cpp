@@ -41,7 +41,8 @@ bool activeId(int id) {
   const std::string& p = app().currentPage;
   std::string_view named = navId(id);
   if (!named.empty() && named == p) return true;
-  return (id == ID_WEEKS && (p == "worker" || p == "contact")) || (id == ID_PROJECTS && (p == "rates" || p == "ratios"));
+  return (id == ID_WEEKS && (p == "worker" || p == "contact")) || (id == ID_PROJECTS && (p == "rates" || p == "ratios")) ||
+         (id == ID_REPORTS && p == "backwages") || (id == ID_EMPLOYEES && p == "fringe");
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +58,29 @@ void validateSelected();
 void renderReportFiles();
 void exportWeekSheet();
 void saveLabourSummary();
+// The Back Wages page (back_wages.cpp) of the Reports page's project and
+// range, and its correction payroll saved (report_files.cpp).
+void openBackWages();
+void renderBackWages();
+void saveCorrectionPayroll();
+// A report saved where the save dialog (its title and suggested name) says, as PDF, XLSX or CSV by the
+// name's extension (PDF without one): `bytes` of that file written and
+// `saved` of it shown, or why not (report_files.cpp).
+struct ReportDialog {
+  std::string_view title;
+  std::string suggestedName;
+};
+void saveReportAs(const ReportDialog& dialog,
+                  const std::function<Result<std::string>(const std::filesystem::path&)>& bytes,
+                  std::string (*saved)(const std::filesystem::path&));
+// The Fringe Plans page of the employee chosen on the Employees page
+// (fringe.cpp): its contributions per plan and year, typed or imported,
+// and the annualization worksheet saved.
+void openFringe();
+void renderFringe();
+void saveFringeContribution();
+void importFringe();
+void saveFringeWorksheet();
 // true when the tab's values were saved (or there was nothing to save).
 bool saveWorkerDetails(bool quiet);
 bool saveWeekContact();

@@ -79,6 +79,14 @@ enum : int {
   ID_SAVERATIO = 253,
   ID_NEWRATIO = 254,
   ID_REMOVERATIO = 255,
+  ID_BACKWAGES = 256,
+  ID_SAVECORRECTION = 257,
+  ID_BACKWAGELIST = 258,
+  ID_FRINGE = 259,
+  ID_SAVEFRINGE = 263,
+  ID_IMPORTFRINGE = 264,
+  ID_FRINGESHEET = 265,
+  ID_FRINGELIST = 266,
   ID_DELETEWEEK = 260,
   ID_DELETEEMPLOYEE = 261,
   ID_DELETEPROJECT = 262,
@@ -214,6 +222,9 @@ struct App {
   int rateSelection = -1;
   // Row of the Apprentice Ratios page's list; -1 none (the form adds one).
   int ratioSelection = -1;
+  // What the Back Wages page is of: the Reports page's project (its id) and
+  // week endings when it was opened.
+  std::string backWagesProject, backWagesFrom, backWagesTo;
 
   // Weekly page.
   int weekScroll = 0;

@@ -155,10 +155,24 @@ Status checkRatioTable(const Value& table) {
   return {};
 }
 
-std::vector<std::string> apprenticeRatioFindings(const Value& project, const Value& week, const ReviewRows& rows) {
-  std::vector<std::string> out;
+namespace {
+
+// The apprentices of one craft counted beyond its ratio on one day: the
+// lowest paid first, theirs being the largest shortfall.
+struct DayBeyond {
+  int day = 0;
+  const Craft* craft = nullptr;
+  int working = 0, allowed = 0;
+  std::vector<const ReviewRow*> on;  // the craft's apprentices that day, the lowest paid first
+  std::size_t beyond = 0;            // the first of `on` counted beyond the ratio
+};
+
+// For each day, then each craft with a ratio (in table order), the days
+// with more apprentices than the ratio allows.
+template <class Visit>
+void eachDayBeyond(const Value& project, const ReviewRows& rows, Visit&& visit) {
   const List& table = ratioRows(project);
-  if (table.empty()) return out;
+  if (table.empty()) return;
   std::vector<std::string> rowCrafts;
   rowCrafts.reserve(rows.size());
   for (const ReviewRow& r : rows) rowCrafts.push_back(craftKey(get(*r.entry, "classification")));
@@ -178,40 +192,69 @@ std::vector<std::string> apprenticeRatioFindings(const Value& project, const Val
     if (auto rates = craftRates(project, key); rates.size() == 1) c.rate = rates.front();
     crafts.push_back(std::move(c));
   }
-  const std::string ending = get(week, "ending");
   for (int d = 1; d <= 7; ++d) {
     for (const Craft& c : crafts) {
-      const int working = static_cast<int>(
+      DayBeyond day{d, &c, 0, 0, {}, 0};
+      day.working = static_cast<int>(
           std::ranges::count_if(c.journeyworkers, [&](const ReviewRow* r) { return dayHours(*r, d) > 0; }));
-      std::vector<const ReviewRow*> on;
       for (const ReviewRow* r : c.apprentices)
-        if (dayHours(*r, d) > 0) on.push_back(r);
-      const int allowed = allowedApprentices(c.ratio, working);
-      const int count = static_cast<int>(on.size());
-      if (count <= allowed) continue;
-      // The lowest paid first: theirs is the largest shortfall.
-      std::ranges::stable_sort(on, {}, [](const ReviewRow* r) { return num(r->figures, "st_rate"); });
-      const int beyond = count - allowed;
-      std::string s = weekDayHeading(ending, d) + ", " + c.name + ": " +
-                      counted(count, "apprentice", "apprentices") + " worked beside " +
-                      counted(working, "journeyworker", "journeyworkers") + "; the ratio " + ratioText(c.ratio) +
-                      " allows " + std::to_string(allowed) +
-                      ". Hours of an apprentice beyond the ratio are owed the journeyworker rate";
-      if (c.rate) s += " $" + trim(get(*c.rate, "basic")) + " + $" + trim(get(*c.rate, "fringe"));
-      s += ": ";
-      for (int i = 0; i < beyond; ++i) {
-        const ReviewRow& r = *on[static_cast<std::size_t>(i)];
-        if (i) s += "; ";
-        s += trim(get(*r.entry, "first_name") + " " + get(*r.entry, "last_name")) + " " +
-             twoDecimals(dayHours(r, d)) + " h";
-        if (c.rate) s += ", $" + twoDecimals(shortOfJourneyworker(r, d, *c.rate)) + " short";
-      }
-      s += beyond == 1 ? ". Counted beyond the ratio: the apprentice with the lowest basic rate that day."
-                       : ". Counted beyond the ratio: the " + std::to_string(beyond) +
-                             " apprentices with the lowest basic rates that day.";
-      out.push_back(std::move(s));
+        if (dayHours(*r, d) > 0) day.on.push_back(r);
+      day.allowed = allowedApprentices(c.ratio, day.working);
+      const int count = static_cast<int>(day.on.size());
+      if (count <= day.allowed) continue;
+      std::ranges::stable_sort(day.on, {}, [](const ReviewRow* r) { return num(r->figures, "st_rate"); });
+      day.beyond = static_cast<std::size_t>(count - day.allowed);
+      visit(day);
     }
   }
+}
+
+}  // namespace
+
+std::vector<std::string> apprenticeRatioFindings(const Value& project, const Value& week, const ReviewRows& rows) {
+  std::vector<std::string> out;
+  const std::string ending = get(week, "ending");
+  eachDayBeyond(project, rows, [&](const DayBeyond& day) {
+    const Craft& c = *day.craft;
+    const int d = day.day;
+    std::string s = weekDayHeading(ending, d) + ", " + c.name + ": " +
+                    counted(static_cast<int>(day.on.size()), "apprentice", "apprentices") + " worked beside " +
+                    counted(day.working, "journeyworker", "journeyworkers") + "; the ratio " + ratioText(c.ratio) +
+                    " allows " + std::to_string(day.allowed) +
+                    ". Hours of an apprentice beyond the ratio are owed the journeyworker rate";
+    if (c.rate) s += " $" + trim(get(*c.rate, "basic")) + " + $" + trim(get(*c.rate, "fringe"));
+    s += ": ";
+    for (std::size_t i = 0; i < day.beyond; ++i) {
+      const ReviewRow& r = *day.on[i];
+      if (i) s += "; ";
+      s += trim(get(*r.entry, "first_name") + " " + get(*r.entry, "last_name")) + " " +
+           twoDecimals(dayHours(r, d)) + " h";
+      if (c.rate) s += ", $" + twoDecimals(shortOfJourneyworker(r, d, *c.rate)) + " short";
+    }
+    s += day.beyond == 1 ? ". Counted beyond the ratio: the apprentice with the lowest basic rate that day."
+                         : ". Counted beyond the ratio: the " + std::to_string(day.beyond) +
+                               " apprentices with the lowest basic rates that day.";
+    out.push_back(std::move(s));
+  });
+  return out;
+}
+
+std::vector<BeyondRatio> apprenticesBeyondRatio(const Value& project, const ReviewRows& rows) {
+  std::vector<BeyondRatio> out;
+  eachDayBeyond(project, rows, [&](const DayBeyond& day) {
+    for (std::size_t i = 0; i < day.beyond; ++i) {
+      const ReviewRow& r = *day.on[i];
+      auto at = std::ranges::find(out, r.number, &BeyondRatio::number);
+      if (at == out.end()) {
+        out.push_back({r.number, 0, 0, {}, day.craft->name, ratioText(day.craft->ratio), day.craft->rate});
+        at = out.end() - 1;
+      }
+      at->stHours += num(r.figures, dayKey(day.day, false));
+      at->otHours += num(r.figures, dayKey(day.day, true));
+      at->days.push_back(day.day);
+    }
+  });
+  std::ranges::stable_sort(out, {}, &BeyondRatio::number);
   return out;
 }
 

@@ -85,4 +85,16 @@ Status checkRatioTable(const Value& table);
 // overtime, fringe credit and cash fringe). Nothing without ratios.
 std::vector<std::string> apprenticeRatioFindings(const Value& project, const Value& week, const ReviewRows& rows);
 
+// The hours of an apprentice row counted beyond its craft's ratio over the
+// week, as apprenticeRatioFindings counts them day by day.
+struct BeyondRatio {
+  std::size_t number = 0;          // the row's place in the week, from 1
+  double stHours = 0, otHours = 0;  // of the days counted beyond
+  std::vector<int> days;            // 1 to 7
+  std::string craft, ratio;         // the ratio table's craft and ratioText
+  const Record* rate = nullptr;     // the one wage rate row of the craft, or nullptr
+};
+// Each row counted beyond the ratio on some day, by row.
+std::vector<BeyondRatio> apprenticesBeyondRatio(const Value& project, const ReviewRows& rows);
+
 }  // namespace ww

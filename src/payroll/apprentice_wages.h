@@ -29,4 +29,18 @@ namespace ww {
 //   week's 8.00 hours".
 std::vector<std::string> apprenticeWageFindings(const Value& project, const ReviewRows& rows);
 
+// An apprentice row paid below its percentage as apprenticeWageFindings
+// finds it: the basic short of the minimum, or the fringe short of the
+// journeyworker's where the apprenticeship states none of its own.
+struct BelowPercentage {
+  const ReviewRow* row = nullptr;
+  const Record* rate = nullptr;  // the craft's one wage rate row
+  double percent = 0;
+  double basic = 0, fringe = 0;  // the journeyworker's
+  double minimumBasic = 0;       // percent of basic, half up to the cent
+  bool ownFringe = false;        // the level states a fringe of the program's own
+  bool basicShort = false, fringeShort = false;
+};
+std::vector<BelowPercentage> apprenticesBelowPercentage(const Value& project, const ReviewRows& rows);
+
 }  // namespace ww

@@ -98,6 +98,74 @@ TEST(BackWagesTest, AFindingOwesItsHoursOtherRates) {
   EXPECT_EQ(hundredthsText(b->total), "200.00");
 }
 
+// Electricians, required $40.00 + $15.00 (the project's wage rates), a
+// ratio of 1:3. Three journeyworkers paid in full work Sunday to
+// Wednesday. On Sunday two apprentices work beside them: Ana ($24.00 +
+// $15.00, her 60% minimum) is the lower paid, counted beyond the ratio,
+// owed 8 x (55 - 39) = 128.00; her Monday is within it and paid in full. Cy,
+// at 60%, is paid $20.00 + $15.00 for 8 + 2 overtime hours at $30.00 on
+// Wednesday: short
+// of his $24.00, 8 x 4.00 + 2 x (24 + 15 + 12 - 45) = 44.00; he has no
+// required rates of his own. Dee, at 80%, is paid her $32.00 basic and no
+// fringe for 8 hours on Tuesday, owed the
+// journeyworker fringe in full: 8 x 15.00 = 120.00; at 80% with a fringe of
+// the program's own she owes nothing.
+Store apprenticeFixture(std::string_view deeLevel) {
+  Store s;
+  s.Data = test::rec(R"({
+    "projects": [{"id": "p1", "name": "Annex",
+      "wage_rates": {"rows": [{"classification": "ELECTRICIAN", "basic": "40.00", "fringe": "15.00"}]},
+      "apprentice_ratios": [{"craft": "Electrician", "ratio": "1:3"}]}],
+    "employees": [],
+    "weeks": [{"id": "w1", "project_id": "p1", "ending": "2026-01-17", "payroll_no": "1", "entries": []}]})");
+  List entries;
+  auto row = [&](std::string_view json) { entries.push_back(test::rec(json)); };
+  for (const char* name : {"Jay", "Kim", "Lou"})
+    row(std::string(R"({"first_name": ")") + name + R"(", "last_name": "J", "classification": "Electrician",
+        "status": "J", "st_rate": "40", "fringe_credit_rate": "15", "required_basic_rate": "40",
+        "required_fringe_rate": "15", "day1_st": "8", "day2_st": "8", "day3_st": "8", "day4_st": "8"})");
+  row(R"({"first_name": "Ana", "last_name": "Ash", "classification": "Electrician Apprentice", "status": "RA",
+      "apprentice_level": "Level 1 - 60%", "st_rate": "24", "fringe_credit_rate": "15",
+      "required_basic_rate": "24", "required_fringe_rate": "15", "day1_st": "8", "day2_st": "8"})");
+  row(R"({"first_name": "Bea", "last_name": "Bo", "classification": "Electrician Apprentice", "status": "RA",
+      "apprentice_level": "Level 2 - 70%", "st_rate": "28", "fringe_credit_rate": "15",
+      "required_basic_rate": "28", "required_fringe_rate": "15", "day1_st": "8"})");
+  row(R"({"first_name": "Cy", "last_name": "Cole", "classification": "Electrician Apprentice", "status": "RA",
+      "apprentice_level": "Level 1 - 60%", "st_rate": "20", "ot_rate": "30", "fringe_credit_rate": "15",
+      "day4_st": "8", "day4_ot": "2"})");
+  row(std::string(R"({"first_name": "Dee", "last_name": "Dunn", "classification": "Electrician Apprentice",
+      "status": "RA", "apprentice_level": ")") + std::string(deeLevel) + R"(", "st_rate": "32",
+      "required_basic_rate": "32", "day3_st": "8"})");
+  s.Data["weeks"].as_array()[0].as_object()["entries"] = std::move(entries);
+  return s;
+}
+
+TEST(BackWagesTest, ApprenticesBeyondTheRatioAndBelowTheirPercentage) {
+  using L = std::vector<std::string>;
+  const struct {
+    const char* deeLevel;
+    L lines;
+    const char* total;
+  } cases[] = {
+      {"Level 3 - 80%",
+       {"2026-01-17 1 4 Ash 8.00/0.00 16.00/60.00 128.00 beyond the apprentice ratio 1:3 of Electrician on Su 1/11",
+        "2026-01-17 1 6 Cole 8.00/2.00 4.00/6.00 44.00 below 60% of the journeyworker rate of ELECTRICIAN",
+        "2026-01-17 1 7 Dunn 8.00/0.00 15.00/63.00 120.00 below 80% of the journeyworker rate of ELECTRICIAN"},
+       "292.00"},
+      {"Level 3 - 80%, program fringe",
+       {"2026-01-17 1 4 Ash 8.00/0.00 16.00/60.00 128.00 beyond the apprentice ratio 1:3 of Electrician on Su 1/11",
+        "2026-01-17 1 6 Cole 8.00/2.00 4.00/6.00 44.00 below 60% of the journeyworker rate of ELECTRICIAN"},
+       "172.00"},
+  };
+  for (const auto& c : cases) {
+    const Store s = apprenticeFixture(c.deeLevel);
+    auto b = backWages(s, "p1", "", "");
+    ASSERT_TRUE(b) << b.error().message;
+    EXPECT_EQ(lines(*b), c.lines) << c.deeLevel;
+    EXPECT_EQ(hundredthsText(b->total), c.total) << c.deeLevel;
+  }
+}
+
 TEST(BackWagesTest, TextAndRefusals) {
   const Store s = fixture();
   auto b = backWages(s, "p1", "", "2026-01-03");

@@ -81,6 +81,11 @@ TEST_F(SuggestedNames, EachActionNamesItsFileFromTheRecords) {
   const std::string cut = std::string(99, 'x') + "\xC3\xA9";
   EXPECT_EQ(suggestedLaborSummaryName(projects[3]), "Labor summary " + cut + ".pdf");
   EXPECT_EQ(suggestedPdfName(store, week("p4", "3", "2026-01-09")), "WH347_" + cut + "_P3_2026-01-09.pdf");
+  EXPECT_EQ(suggestedReportName("Fringe worksheet", "Ode, Cy (W-7)"), "Fringe worksheet Ode, Cy (W-7).pdf");
+  EXPECT_EQ(suggestedReportName("Correction payroll", " A/B: \"C\" "), "Correction payroll A_B_ _C_.pdf");
+  EXPECT_EQ(suggestedReportName("Correction payroll", ""), "Correction payroll.pdf");
+  EXPECT_EQ(suggestedReportName("Fringe worksheet", std::string(150, 'y')),
+            "Fringe worksheet " + std::string(100, 'y') + ".pdf");
 }
 
 TEST(LastFolders, RememberedPerKindAcrossStoresAndBrokenFilesIgnored) {

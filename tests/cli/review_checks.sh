@@ -75,6 +75,17 @@ ww worker set "$w1" 5 apprentice_level="Level 3 - 80%" st_rate=29 >/dev/null
 expect_status 0 "$cli" --data "$data" check "$w1" --json
 expect_contains "$out" "\"Row 5 (Eva Ruiz): basic rate \$29.00/hr is below 80% of the journeyworker basic \$36.56/hr of \
 CARPENTER, \$29.25/hr: \$2.00 short for the week's 8.00 hours\"" "check --json with a percentage"
+# The back wages owe what the review found: Ben's Wednesday at the
+# journeyworker's 36.56 + 15.16 less the 24.26 + 15.16 paid, 8 x 12.30 =
+# 98.40; Eva's week at her 29.25 less the 29.00 paid, 8 x 0.25 = 2.00.
+expect_status 0 "$cli" --data "$data" restitution "$dock"
+expect_contains "$out" "row 4	Ito, Ben (2004)	Carpenter Apprentice	ST 8.00 h x 12.30	OT 0.00 h x 0.00	\
+paid 24.26 / 60.00 + fringe 15.16	required 36.56 + 15.16	owed 98.40	beyond the apprentice ratio 1:3 of Carpenter on \
+We 11/11" "restitution beyond the ratio"
+expect_contains "$out" "row 5	Ruiz, Eva (2005)	Carpenter Apprentice	ST 8.00 h x 0.25	OT 0.00 h x 0.00	\
+paid 29.00 / 60.00 + fringe 15.16	required 29.25 + 15.16	owed 2.00	below 80% of the journeyworker rate of CARPENTER" \
+  "restitution below the percentage"
+expect_contains "$out" "Total back wages: 100.40" "restitution total"
 expect_status 0 "$cli" --data "$data" ratios remove "$dock" Carpenter
 expect_status 0 "$cli" --data "$data" check "$w1"
 expect_equal "$(grep -c 'beyond the ratio' <<<"$out")" 0 "check without the ratio"

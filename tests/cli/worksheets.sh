@@ -51,10 +51,11 @@ expect_equal "$errout" "Select and save a payroll week first." "no such week"
 expect_status 2 "$cli" --data "$data" export week-demo
 expect_status 2 "$cli" --data "$data" export week-demo -o
 
-# The labour summary over the sample week and its two round-tripped copies.
-expect_status 0 "$cli" --data "$data" labour project-demo
+# The labor summary over the sample week and its two round-tripped copies
+# (labour is the same command).
+expect_status 0 "$cli" --data "$data" labor project-demo
 expect_contains "$out" "SUMMARY
-Labour summary	Example Library Renovation (Sample)" "labour text"
+Labor summary	Example Library Renovation (Sample)" "labor text"
 expect_contains "$out" "Apprentice share of all hours (%)	38.0" "labour share"
 expect_contains "$out" "Example	Blair	1002	Electrician Apprentice	RA	3	114.00	0.00	114.00	3192.00	0.00	456.00" "labour worker"
 expect_status 0 "$cli" --data "$data" labour project-demo --from 2026-10-24 --to 2026-10-31
@@ -63,12 +64,12 @@ expect_contains "$out" "2026-10-30	2	3	100.00	Included" "labour weeks"
 
 for ext in pdf csv xlsx; do
   expect_status 0 "$cli" --data "$data" labour project-demo -o "$work/labour.$ext"
-  expect_equal "$out" "Labour summary saved:
+  expect_equal "$out" "Labor summary saved:
 $work/labour.$ext" "labour $ext"
 done
 expect_status 0 qpdf --check "$work/labour.pdf"
 expect_status 0 pdftotext -layout "$work/labour.pdf" -
-for want in "WAGEWRIGHT - LABOUR SUMMARY" "page 1 of 1" "Example, Blair" "All classifications" "2026-10-30"; do
+for want in "WAGEWRIGHT - LABOR SUMMARY" "Apprentice utilization by classification" "page 1 of 1" "Example, Blair" "All classifications" "2026-10-30"; do
   expect_contains "$out" "$want" "labour PDF"
 done
 expect_contains "$(cat "$work/labour.csv")" $'Apprentice share of all hours (%),38.0\r\n' "labour CSV"

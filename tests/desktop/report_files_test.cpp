@@ -1,4 +1,4 @@
-// The Reports page's "Export Week as Excel / CSV" and "Labour Summary":
+// The Reports page's "Export Week as Excel / CSV" and "Labor Summary":
 // where they sit, what they ask, what they write and what they say.
 #include <filesystem>
 
@@ -41,13 +41,14 @@ TEST_F(ReportFilesTest, ControlsBelowThePreview) {
   };
   const Place places[] = {
       {ID_EXPORTWEEK, "", "BUTTON", 920, 486, 260, 40, "Export Week as Excel / CSV"},
-      {0, "labourheading", "STATIC", 920, 546, 260, 20, "LABOUR SUMMARY"},
+      {0, "labourheading", "STATIC", 920, 546, 260, 20, "LABOR SUMMARY"},
       {0, "labourproject", "COMBOBOX", 920, 570, 260, 200, ""},
       {0, "lab_labourfrom", "STATIC", 920, 608, 125, 20, "From"},
       {0, "labourfrom", "EDIT", 920, 631, 125, 30, ""},
       {0, "lab_labourto", "STATIC", 1055, 608, 125, 20, "To"},
       {0, "labourto", "EDIT", 1055, 631, 125, 30, ""},
-      {ID_LABOUR, "", "BUTTON", 920, 676, 260, 40, "Labour Summary"},
+      {ID_LABOUR, "", "BUTTON", 920, 676, 125, 40, "Labor Summary"},
+      {ID_BACKWAGES, "", "BUTTON", 1055, 676, 125, 40, "Back Wages"},
       {0, "labournote", "STATIC", 920, 724, 284, 40, "Week endings as YYYY-MM-DD; leave empty for all weeks."},
   };
   for (const Place& p : places) {
@@ -110,7 +111,7 @@ TEST_F(ReportFilesTest, LabourSummaryOfTheChosenProjectAndRange) {
   ui.dialogAnswers = {pathText(dir / "october")};
   ui.clickId(ID_LABOUR);
   const fs::path pdf = dir / "october.pdf";
-  EXPECT_EQ(oneBox(), "Labour summary saved:\r\n" + pathText(pdf));
+  EXPECT_EQ(oneBox(), "Labor summary saved:\r\n" + pathText(pdf));
   ASSERT_EQ(ui.dialogs.size(), 1u);
   EXPECT_EQ(ui.dialogs[0].flags, kSaveFlags);
   EXPECT_EQ(ui.dialogs[0].defaultExtension, "pdf");
@@ -118,7 +119,7 @@ TEST_F(ReportFilesTest, LabourSummaryOfTheChosenProjectAndRange) {
 
   ui.dialogAnswers = {pathText(dir / "october.csv")};
   ui.clickId(ID_LABOUR);
-  EXPECT_EQ(oneBox(), "Labour summary saved:\r\n" + pathText(dir / "october.csv"));
+  EXPECT_EQ(oneBox(), "Labor summary saved:\r\n" + pathText(dir / "october.csv"));
   EXPECT_NE(readFile(dir / "october.csv")->find("Week endings,2026-10-01 to 2026-10-31\r\n"), std::string::npos);
 
   // Refusals come before the dialog, in the action's words.

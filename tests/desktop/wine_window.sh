@@ -601,8 +601,8 @@ wait_window Wagewright "Export Week as Excel / CSV"
 answer Wagewright "Export Week as Excel / CSV"
 starts_with "$sheet" "PK" || fail "no workbook at $sheet"
 labour="$work/out dir/labour summary.pdf"
-click 1050 696
-choose_file "Save Labor Summary" "$work/out dir/labour summary" "Labour Summary"
+click 982 696
+choose_file "Save Labor Summary" "$work/out dir/labour summary" "Labor Summary"
 wait_window Wagewright "Labour Summary"
 answer Wagewright "Labour Summary"
 starts_with "$labour" "%PDF-" || fail "no labour summary at $labour"
@@ -616,6 +616,7 @@ if [ -n "$cli" ]; then
     fail "wagewright-cli labour refused the sample project"
   cmp "$labour" "$work/cli_labour.pdf" || fail "the window's labour summary differs from the command line's"
 fi
+source "$src/tests/desktop/wine_steps_backwages_window.bash" && backwages_window_steps
 click 107 429
 page_down
 
