@@ -185,6 +185,21 @@ void paintFrame(Handle dc, int w, int h) {
   rectfill(dc, w - 1, 0, 1, h, toolbarBorder);
 }
 
+// The `i`th row shown, at `y`, as both views begin it: its stripe, the
+// worker and classification (marked on the active row), the sums' fill.
+void paintRowLead(const TimesheetView& v, Handle dc, int w, int i, int y) {
+  const App& a = app();
+  const TimesheetGrid& g = v.grid;
+  const std::size_t r = static_cast<std::size_t>(v.top + i);
+  rectfill(dc, 0, y, w, kRowH, i % 2 ? subtleFill : white);
+  if (static_cast<int>(r) == g.row()) rectfill(dc, 0, y, kCellsX, kRowH, blueActive);
+  rectfill(dc, sumsX(v), y, sumsW(v), kRowH, cardFill);
+  drawCell(dc, std::to_string(r + 1) + ". " + g.worker(r), 8, y, kNameW - 10, kRowH, textPrimary, a.fontSmall,
+           kLeft | kEllipsis);
+  drawCell(dc, g.classification(r), kNameW + 6, y, kClassW - 8, kRowH, textSecondary, a.fontSmall,
+           kLeft | kEllipsis);
+}
+
 // The Pay view below the heading's first two columns: a column a pay box,
 // then the computed project gross and net pay; the totals last.
 template <class Needed>
@@ -213,13 +228,7 @@ void paintPay(const TimesheetView& v, Handle dc, int w, int h, const Needed& nee
     const std::size_t r = static_cast<std::size_t>(v.top + i);
     const int y = kHeadH + i * kRowH;
     if (!needed(0, y, w, kRowH)) continue;
-    rectfill(dc, 0, y, w, kRowH, i % 2 ? subtleFill : white);
-    if (static_cast<int>(r) == g.row()) rectfill(dc, 0, y, kCellsX, kRowH, blueActive);
-    rectfill(dc, sums, y, 2 * kPaySumW, kRowH, cardFill);
-    drawCell(dc, std::to_string(r + 1) + ". " + g.worker(r), 8, y, kNameW - 10, kRowH, textPrimary, small,
-             kLeft | kEllipsis);
-    drawCell(dc, g.classification(r), kNameW + 6, y, kClassW - 8, kRowH, textSecondary, small,
-             kLeft | kEllipsis);
+    paintRowLead(v, dc, w, i, y);
     for (int c = 0; c < kPayCells; ++c)
       if (needed(cellX(v, c), y, cellW(v, c), kRowH))
         drawCell(dc, g.cell(r, c), cellX(v, c) + 2, y, cellW(v, c) - 4, kRowH, textPrimary, small,
@@ -535,13 +544,7 @@ void paintTimesheet(const DrawItem* item) {
     const std::size_t r = static_cast<std::size_t>(v->top + i);
     const int y = kHeadH + i * kRowH;
     if (!needed(0, y, w, kRowH)) continue;
-    rectfill(dc, 0, y, w, kRowH, i % 2 ? subtleFill : white);
-    if (static_cast<int>(r) == g.row()) rectfill(dc, 0, y, kCellsX, kRowH, blueActive);
-    rectfill(dc, kSumsX, y, 3 * kSumW, kRowH, cardFill);
-    drawCell(dc, std::to_string(r + 1) + ". " + g.worker(r), 8, y, kNameW - 10, kRowH, textPrimary, small,
-             kLeft | kEllipsis);
-    drawCell(dc, g.classification(r), kNameW + 6, y, kClassW - 8, kRowH, textSecondary, small,
-             kLeft | kEllipsis);
+    paintRowLead(*v, dc, w, i, y);
     for (int c = 0; c < kHourCells; ++c)
       if (needed(kCellsX + c * kCellW, y, kCellW, kRowH))
         drawCell(dc, g.cell(r, c), kCellsX + c * kCellW, y, kCellW, kRowH, textPrimary, small);
