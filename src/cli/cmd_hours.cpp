@@ -34,19 +34,29 @@ void printGrid(Context& c, const TimesheetGrid& g) {
         << hoursText(g.totalST() + g.totalOT()) << "\n";
 }
 
-Record gridDocument(const Value& week, const TimesheetGrid& g) {
+// What both views' documents begin with, and each of their rows.
+Record documentOf(const Value& week) {
   Record doc;
   doc["week"] = get(week, "id");
   doc["ending"] = get(week, "ending");
+  return doc;
+}
+Record rowOfDocument(const TimesheetGrid& g, std::size_t r) {
+  Record row;
+  row["row"] = r + 1;
+  row["worker"] = g.worker(r);
+  row["classification"] = g.classification(r);
+  return row;
+}
+
+Record gridDocument(const Value& week, const TimesheetGrid& g) {
+  Record doc = documentOf(week);
   List days;
   for (const std::string& d : g.days()) days.emplace_back(d);
   doc["days"] = std::move(days);
   List rows;
   for (std::size_t r = 0; r < g.rows(); ++r) {
-    Record row;
-    row["row"] = r + 1;
-    row["worker"] = g.worker(r);
-    row["classification"] = g.classification(r);
+    Record row = rowOfDocument(g, r);
     // Filled apart and then placed: a reference into the record would not
     // survive its next key.
     List st, ot;
@@ -152,15 +162,10 @@ void printPay(Context& c, const TimesheetGrid& g) {
 }
 
 Record payDocument(const Value& week, const TimesheetGrid& g) {
-  Record doc;
-  doc["week"] = get(week, "id");
-  doc["ending"] = get(week, "ending");
+  Record doc = documentOf(week);
   List rows;
   for (std::size_t r = 0; r < g.rows(); ++r) {
-    Record row;
-    row["row"] = r + 1;
-    row["worker"] = g.worker(r);
-    row["classification"] = g.classification(r);
+    Record row = rowOfDocument(g, r);
     for (int col = 0; col < kPayCells; ++col) row[kPayKeys[static_cast<std::size_t>(col)]] = g.cell(r, col);
     row["gross_project"] = moneyText(g.projectGross(r));
     row["net_pay"] = moneyText(g.netPay(r));
