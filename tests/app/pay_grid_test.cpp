@@ -7,31 +7,24 @@
 #include "app/timesheet.h"
 #include "app/worker.h"
 #include "core/assets.h"
-#include "core/json.h"
-#include "payroll/week.h"
-#include "test_util.h"
+#include "records_fixture.h"
 
 namespace ww {
 namespace {
 
-class PayGridTest : public ::testing::Test {
+class PayGridTest : public test::RecordsTest {
  protected:
   // The sample week ends 2026-10-23: Alex Sample (tax 210, FICA 114.9,
   // union dues 15), Blair Example, Casey Demo (all-work gross 1200).
   void SetUp() override {
-    auto s = newStore(dir.path());
-    ASSERT_TRUE(s && addSampleOnce(*s, embeddedAsset("sample.json")));
-    store = std::move(*s);
+    withRecords("{}");
+    ASSERT_TRUE(addSampleOnce(store, embeddedAsset("sample.json")));
   }
-  std::string recordsFile() { return readFile(dir.path() / "records.json").value_or("(none)"); }
   const Value& week(std::size_t i = 0) { return listOf(store.Data, "weeks")[i]; }
   std::string stored(std::size_t w, std::size_t row, std::string_view key) {
     return get(listOf(week(w), "entries")[row], key);
   }
   static std::string shown(std::optional<double> v) { return v ? fixed(*v, 2) : "none"; }
-
-  test::TempDir dir;
-  Store store;
 };
 
 TEST_F(PayGridTest, PayViewShowsTheAmountsAndTheComputedFiguresFollowBothViews) {
