@@ -332,7 +332,7 @@ void renderTimesheet() {
   if (pay) {
     button(ID_COPYLASTPAY, "Copy last week's amounts", kX + 460, buttonsY, 250, 44, true);
     label("timesheetnote",
-          "Deductions apply to ALL work. Save Pay saves what is typed in both views.", kX + 730,
+          "Deductions apply to ALL work. Save Pay saves both views.", kX + 730,
           buttonsY, 252, 44);
   } else {
     label("timesheetnote",
