@@ -4,7 +4,7 @@
 # 25 workers, 82 MB, its third week grown to 300 workers, the most a week
 # takes) in its data folder,
 # driven by clicks at the design positions (and keys on the 300-worker
-# week's Timesheet) through the weekly job and then the other pages (the
+# week's Timesheet and its Pay view) through the weekly job and then the other pages (the
 # Backup & Restore page with the 19 safety copies of the store that are the
 # most ever kept; the day's first save makes one more). Each
 # action is timed from the click to the last change of the screen once it
@@ -157,6 +157,25 @@ journey() {
   measure "Timesheet: Tab to the next day" key Tab --expect "603,228,$tint" --expect "521,228,235,246,255" --caret
   measure "Timesheet: Enter, a row down" key Return --expect "603,228,$tint" --caret
   measure "Timesheet: Page Down, 18 rows on" key Next --expect "603,228,$tint" --caret
+  # Its Pay view: the first pay column's heading tinted, Sunday's place
+  # (640, 228) not; copied amounts and Save Pay answer with a box. The
+  # week is its project's first: the copy looks through the project's
+  # weeks and finds none before it. An amount typed, and Save Pay saves
+  # the store with it: the day's first save, which keeps a safety copy
+  # first; then another amount and the save as any later one.
+  measure "Timesheet: open the Pay view" 1192 183 --expect "521,228,$tint" --expect "640,228,235,246,255" --caret
+  measure "Pay: Tab to the next cell" key Tab --expect "640,228,$tint" --caret
+  measure "Pay: Copy last week's amounts" 845 790 --box
+  close_box
+  xdotool type --delay 60 5
+  sleep 0.5
+  measure "Pay: Save Pay (300 rows)" 345 790 --box
+  close_box
+  xdotool type --delay 60 6
+  sleep 0.5
+  measure "Pay: Save Pay again" 345 790 --box
+  close_box
+  measure "Timesheet: back to the Hours view" 1082 183 --expect "521,228,$tint" --expect "640,228,235,246,255" --caret
   measure "Timesheet: back to Weekly Payroll" 575 790 --expect "730,480,$blue"
   measure "open Reports" 107 474 --expect "1050,247,$blue"
   measure "open Weekly Payroll" 107 429 --expect "730,480,$blue"

@@ -118,5 +118,6 @@ int cmdRestore(Context& c);
 int cmdRates(Context& c);
 int cmdRatios(Context& c);
 int cmdHours(Context& c);
+int cmdPay(Context& c);
 
 }  // namespace ww::cli

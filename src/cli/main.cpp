@@ -53,7 +53,8 @@ int run(std::vector<std::string> args) {
       {"employee", cmdEmployee}, {"week", cmdWeek},         {"worker", cmdWorker},
       {"backup", cmdBackup},     {"restore", cmdRestore},   {"rates", cmdRates},
       {"export", cmdExport},     {"labor", cmdLabour},      {"hours", cmdHours},
-      {"labour", cmdLabour},     {"restitution", cmdRestitution}, {"fringe", cmdFringe}, {"ratios", cmdRatios}};
+      {"pay", cmdPay},           {"labour", cmdLabour},     {"restitution", cmdRestitution},
+      {"fringe", cmdFringe},     {"ratios", cmdRatios}};
   for (const Command& cmd : commands) {
     if (command != cmd.name) continue;
     const int status = cmd.fn(c);

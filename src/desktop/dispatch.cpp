@@ -195,6 +195,9 @@ void dispatch(int id) {
     case ID_TIMESHEET: openTimesheet(); break;
     case ID_SAVEHOURS: saveTimesheetHours(); break;
     case ID_TIMESHEETGRID: timesheetClicked(); break;
+    case ID_TIMESHEETHOURS: showTimesheetView(false); break;
+    case ID_TIMESHEETPAY: showTimesheetView(true); break;
+    case ID_COPYLASTPAY: copyLastWeekAmounts(); break;
     case ID_SAVERATE: saveRate(); break;
     case ID_NEWRATE:
       a.rateSelection = -1;

@@ -36,12 +36,14 @@ struct KeepForm {
   int id;
   std::string_view page;
 };
-constexpr std::array<KeepForm, 20> kKeepForm = {{
+constexpr std::array<KeepForm, 23> kKeepForm = {{
     {ID_SAVEPROJECT, ""},   {ID_SAVEEMPLOYEE, ""},  {ID_SAVEWEEK, ""},      {ID_SAVEDETAIL, ""},
     {ID_SAVEENTRY, ""},     {ID_SAVECONTACT, ""},   {ID_SAVERATE, ""},      {ID_SAVEHOURS, ""},
     {ID_TIMESHEETGRID, ""}, {ID_TOOL_SAVE, ""},     {ID_ABOUT, ""},         {ID_OPENFOLDER, ""},
     {ID_TABHOURS, ""},      {ID_TABPAY, ""},        {ID_TABFRINGE, ""},     {ID_BACKWEEK, "worker"},
     {ID_BACKWEEK, "contact"}, {ID_DELETEWEEK, ""},  {ID_DELETEPROJECT, ""}, {ID_DELETEEMPLOYEE, ""},
+    // The Timesheet's views and its copied amounts keep what is typed in both.
+    {ID_TIMESHEETHOURS, ""}, {ID_TIMESHEETPAY, ""}, {ID_COPYLASTPAY, ""},
 }};
 
 const PageGuard* guardOf(std::string_view page) {

@@ -107,6 +107,10 @@ void removeRatio();
 void openTimesheet();
 void renderTimesheet();
 void saveTimesheetHours();
+// Its Hours or Pay view (what is typed in either stays), and the Pay view's
+// "Copy last week's amounts".
+void showTimesheetView(bool pay);
+void copyLastWeekAmounts();
 // Leaving the page: true when it may be left (nothing typed is unsaved, or
 // the person saved it or chose not to); false keeps the page.
 bool leaveTimesheet();

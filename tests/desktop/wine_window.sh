@@ -447,6 +447,7 @@ wait_window Wagewright "Save Hours after the refusal"
 answer Wagewright "Save Hours after the refusal"
 expect_stored 1 day3_st 5 "the caret back in the refused cell"
 expect_stored 1 day4_st 0 "the cell the caret had left"
+source "$(dirname "$0")/wine_steps_pay_grid.bash" && pay_grid_steps  # the Pay view of the same week
 typed 3
 shoot timesheet_unsaved
 click 107 166
