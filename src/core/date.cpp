@@ -53,6 +53,41 @@ std::optional<long> parseDate(std::string_view s) {
   return days;
 }
 
+std::optional<long> parseTypedDate(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  if (auto iso = parseDate(s)) return iso;
+  // M/D/YYYY or M/D/YY: three runs of digits between two slashes.
+  unsigned parts[3] = {0, 0, 0};
+  std::size_t lengths[3] = {0, 0, 0};
+  std::size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t start = at;
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+    lengths[i] = at - start;
+    if (lengths[i] == 0 || lengths[i] > 4) return std::nullopt;
+    std::from_chars(s.data() + start, s.data() + at, parts[i]);
+    if (i < 2) {
+      if (at == s.size() || s[at] != '/') return std::nullopt;
+      ++at;
+    }
+  }
+  if (at != s.size() || lengths[0] > 2 || lengths[1] > 2 || (lengths[2] != 2 && lengths[2] != 4))
+    return std::nullopt;
+  const unsigned m = parts[0], d = parts[1];
+  const long y = lengths[2] == 2 ? 2000 + static_cast<long>(parts[2]) : static_cast<long>(parts[2]);
+  if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+  const long days = daysFromCivil(y, m, d);
+  const Civil back = civilFromDays(days);
+  if (back.m != m || back.d != d || days < firstDay() || days > lastDay()) return std::nullopt;
+  return days;
+}
+
+std::string storedDate(std::string_view typed) {
+  if (auto days = parseTypedDate(typed)) return formatDate(*days);
+  return std::string(typed);
+}
+
 std::string formatDate(long days) {
   const Civil c = civilFromDays(days);
   std::string out = "0000-00-00";
