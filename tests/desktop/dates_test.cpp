@@ -1,6 +1,7 @@
 // Dates as typed: the date boxes take M/D/YYYY and M/D/YY beside
 // YYYY-MM-DD and store YYYY-MM-DD.
 #include "app/labour.h"
+#include "app/worker.h"
 #include "desktop/fixture.h"
 #include "desktop/screens.h"
 
@@ -38,6 +39,27 @@ TEST_F(DatesTest, TheLabourSummaryRangeAsTyped) {
   ui.clickId(ID_LABOUR);
   EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Labour summary saved:\r\n" + pathText(dir / "october.csv")});
   EXPECT_NE(readFile(dir / "october.csv")->find("Week endings,2026-10-01 to 2026-10-31\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ww::desktop::test
+
+namespace ww::desktop::test {
+namespace {
+
+TEST_F(DatesTest, TheWorkerPagesDaysCarryTheirDates) {
+  // The sample week ends Friday 2026-10-23: day 1 is Saturday 10/17.
+  a().weekSelection = 0;
+  a().entrySelection = 0;
+  a().detailTab = "hours";
+  onPage("worker");
+  EXPECT_EQ(ui.at(ctlOf("lab_day1_st")).text, "Day 1 (Sa 10/17) straight-time hours");
+  EXPECT_EQ(ui.at(ctlOf("lab_day5_ot")).text, "Day 5 (We 10/21) overtime hours");
+  EXPECT_EQ(ui.at(ctlOf("lab_day7_st")).text, "Day 7 (Fr 10/23) straight-time hours");
+  // A week whose ending is no date keeps the plain captions.
+  EXPECT_EQ(workerFieldCaption({"day5_st", "Day 5 straight-time hours"}, "soon"), "Day 5 straight-time hours");
+  EXPECT_EQ(workerFieldCaption({"gross_all", "Actual gross pay - ALL work"}, "2026-10-23"),
+            "Actual gross pay - ALL work");
 }
 
 }  // namespace
