@@ -132,6 +132,36 @@ LocalTime localNow() {
 
 long todayLocal() { return localNow().day; }
 
+ZonedTime localAt(long long utcSeconds) {
+  const std::time_t at = static_cast<std::time_t>(utcSeconds);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &at);
+#else
+  localtime_r(&at, &local);
+#endif
+  ZonedTime z;
+  z.local.day = daysFromCivil(local.tm_year + 1900L, static_cast<unsigned>(local.tm_mon + 1),
+                              static_cast<unsigned>(local.tm_mday));
+  z.local.second = std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86399);
+  // The local clock read as if it were UTC, less the moment itself.
+  const long long shown = static_cast<long long>(z.local.day) * 86400 + local.tm_hour * 3600 + local.tm_min * 60 +
+                          local.tm_sec;
+  z.offsetMinutes = static_cast<int>((shown - utcSeconds) / 60);
+  return z;
+}
+
+std::string zoneText(int offsetMinutes) {
+  if (offsetMinutes == 0) return "UTC";
+  const int m = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  std::string out = offsetMinutes < 0 ? "UTC-00:00" : "UTC+00:00";
+  out[4] = static_cast<char>('0' + m / 60 / 10);
+  out[5] = static_cast<char>('0' + m / 60 % 10);
+  out[7] = static_cast<char>('0' + m % 60 / 10);
+  out[8] = static_cast<char>('0' + m % 60 % 10);
+  return out;
+}
+
 std::string formatClock(int second, char separator) {
   std::string out = "00:00:00";
   out[2] = out[5] = separator;

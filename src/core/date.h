@@ -50,6 +50,16 @@ struct LocalTime {
   auto operator<=>(const LocalTime&) const = default;
 };
 LocalTime localNow();
+// A moment, as seconds since 1970-01-01 00:00 UTC, in the computer's local
+// time zone: the day and second there, and the zone's offset from UTC at
+// that moment in minutes (-300 for New York in winter).
+struct ZonedTime {
+  LocalTime local;
+  int offsetMinutes = 0;
+};
+ZonedTime localAt(long long utcSeconds);
+// The offset as people read it: "UTC", "UTC-05:00", "UTC+05:30".
+std::string zoneText(int offsetMinutes);
 // Today in the computer's local time zone, as days since 1970-01-01.
 long todayLocal();
 // Seconds since midnight (0 to 86399) written HH:MM:SS, the separator

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace ww {
 namespace {
 
@@ -51,6 +55,43 @@ TEST(TypedDate, FormsReadAndStored) {
       EXPECT_EQ(storedDate(c.typed), c.stored) << c.typed;
     }
   }
+}
+
+}  // namespace
+}  // namespace ww
+
+namespace ww {
+namespace {
+
+TEST(ZoneText, OffsetsAsRead) {
+  const std::pair<int, std::string_view> cases[] = {
+      {0, "UTC"}, {-300, "UTC-05:00"}, {330, "UTC+05:30"}, {-570, "UTC-09:30"}, {840, "UTC+14:00"}, {-720, "UTC-12:00"},
+  };
+  for (const auto& [offset, text] : cases) EXPECT_EQ(zoneText(offset), text) << offset;
+}
+
+TEST(LocalAt, TheClockAndOffsetOfTheMomentThere) {
+  // 2026-12-18 05:39:47 UTC.
+  const long long moment = static_cast<long long>(daysFromCivil(2026, 12, 18)) * 86400 + 5 * 3600 + 39 * 60 + 47;
+  const ZonedTime z = localAt(moment);
+  EXPECT_EQ(static_cast<long long>(z.local.day) * 86400 + z.local.second - z.offsetMinutes * 60LL, moment);
+  EXPECT_EQ(z.offsetMinutes % 15, 0);
+#ifndef _WIN32
+  // A zone given by its rule, winter and summer.
+  const char* was = std::getenv("TZ");
+  const std::string saved = was ? was : "";
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  const ZonedTime winter = localAt(moment);
+  EXPECT_EQ(winter.offsetMinutes, -300);
+  EXPECT_EQ(formatDate(winter.local.day), "2026-12-18");
+  EXPECT_EQ(formatClock(winter.local.second), "00:39:47");
+  const ZonedTime summer = localAt(moment - 160LL * 86400);
+  EXPECT_EQ(summer.offsetMinutes, -240);
+  if (was) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+#endif
 }
 
 }  // namespace
