@@ -116,19 +116,7 @@ std::string weekDayHeading(std::string_view ending, int day) {
   return std::string(weekdayLetters(days)) + " " + std::to_string(c.m) + "/" + std::to_string(c.d);
 }
 
-LocalTime localNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  const long day = daysFromCivil(local.tm_year + 1900L, static_cast<unsigned>(local.tm_mon + 1),
-                                 static_cast<unsigned>(local.tm_mday));
-  // A leap second (tm_sec 60) is still the day's last second.
-  return {day, std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86399)};
-}
+LocalTime localNow() { return localAt(static_cast<long long>(std::time(nullptr))).local; }
 
 long todayLocal() { return localNow().day; }
 
@@ -143,6 +131,7 @@ ZonedTime localAt(long long utcSeconds) {
   ZonedTime z;
   z.local.day = daysFromCivil(local.tm_year + 1900L, static_cast<unsigned>(local.tm_mon + 1),
                               static_cast<unsigned>(local.tm_mday));
+  // A leap second (tm_sec 60) is still the day's last second.
   z.local.second = std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86399);
   // The local clock read as if it were UTC, less the moment itself.
   const long long shown = static_cast<long long>(z.local.day) * 86400 + local.tm_hour * 3600 + local.tm_min * 60 +
