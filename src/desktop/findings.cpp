@@ -171,8 +171,10 @@ std::optional<std::intptr_t> findingsMessage(Handle hwnd, unsigned message, std:
       guardedAction(findingsCommand, ID_FINDINGSCLOSE);
       return 0;
     case msg::kEraseBkgnd: {
+      // White with an edge of its own: where the system draws no frame (no
+      // window manager) it still reads as a window over the page.
       const Rect r = a.ui->clientRect(hwnd);
-      a.ui->fillRect(static_cast<Handle>(wparam), r, palette::white);
+      a.ui->roundRect(static_cast<Handle>(wparam), r, 0, palette::white, palette::textSecondary);
       return 1;
     }
     case msg::kDrawItem: {

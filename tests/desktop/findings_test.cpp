@@ -38,8 +38,15 @@ TEST_F(FindingsTest, AWindowOfItsOwnModalToTheMainOne) {
   EXPECT_EQ(ui.at(findingsList()).parent, window);
   EXPECT_TRUE(ui.at(findingsList()).style & WS_VSCROLL);
   EXPECT_EQ(ui.byText("Open Report") != 0 && ui.at(ui.byText("Open Report")).parent == window, true);
-  // Its background and buttons are painted as the main window's are.
+  // Its buttons are painted as the main window's are; its background white
+  // within an edge of its own.
   EXPECT_FALSE(ui.paintControl(ui.byId(ID_FINDINGSCLOSE)).empty());
+  ui.draws.clear();
+  EXPECT_EQ(ui.send(window, msg::kEraseBkgnd, 0xDC2, 0), std::optional<std::intptr_t>(1));
+  ASSERT_EQ(ui.draws.size(), 1u);
+  EXPECT_EQ(ui.draws[0].op, "round");
+  EXPECT_EQ(ui.draws[0].colour, palette::white);
+  EXPECT_EQ(ui.draws[0].border, palette::textSecondary);
   // Escape (the dialog's Cancel) closes it, and only it: the main window
   // goes on.
   ui.send(window, msg::kCommand, 2, 0);
