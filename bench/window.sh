@@ -29,6 +29,7 @@ mkdir -p "$work"
 app_pid=
 test_name=bench_window
 source "$here/../tests/desktop/wine_lib.bash"
+source "$here/../tests/desktop/wine_steps_findings.bash"
 
 data="$work/data"
 folder="$data/TOVIK/Wagewright"
@@ -194,8 +195,8 @@ journey() {
   measure "back to Weekly Payroll" 645 798 --expect "730,480,$blue"
   measure "Copy Next Week" 523 490 --expect "640,$(row_y 1),$white" --expect "730,480,$blue"
   click 1284 840
-  measure "Validate" 1179 687 --box
-  close_box
+  measure "Validate" 1179 687 --window "Validation "
+  close_findings "Validate"
   # The other pages, from the sidebar: its chosen entry is tinted.
   measure "open Dashboard" 107 166 --expect "150,166,$tint"
   measure "open Projects" 107 272 --expect "150,272,$tint" --expect "150,166,$white"

@@ -3,7 +3,7 @@
 answer: from the click to the last change of the screen, once the screen
 shows what the action leads to and has stayed unchanged for a while.
 
-    window_probe.py (X Y | --key KEY) [--expect X,Y,R,G,B]... [--box]
+    window_probe.py (X Y | --key KEY) [--expect X,Y,R,G,B]... [--box | --window PREFIX]
                     [--caret] [--settle SECONDS] [--timeout SECONDS]
 
 X, Y are screen pixels; --key presses a key (an X key name: Tab, Return,
@@ -11,7 +11,8 @@ Next) in the window with the keyboard focus instead of clicking. With
 --caret a change of the screen no wider than a text caret (its blinking, in
 an edit box that has the focus) is not counted as the window's answer. Each --expect is a screen point and the colour it
 must show when the action is done; --box waits for a window titled
-"Wagewright" (a message box) instead. Prints the milliseconds; exits 1 when
+"Wagewright" (a message box) instead, --window for a window whose title
+begins with PREFIX (the findings window, "Validation "). Prints the milliseconds; exits 1 when
 the expected screen did not come within the time-out, or a message box came
 unasked.
 
@@ -24,6 +25,11 @@ import ctypes.util
 import sys
 import time
 import zlib
+
+class TextProperty(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("nitems", ctypes.c_ulong)]
+
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
@@ -70,7 +76,7 @@ x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
                            ctypes.POINTER(ctypes.c_uint)]
-x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+x11.XGetWMName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
 
 # Windows come and go while the probe looks at them: an error about one
 # that is gone is no reason to end.
@@ -148,6 +154,12 @@ class Screen:
 
     def box_open(self):
         """Whether a top-level window is titled exactly "Wagewright"."""
+        return self.titled(lambda name: name == b"Wagewright")
+
+    def titled(self, test):
+        """Whether a top-level window has a title that passes the test: its
+        WM_NAME's bytes, whatever their encoding (a title beyond Latin-1, as
+        the findings window's dash, comes as compound text)."""
         root_ret, parent = ctypes.c_ulong(), ctypes.c_ulong()
         children = ctypes.POINTER(ctypes.c_ulong)()
         n = ctypes.c_uint()
@@ -156,9 +168,10 @@ class Screen:
             return False
         found = False
         for i in range(n.value):
-            name = ctypes.c_char_p()
-            if x11.XFetchName(self.d, children[i], ctypes.byref(name)) and name.value is not None:
-                found = found or name.value == b"Wagewright"
+            prop = TextProperty()
+            if x11.XGetWMName(self.d, children[i], ctypes.byref(prop)) and prop.value:
+                found = found or test(ctypes.string_at(prop.value, prop.nitems))
+                x11.XFree(prop.value)
         if children:
             x11.XFree(children)
         return found
@@ -182,6 +195,7 @@ def main(argv):
     global expects, caret
     args = list(argv)
     expects, box, settle, timeout = [], False, 0.6, 900.0
+    window = None
     pos, key = [], None
     while args:
         a = args.pop(0)
@@ -189,6 +203,8 @@ def main(argv):
             expects.append(tuple(int(v) for v in args.pop(0).split(",")))
         elif a == "--box":
             box = True
+        elif a == "--window":
+            window = args.pop(0).encode()
         elif a == "--settle":
             settle = float(args.pop(0))
         elif a == "--caret":
@@ -221,7 +237,8 @@ def main(argv):
             if boxed and not box:
                 print("window_probe: a message box came instead", file=sys.stderr)
                 return 1
-            done = all(pixel(x, y) == (r, g, b) for x, y, r, g, b in expects) and (boxed or not box)
+            opened = window is None or s.titled(lambda name: name.startswith(window))
+            done = all(pixel(x, y) == (r, g, b) for x, y, r, g, b in expects) and (boxed or not box) and opened
         elif done and now - changed >= settle:
             print(round((changed - t0) * 1000))
             return 0

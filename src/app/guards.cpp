@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/date.h"
 #include "payroll/entry.h"
 
 namespace ww {
@@ -53,7 +54,8 @@ std::string recordName(FormKind kind, const FormValues& values) {
     }
     case FormKind::Rate: return valueOf(values, "rate_classification");
     case FormKind::Week: {
-      const std::string ending = valueOf(values, "ending");
+      // As the save stores it: 10/23/26 typed over 2026-10-23 is the same week.
+      const std::string ending = storedDate(valueOf(values, "ending"));
       return ending.empty() ? std::string() : "the week ending " + ending;
     }
     default: return {};

@@ -85,8 +85,10 @@ Result<Record> reportedWeek(const Value& week) {
   return checked;
 }
 
-Result<LabourSummary> labourSummary(const Store& store, std::string_view projectId, std::string_view from,
-                                    std::string_view to) {
+Result<LabourSummary> labourSummary(const Store& store, std::string_view projectId, std::string_view typedFrom,
+                                    std::string_view typedTo) {
+  // Dates as typed (3/5/2027 too) are read as the YYYY-MM-DD they stand for.
+  const std::string from = storedDate(typedFrom), to = storedDate(typedTo);
   auto range = projectWeeksInRange(store, projectId, from, to);
   if (!range) return std::unexpected(range.error());
   const Record* project = range->project;

@@ -70,7 +70,8 @@ Result<ReportWeeks> projectWeeksInRange(const Store& store, std::string_view pro
 Result<Record> reportedWeek(const Value& week);
 
 // The summary of the project's weeks whose ending lies within from..to
-// (either may be empty). Refused: "Project not found.", "Enter dates as
+// (either may be empty; each YYYY-MM-DD or as parseTypedDate reads it, and
+// kept as YYYY-MM-DD). Refused: "Project not found.", "Enter dates as
 // YYYY-MM-DD." (a date that is not one), "The first week ending is after
 // the last.", "No payroll weeks of this project end in this range.".
 Result<LabourSummary> labourSummary(const Store& store, std::string_view projectId, std::string_view from,
@@ -105,7 +106,7 @@ Result<std::string> reportFileBytes(const std::filesystem::path& path,
 Result<std::string> labourFileBytes(const LabourSummary& summary, const std::filesystem::path& path);
 // The name with ".pdf" appended unless it ends in .pdf, .xlsx or .csv.
 std::filesystem::path withLabourExtension(const std::filesystem::path& path);
-// "Labour summary saved:" CR LF and the path.
+// "Labor summary saved:" CR LF and the path.
 std::string labourSavedMessage(const std::filesystem::path& path);
 
 }  // namespace ww

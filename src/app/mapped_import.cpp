@@ -139,17 +139,6 @@ long number(std::string_view s) {
   return v;
 }
 
-std::vector<std::string_view> split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  std::size_t b = 0;
-  for (;;) {
-    std::size_t e = s.find(sep, b);
-    out.push_back(s.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
-    if (e == std::string_view::npos) return out;
-    b = e + 1;
-  }
-}
-
 // "Last, First M" or "First M Last": (first, last); a middle initial left out.
 std::pair<std::string, std::string> splitName(std::string_view name) {
   auto words = [](std::string_view s) {
@@ -289,7 +278,7 @@ Hundredths unitsToHundredths(HourUnits units) {
 
 std::optional<long> parseExportDate(std::string_view text, bool workbook) {
   const std::string t = trim(text);
-  if (auto iso = parseDate(t)) return iso;
+  if (auto typed = parseTypedDate(t)) return typed;
   if (workbook && digitsOnly(t) && t.size() <= 6) {
     // Day 25569 of the 1900 date system is 1970-01-01.
     const long days = number(t) - 25569;
@@ -301,18 +290,7 @@ std::optional<long> parseExportDate(std::string_view text, bool workbook) {
     if (point != std::string::npos && digitsOnly(t.substr(0, point)) && digitsOnly(t.substr(point + 1)))
       return parseExportDate(t.substr(0, point), true);
   }
-  const auto parts = split(t, '/');
-  if (parts.size() != 3 || !digitsOnly(parts[0]) || !digitsOnly(parts[1]) || !digitsOnly(parts[2]) ||
-      parts[0].size() > 2 || parts[1].size() > 2 || (parts[2].size() != 2 && parts[2].size() != 4))
-    return std::nullopt;
-  const long m = number(parts[0]), d = number(parts[1]);
-  long y = number(parts[2]);
-  if (parts[2].size() == 2) y += 2000;
-  if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
-  const long days = daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
-  const Civil back = civilFromDays(days);
-  if (back.m != static_cast<unsigned>(m) || back.d != static_cast<unsigned>(d)) return std::nullopt;  // 2/30
-  return days;
+  return std::nullopt;
 }
 
 std::string_view shapeName(ExportShape shape) {

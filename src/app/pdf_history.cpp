@@ -156,13 +156,37 @@ std::string amendedQuestion(const PdfStatus& status) {
          "No: the PDF is not marked.\r\nCancel: nothing is saved.";
 }
 
+namespace {
+
+// A record's saved_at, "YYYY-MM-DDTHH:MM:SSZ", as seconds since 1970 UTC.
+std::optional<long long> savedMoment(std::string_view at) {
+  if (at.size() != 20 || at[10] != 'T' || at[13] != ':' || at[16] != ':' || at[19] != 'Z') return std::nullopt;
+  const std::optional<long> day = parseDate(at.substr(0, 10));
+  if (!day) return std::nullopt;
+  int parts[3];
+  for (int i = 0; i < 3; ++i) {
+    const char a = at[11 + 3 * i], b = at[12 + 3 * i];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+    parts[i] = (a - '0') * 10 + (b - '0');
+  }
+  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 60) return std::nullopt;
+  return static_cast<long long>(*day) * 86400 + parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+}  // namespace
+
 std::vector<std::string> pdfHistoryLines(const Value& week) {
   std::vector<std::string> lines;
   const List& history = pdfHistory(week);
   for (auto it = history.rbegin(); it != history.rend(); ++it) {
     const Value& r = *it;
     std::string at = get(r, "saved_at");
-    if (at.size() >= 19 && at[10] == 'T') at = at.substr(0, 10) + " " + at.substr(11, 5) + " UTC";
+    if (const std::optional<long long> moment = savedMoment(at)) {
+      const ZonedTime z = localAt(*moment);
+      at = formatDate(z.local.day) + " " + formatClock(z.local.second).substr(0, 5) + " " + zoneText(z.offsetMinutes);
+    } else if (at.size() >= 19 && at[10] == 'T') {
+      at = at.substr(0, 10) + " " + at.substr(11, 5) + " UTC";
+    }
     const bool amended = r.is_object() && r.get_object().contains("amended") && r.get_object().at("amended") == true;
     lines.push_back(at + " | " + get(r, "file_name") + " | " + (amended ? "amended" : "not amended") + " | " +
                     get(r, "workers") + " worker(s) | gross " + get(r, "gross"));

@@ -75,8 +75,9 @@ std::string amendedPayrollLine(const PdfStatus& status);
 // caption.
 inline constexpr std::string_view kAmendedQuestionCaption = "Amended Payroll";
 std::string amendedQuestion(const PdfStatus& status);
-// One line per record, newest first: date, file name, amended or not,
-// workers, gross.
+// One line per record, newest first: date and time saved, in the
+// computer's local time with its zone ("2026-12-17 19:39 UTC-05:00"),
+// file name, amended or not, workers, gross.
 std::vector<std::string> pdfHistoryLines(const Value& week);
 
 // "Save WH-347 Report as PDF" for the week at `week` (-1: none selected):

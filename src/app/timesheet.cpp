@@ -33,6 +33,29 @@ std::optional<double> figure(const Result<Record>& computed, std::string_view ke
   return amount(computed->at(key));
 }
 
+// A row's refusal in the grid's words: each day as its column heads it
+// ("day 5 exceeds ..." -> "We 3/5 exceeds ...", "day5_ot" -> "We 3/5 OT").
+std::string namedDays(std::string_view message, std::string_view ending) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < message.size()) {
+    const std::string_view rest = message.substr(at);
+    const bool start = at == 0 || message[at - 1] == ' ' || message[at - 1] == ':';
+    if (start && rest.size() >= 5 && rest.starts_with("day") && rest[4] >= '1' && rest[4] <= '7' &&
+        rest[3] == ' ' && (rest.size() == 5 || rest[5] == ' ')) {
+      out += weekDayHeading(ending, rest[4] - '0');
+      at += 5;
+    } else if (start && rest.size() >= 7 && rest.starts_with("day") && rest[3] >= '1' && rest[3] <= '7' &&
+               (rest.substr(4, 3) == "_st" || rest.substr(4, 3) == "_ot")) {
+      out += weekDayHeading(ending, rest[3] - '0') + (rest[5] == 's' ? " ST" : " OT");
+      at += 7;
+    } else {
+      out += message[at++];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::array<std::string, 7> timesheetDays(std::string_view ending) {
@@ -247,7 +270,7 @@ Outcome saveTimesheet(Store& store, int week, std::span<const HoursRow> hours, s
           }
       }
       return refusedWith("Row " + std::to_string(r + 1) + " (" + workerName(entries[r]) +
-                         "): " + checked.error().message);
+                         "): " + namedDays(checked.error().message, get(*w, "ending")));
     }
     next[r] = std::move(*checked);
     anyHours = anyHours || rowHours;

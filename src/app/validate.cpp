@@ -66,4 +66,45 @@ Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
   return v;
 }
 
+std::string_view findingKindName(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::Error: return "Error";
+    case FindingKind::Warning: return "Warning";
+    case FindingKind::Reminder: return "Reminder";
+  }
+  return "";
+}
+
+std::vector<FindingLine> findingLines(const PayrollValidation& v) {
+  std::vector<FindingLine> lines;
+  if (!v.notice.empty()) return lines;
+  constexpr std::string_view reminder = "MANUAL:";
+  auto add = [&lines](FindingKind kind, std::string_view finding) {
+    lines.push_back({kind, plainFinding(finding), findingEntry(finding)});
+  };
+  if (v.weekError) add(FindingKind::Error, *v.weekError);
+  for (const std::string& e : v.review.Errors) add(FindingKind::Error, e);
+  for (const std::string& w : v.review.Warnings)
+    if (!w.starts_with(reminder)) add(FindingKind::Warning, w);
+  for (const std::string& w : v.review.Warnings)
+    if (w.starts_with(reminder)) {
+      std::string_view rest = std::string_view(w).substr(reminder.size());
+      while (rest.starts_with(' ')) rest.remove_prefix(1);
+      lines.push_back({FindingKind::Reminder, std::string(rest), std::nullopt});
+    }
+  return lines;
+}
+
+std::string findingsTitle(const Value& project, const Value& week) {
+  return "Validation \u2014 " + get(project, "name") + ", week ending " + get(week, "ending");
+}
+
+std::string findingsHeading(const PayrollValidation& v) {
+  std::size_t counts[3] = {0, 0, 0};
+  for (const FindingLine& line : findingLines(v)) ++counts[static_cast<int>(line.kind)];
+  const std::string tail = "   Warnings: " + std::to_string(counts[1]) + "   Reminders: " + std::to_string(counts[2]);
+  if (counts[0] == 0) return "No corrections required" + tail;
+  return "Corrections required: " + std::to_string(counts[0]) + tail;
+}
+
 }  // namespace ww

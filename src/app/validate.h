@@ -63,4 +63,27 @@ PayrollReadiness documentReview(const Value& project, const Value& week, const R
 Result<PayrollValidation> validatePayroll(const Store& store, const Value& week,
                                           const Record* project);
 
+// One finding of a validation as the findings window lists it: its kind,
+// its text as the report words it (plainFinding; a reminder without its
+// "MANUAL: " lead, which its kind says), and the entry row it names
+// (findingEntry), which a double-click opens.
+enum class FindingKind { Error, Warning, Reminder };
+struct FindingLine {
+  FindingKind kind = FindingKind::Error;
+  std::string text;
+  std::optional<std::size_t> entry;
+};
+// "Error", "Warning", "Reminder".
+std::string_view findingKindName(FindingKind kind);
+// Every finding of `v`, errors first (validateWeek's own error before the
+// review's), then the warnings, then the "MANUAL:" reminders; empty for a
+// validation that stopped at its notice.
+std::vector<FindingLine> findingLines(const PayrollValidation& v);
+// The findings window's title: "Validation — <project>, week ending <date>".
+std::string findingsTitle(const Value& project, const Value& week);
+// Its line above the list: "Corrections required: 2   Warnings: 5
+// Reminders: 3" ("No corrections required" in place of the first count
+// when there are none).
+std::string findingsHeading(const PayrollValidation& v);
+
 }  // namespace ww

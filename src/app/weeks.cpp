@@ -100,7 +100,7 @@ Outcome saveWeek(Store& store, int index, const WeekForm& form) {
     return refusedWith("Choose a project.");
 
   Record week;
-  week["ending"] = formValue(form.values, "ending");
+  week["ending"] = storedDate(formValue(form.values, "ending"));
   week["payroll_no"] = formValue(form.values, "payroll_no");
   week["final"] = form.final;
   week["project_id"] = get(projects[static_cast<std::size_t>(form.project)], "id");

@@ -1,6 +1,7 @@
 #include "app/worker.h"
 
 #include "app/weeks.h"
+#include "core/date.h"
 #include "payroll/entry.h"
 
 namespace ww {
@@ -60,6 +61,15 @@ std::vector<FormField> allWorkerFields() {
   for (std::string_view tab : {"hours", "pay", "fringe"})
     for (const FormField& f : workerTabFields(tab)) all.push_back(f);
   return all;
+}
+
+std::string workerFieldCaption(const FormField& field, std::string_view ending) {
+  const std::string_view key = field.key, label = field.label;
+  const bool dayHours = key.size() == 7 && key.starts_with("day") && key[3] >= '1' && key[3] <= '7' &&
+                        label.starts_with("Day ") && label.size() > 5 && label[4] == key[3];
+  if (!dayHours || !parseDate(ending)) return std::string(label);
+  return std::string(label.substr(0, 5)) + " (" + weekDayHeading(ending, key[3] - '0') + ")" +
+         std::string(label.substr(5));
 }
 
 std::string workerLine(const Value& week, const Value& entry) {

@@ -20,6 +20,12 @@ std::span<const FormField> workerTabFields(std::string_view tab);
 // The labelled keys of all three tabs (every entry key but worker_entry_no).
 std::vector<FormField> allWorkerFields();
 
+// A field's caption on the worker page: a day's hours name the day as the
+// Timesheet heads it ("Day 5 (We 3/5) straight-time hours" in the week
+// ending 2027-03-06); every other caption, and every caption of a week
+// whose ending is no date, as the tab lists it.
+std::string workerFieldCaption(const FormField& field, std::string_view ending);
+
 // "First Last  |  Classification  |  Week ending YYYY-MM-DD".
 std::string workerLine(const Value& week, const Value& entry);
 

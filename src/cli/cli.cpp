@@ -8,6 +8,7 @@
 #include "app/projects.h"
 #include "app/weeks.h"
 #include "app/worker.h"
+#include "core/date.h"
 
 namespace ww::cli {
 
@@ -32,8 +33,10 @@ std::optional<std::size_t> findWeek(Context& c, const Store& s, const std::strin
     if (weeks[i].is_object() && !word.empty() && get(weeks[i], "id") == word) return i;
   std::optional<std::size_t> found;
   int count = 0;
+  // A week ending as the date boxes take it: 10/23/2026 finds 2026-10-23.
+  const std::string ending = storedDate(word);
   for (std::size_t i = 0; i < weeks.size(); ++i) {
-    if (weeks[i].is_object() && !word.empty() && get(weeks[i], "ending") == word) {
+    if (weeks[i].is_object() && !word.empty() && get(weeks[i], "ending") == ending) {
       found = i;
       ++count;
     }
@@ -165,7 +168,7 @@ std::string usageText() {
       "  ratios set PROJECT CRAFT RATIO        add or change a craft's ratio: 1:3, or\n"
       "                                        1:1 then 1:3 (1 for the first, 1 per 3 more)\n"
       "  ratios remove PROJECT CRAFT           remove a craft's ratio\n"
-      "WEEK is a week id, or a week-ending date (YYYY-MM-DD) that one week has.\n"
+      "WEEK is a week id, or a week-ending date (YYYY-MM-DD, M/D/YYYY or M/D/YY) that one week has.\n"
       "PROJECT and EMPLOYEE are ids (list --json shows them); ROW counts a week's\n"
       "workers from 1. A new week starts as the window's does: the week after the\n"
       "project's last one, with its payroll number and official (a project's first:\n"

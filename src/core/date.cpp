@@ -39,7 +39,7 @@ std::optional<long> parseCalendarDay(std::string_view s) {
     std::from_chars(s.data() + at, s.data() + at + len, out);
     return true;
   };
-  unsigned y, m, d;
+  unsigned y = 0, m = 0, d = 0;
   if (!num(0, 4, y) || !num(5, 2, m) || !num(8, 2, d) || m < 1 || m > 12 || d < 1) return std::nullopt;
   const long days = daysFromCivil(y, m, d);
   const Civil back = civilFromDays(days);
@@ -51,6 +51,41 @@ std::optional<long> parseDate(std::string_view s) {
   const auto days = parseCalendarDay(s);
   if (!days || *days < firstDay() || *days > lastDay()) return std::nullopt;
   return days;
+}
+
+std::optional<long> parseTypedDate(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  if (auto iso = parseDate(s)) return iso;
+  // M/D/YYYY or M/D/YY: three runs of digits between two slashes.
+  unsigned parts[3] = {0, 0, 0};
+  std::size_t lengths[3] = {0, 0, 0};
+  std::size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t start = at;
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+    lengths[i] = at - start;
+    if (lengths[i] == 0 || lengths[i] > 4) return std::nullopt;
+    std::from_chars(s.data() + start, s.data() + at, parts[i]);
+    if (i < 2) {
+      if (at == s.size() || s[at] != '/') return std::nullopt;
+      ++at;
+    }
+  }
+  if (at != s.size() || lengths[0] > 2 || lengths[1] > 2 || (lengths[2] != 2 && lengths[2] != 4))
+    return std::nullopt;
+  const unsigned m = parts[0], d = parts[1];
+  const long y = lengths[2] == 2 ? 2000 + static_cast<long>(parts[2]) : static_cast<long>(parts[2]);
+  if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+  const long days = daysFromCivil(y, m, d);
+  const Civil back = civilFromDays(days);
+  if (back.m != m || back.d != d || days < firstDay() || days > lastDay()) return std::nullopt;
+  return days;
+}
+
+std::string storedDate(std::string_view typed) {
+  if (auto days = parseTypedDate(typed)) return formatDate(*days);
+  return std::string(typed);
 }
 
 std::string formatDate(long days) {
@@ -81,21 +116,40 @@ std::string weekDayHeading(std::string_view ending, int day) {
   return std::string(weekdayLetters(days)) + " " + std::to_string(c.m) + "/" + std::to_string(c.d);
 }
 
-LocalTime localNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  const long day = daysFromCivil(local.tm_year + 1900L, static_cast<unsigned>(local.tm_mon + 1),
-                                 static_cast<unsigned>(local.tm_mday));
-  // A leap second (tm_sec 60) is still the day's last second.
-  return {day, std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86399)};
-}
+LocalTime localNow() { return localAt(static_cast<long long>(std::time(nullptr))).local; }
 
 long todayLocal() { return localNow().day; }
+
+ZonedTime localAt(long long utcSeconds) {
+  const std::time_t at = static_cast<std::time_t>(utcSeconds);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &at);
+#else
+  localtime_r(&at, &local);
+#endif
+  ZonedTime z;
+  z.local.day = daysFromCivil(local.tm_year + 1900L, static_cast<unsigned>(local.tm_mon + 1),
+                              static_cast<unsigned>(local.tm_mday));
+  // A leap second (tm_sec 60) is still the day's last second.
+  z.local.second = std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86399);
+  // The local clock read as if it were UTC, less the moment itself.
+  const long long shown = static_cast<long long>(z.local.day) * 86400 + local.tm_hour * 3600 + local.tm_min * 60 +
+                          local.tm_sec;
+  z.offsetMinutes = static_cast<int>((shown - utcSeconds) / 60);
+  return z;
+}
+
+std::string zoneText(int offsetMinutes) {
+  if (offsetMinutes == 0) return "UTC";
+  const int m = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  std::string out = offsetMinutes < 0 ? "UTC-00:00" : "UTC+00:00";
+  out[4] = static_cast<char>('0' + m / 60 / 10);
+  out[5] = static_cast<char>('0' + m / 60 % 10);
+  out[7] = static_cast<char>('0' + m % 60 / 10);
+  out[8] = static_cast<char>('0' + m % 60 % 10);
+  return out;
+}
 
 std::string formatClock(int second, char separator) {
   std::string out = "00:00:00";

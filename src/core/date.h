@@ -29,6 +29,17 @@ std::optional<long> parseDate(std::string_view s);
 // A real day written YYYY-MM-DD of any year 0000 to 9999: told apart from
 // parseDate only to say why a date is refused.
 std::optional<long> parseCalendarDay(std::string_view s);
+// A date as a person types it in a date box: YYYY-MM-DD as parseDate reads
+// it, or month/day/year, M/D/YYYY or M/D/YY (month and day of one or two
+// digits). A two-digit year is one of 2000-2099: the weeks of a payroll
+// in use are this century's, and a year of the last one is typed whole.
+// Spaces around it are ignored; nullopt for anything else, a day that does
+// not exist (2/30/2027) and days outside firstDay..lastDay.
+std::optional<long> parseTypedDate(std::string_view s);
+// What a date box's save stores: the date written YYYY-MM-DD when
+// parseTypedDate reads it, else the text as typed, so that the save's own
+// check refuses it in the words it always used.
+std::string storedDate(std::string_view typed);
 // Days since 1970-01-01 written YYYY-MM-DD (days from firstDay to lastDay).
 std::string formatDate(long days);
 // A moment in the computer's local time zone: days since 1970-01-01 and
@@ -39,6 +50,16 @@ struct LocalTime {
   auto operator<=>(const LocalTime&) const = default;
 };
 LocalTime localNow();
+// A moment, as seconds since 1970-01-01 00:00 UTC, in the computer's local
+// time zone: the day and second there, and the zone's offset from UTC at
+// that moment in minutes (-300 for New York in winter).
+struct ZonedTime {
+  LocalTime local;
+  int offsetMinutes = 0;
+};
+ZonedTime localAt(long long utcSeconds);
+// The offset as people read it: "UTC", "UTC-05:00", "UTC+05:30".
+std::string zoneText(int offsetMinutes);
 // Today in the computer's local time zone, as days since 1970-01-01.
 long todayLocal();
 // Seconds since midnight (0 to 86399) written HH:MM:SS, the separator

@@ -83,12 +83,22 @@ void renderReports() {
 void validateSelected() {
   App& a = app();
   const Value week(selectedReportWeek());
-  Result<PayrollValidation> v = validatePayroll(*a.appStore, week, selectedProject(*a.appStore, week));
+  const Record* project = selectedProject(*a.appStore, week);
+  Result<PayrollValidation> v = validatePayroll(*a.appStore, week, project);
   if (!v) {
     fail(v.error());
     return;
   }
-  popup(v->notice.empty() ? v->summary : v->notice);
+  if (!v->notice.empty()) {
+    popup(v->notice);
+    return;
+  }
+  showFindings(*v, Value(*project), week, a.currentPage == "reports" ? a.weekSelection : currentWeekIndex());
+}
+
+bool openWithSystem(const std::filesystem::path& file) {
+  const std::string arguments[] = {"url.dll,FileProtocolHandler", pathText(file)};
+  return app().ui->startProgram("rundll32.exe", arguments);
 }
 
 void exportPDF() {
@@ -134,8 +144,7 @@ void previewPDF() {
     fail(s.error());
     return;
   }
-  const std::string arguments[] = {"url.dll,FileProtocolHandler", pathText(file)};
-  if (!a.ui->startProgram("rundll32.exe", arguments))
+  if (!openWithSystem(file))
     popup("Preview saved. Open from data folder:\r\n" + pathText(file));
 }
 

@@ -12,6 +12,10 @@
 #include "core/record.h"
 #include "desktop/window_system.h"
 
+namespace ww {
+struct PayrollValidation;
+}
+
 namespace ww::desktop {
 
 void renderProjects();
@@ -54,6 +58,17 @@ void restoreSafetyCopy();
 void copyWeek();
 void nextNoWorkWeek();
 void validateSelected();
+// Validate's findings window (findings.cpp), over the main window until
+// closed: `weekIndex` is the stored week validated, whose rows a
+// double-click opens. Without a second window the summary box shows.
+void showFindings(const PayrollValidation& v, const Value& project, const Value& week, int weekIndex);
+bool isFindingsWindow(Handle hwnd);
+// Its messages, as onMessage's for the main window.
+std::optional<std::intptr_t> findingsMessage(Handle hwnd, unsigned message, std::uintptr_t wparam,
+                                             std::intptr_t lparam);
+// Opens a file with the program the system has for its type; false when
+// none could be started.
+bool openWithSystem(const std::filesystem::path& file);
 // The Reports page's worksheet and labour summary (report_files.cpp).
 void renderReportFiles();
 void exportWeekSheet();

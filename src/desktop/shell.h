@@ -112,6 +112,10 @@ enum : int {
   ID_TOOL_SAVE = 412,
   ID_TOOL_VALIDATE = 413,
   ID_TOOL_PDF = 414,
+  // Validate's findings window.
+  ID_FINDINGSLIST = 430,
+  ID_FINDINGSREPORT = 431,
+  ID_FINDINGSCLOSE = 432,
 };
 
 // Window styles.
@@ -184,6 +188,7 @@ constexpr int weekScrollLimit = 495;
 
 struct TimesheetView;
 struct PendingImport;
+struct FindingsWindow;
 
 struct ScrollWidget {
   int x, y, w, h;
@@ -249,6 +254,8 @@ struct App {
   // The export the import's mapping page shows, until imported or cancelled
   // (import.cpp).
   std::shared_ptr<PendingImport> pendingImport;
+  // Validate's findings window while it is open (findings.cpp).
+  std::shared_ptr<FindingsWindow> findings;
 };
 
 App& app();

@@ -126,6 +126,7 @@ Status runDesktop(Store& store) {
 std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintptr_t wparam,
                                        std::intptr_t lparam) {
   App& a = app();
+  if (isFindingsWindow(hwnd)) return findingsMessage(hwnd, message, wparam, lparam);
   switch (message) {
     case msg::kDestroy:
       a.ui->postQuit(0);

@@ -106,6 +106,16 @@ class WindowSystem {
   virtual bool inputWaiting() { return false; }
   // Runs until the quit message (0) or a failure of the system (-1).
   virtual int runMessageLoop(Handle mainWindow) = 0;
+  // A second top-level window, owned by `owner` and kept above it: of the
+  // class registered (its messages go to the same handler, told apart by
+  // their window), with a caption and a close box, a client area of w x h
+  // design pixels, centred over the owner, hidden until runModal. Its
+  // controls are made with it as their parent. 0 on failure; the system's
+  // default makes none.
+  virtual Handle createOwnedWindow(std::string_view, int, int, Handle) { return 0; }
+  // Shows the owned window and handles messages until it is destroyed,
+  // the owner meanwhile taking no input; then the owner is active again.
+  virtual void runModal(Handle, Handle) {}
   // Ends the process (the test layer records the status and returns).
   virtual void exitProcess(int code) = 0;
 

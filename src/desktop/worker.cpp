@@ -28,7 +28,7 @@ void renderWorkerDetails() {
   const auto fieldsOfTab = workerTabFields(a.detailTab);
   for (std::size_t i = 0; i < fieldsOfTab.size(); ++i) {
     const FormField& f = fieldsOfTab[i];
-    field(f.key, f.label, get(entry, f.key), 280 + 465 * static_cast<int>(i % 2),
+    field(f.key, workerFieldCaption(f, get(week, "ending")), get(entry, f.key), 280 + 465 * static_cast<int>(i % 2),
           290 + 65 * static_cast<int>(i / 2), 420);
   }
   button(ID_SAVEDETAIL, "Save Worker Details", 280, 776, 220, 44, true);

@@ -49,6 +49,17 @@ std::string plainFinding(std::string_view finding) {
   return std::string(finding);
 }
 
+std::optional<std::size_t> findingEntry(std::string_view finding) {
+  constexpr std::string_view lead = "Row ";
+  if (!finding.starts_with(lead)) return std::nullopt;
+  std::size_t at = lead.size(), row = 0;
+  while (at < finding.size() && finding[at] >= '0' && finding[at] <= '9' && at < lead.size() + 9)
+    row = row * 10 + static_cast<std::size_t>(finding[at++] - '0');
+  if (at == lead.size() || row == 0 || at == finding.size() || (finding[at] != ' ' && finding[at] != ':'))
+    return std::nullopt;
+  return row - 1;
+}
+
 void addBeforeReminders(PayrollReadiness& review, const std::vector<std::string>& notes) {
   auto& w = review.Warnings;
   auto at = std::find_if(w.begin(), w.end(), [](const std::string& f) { return f.starts_with("MANUAL:"); });

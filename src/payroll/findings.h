@@ -17,6 +17,11 @@ namespace ww {
 // entered; findings no rule covers come back unchanged.
 std::string plainFinding(std::string_view finding);
 
+// The week's entry row (counted from 0) a finding names by its lead,
+// "Row N" followed by " (", ":" or a space ("Row 3 (Dana Whitehorse): ...",
+// "Row 2: ...", "Row 4 duplicates ..."); nullopt for any other finding.
+std::optional<std::size_t> findingEntry(std::string_view finding);
+
 struct ValidationMessage {
   // validateWeek's error text alone, or the "FIX THESE BEFORE USING THE
   // REPORT:" and "REVIEW THESE ITEMS:" blocks (no trailing line break).

@@ -58,6 +58,9 @@ TEST(Guards, ASaveOverAStoredRecordWithAnotherNameAsksReplaceOrNew) {
   emptied["first_name"] = "";
   EXPECT_FALSE(replaceQuestion(FormKind::Employee, marco, emptied));  // the save refuses it itself
   EXPECT_FALSE(replaceQuestion(FormKind::Project, {}, {{"name", "Harbor"}}));  // a new record
+  // A week ending typed as month/day/year is the date it stands for.
+  EXPECT_FALSE(replaceQuestion(FormKind::Week, {{"ending", "2026-10-23"}}, {{"ending", "10/23/26"}}));
+  EXPECT_TRUE(replaceQuestion(FormKind::Week, {{"ending", "2026-10-23"}}, {{"ending", "10/30/26"}}));
 
   EXPECT_EQ(replaceTarget(ReplaceChoice::Replace, 2), 2);
   EXPECT_EQ(replaceTarget(ReplaceChoice::SaveNew, 2), -1);

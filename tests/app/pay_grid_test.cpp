@@ -130,7 +130,7 @@ TEST_F(PayGridTest, RefusalNamesTheRowAsThePayTabAndFindsTheCell) {
       // With the hours typed at fault too, the pay is read first, as the
       // message says; with good pay the hours are at fault.
       {2, 3, "y", "Row 3 (Casey Demo): other_deductions: invalid amount \"y\"", GridView::Pay, 3},
-      {2, 3, "7", "Row 3 (Casey Demo): day1_st: invalid amount \"z\"", GridView::Hours, 0},
+      {2, 3, "7", "Row 3 (Casey Demo): Sa 10/17 ST: invalid amount \"z\"", GridView::Hours, 0},
   };
   for (const Case& c : cases) {
     TimesheetGrid g(week());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "app/backup.h"
@@ -328,6 +330,34 @@ TEST_F(PdfHistory, AFailedRecordSaveKeepsThePDFAndSaysSo) {
   EXPECT_TRUE(fs::exists(out("late.pdf")));
   EXPECT_TRUE(pdfHistory(weekValue()).empty());
 }
+
+}  // namespace
+}  // namespace ww
+
+namespace ww {
+namespace {
+
+#ifndef _WIN32
+TEST(PdfHistoryLines, TimesInLocalTimeWithTheZone) {
+  auto week = parseJSON(R"({"pdf_history": [
+      {"saved_at": "2026-12-18T05:39:47Z", "file_name": "a.pdf", "workers": "3", "gross": "10.00"},
+      {"saved_at": "2026-07-01T12:00:00Z", "file_name": "b.pdf", "workers": "3", "gross": "10.00", "amended": true},
+      {"saved_at": "yesterday", "file_name": "c.pdf", "workers": "1", "gross": "1.00"}]})");
+  ASSERT_TRUE(week);
+  const char* was = std::getenv("TZ");
+  const std::string saved = was ? was : "";
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  const std::vector<std::string> lines = pdfHistoryLines(*week);
+  if (was) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "yesterday | c.pdf | not amended | 1 worker(s) | gross 1.00");
+  EXPECT_EQ(lines[1], "2026-07-01 08:00 UTC-04:00 | b.pdf | amended | 3 worker(s) | gross 10.00");
+  EXPECT_EQ(lines[2], "2026-12-18 00:39 UTC-05:00 | a.pdf | not amended | 3 worker(s) | gross 10.00");
+}
+#endif
 
 }  // namespace
 }  // namespace ww

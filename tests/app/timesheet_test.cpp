@@ -162,10 +162,10 @@ TEST_F(TimesheetTest, RefusalNamesTheRowChangesNothingAndFindsTheCell) {
     int faultCell;
   };
   const Case cases[] = {
-      {2, 2, "25", "", "Row 3 (Ana Núñez): day 2 exceeds 24 hours (ST plus OT)", 2},
-      {2, 2, "20", "5", "Row 3 (Ana Núñez): day 2 exceeds 24 hours (ST plus OT)", 3},
-      {0, 6, "eight", "", "Row 1 (Alex Sample): day4_st: invalid amount \"eight\"", 6},
-      {1, 12, "", "-2", "Row 2 (Blair Example): negative value for day7_ot", 13},
+      {2, 2, "25", "", "Row 3 (Ana Núñez): Su 10/18 exceeds 24 hours (ST plus OT)", 2},
+      {2, 2, "20", "5", "Row 3 (Ana Núñez): Su 10/18 exceeds 24 hours (ST plus OT)", 3},
+      {0, 6, "eight", "", "Row 1 (Alex Sample): Tu 10/20 ST: invalid amount \"eight\"", 6},
+      {1, 12, "", "-2", "Row 2 (Blair Example): negative value for Fr 10/23 OT", 13},
   };
   for (const Case& c : cases) {
     TimesheetGrid g(week());
@@ -220,7 +220,7 @@ TEST_F(TimesheetTest, ThreeHundredRows) {
   g.set(298, 13, "30");
   HoursFault fault;
   EXPECT_EQ(saveTimesheet(store, 0, g.hours(), &fault).message,
-            "Row 299 (Alex Worker299): day 7 exceeds 24 hours (ST plus OT)");
+            "Row 299 (Alex Worker299): Fr 10/23 exceeds 24 hours (ST plus OT)");
   EXPECT_EQ(fault.row, 298);
   EXPECT_EQ(fault.cell, 13);
   EXPECT_EQ(recordsFile(), file);

@@ -169,5 +169,47 @@ TEST_F(ValidatePayroll, WriteFailureIsAnError) {
   EXPECT_FALSE(v);
 }
 
+TEST_F(ValidatePayroll, FindingLinesErrorsThenWarningsThenReminders) {
+  Value& w = store_.Data["weeks"].as_array().at(0);
+  w.as_object()["entries"].as_array().at(1).as_object()["worker_id"] = "";
+  auto v = validatePayroll(store_, w, project());
+  ASSERT_TRUE(v) << v.error().message;
+  const std::vector<FindingLine> lines = findingLines(*v);
+  ASSERT_EQ(lines.size(), v->review.Errors.size() + v->review.Warnings.size());
+  // Kinds never go back: errors, then warnings, then the three reminders.
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_LE(lines[i - 1].kind, lines[i].kind) << i;
+  EXPECT_EQ(lines.front().kind, FindingKind::Error);
+  EXPECT_EQ(lines.front().entry, std::optional<std::size_t>(1));
+  EXPECT_TRUE(lines.front().text.starts_with("Row 2 (")) << lines.front().text;
+  ASSERT_GE(lines.size(), 3u);
+  for (std::size_t i = lines.size() - 3; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].kind, FindingKind::Reminder);
+    EXPECT_FALSE(lines[i].text.starts_with("MANUAL")) << lines[i].text;
+    EXPECT_FALSE(lines[i].entry);
+  }
+  // The texts are the report's, each of its lines once.
+  for (const FindingLine& l : lines)
+    EXPECT_NE(v->report.find(l.text), std::string::npos) << l.text;
+  EXPECT_TRUE(findingsHeading(*v).starts_with("Corrections required: 1   Warnings: ")) << findingsHeading(*v);
+  EXPECT_EQ(findingsTitle(Value(*project()), w),
+            "Validation \u2014 Example Library Renovation (Sample), week ending 2026-10-23");
+}
+
+TEST_F(ValidatePayroll, FindingLinesOfAWeekThatFailsValidationStartWithItsError) {
+  Value& w = store_.Data["weeks"].as_array().at(0);
+  w.as_object()["ending"] = "2026-02-30";
+  auto v = validatePayroll(store_, w, project());
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->weekError);
+  const std::vector<FindingLine> lines = findingLines(*v);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().kind, FindingKind::Error);
+  EXPECT_EQ(lines.front().text, *v->weekError);
+  PayrollValidation stopped;
+  stopped.notice = "Select and save a payroll week first.";
+  EXPECT_TRUE(findingLines(stopped).empty());
+}
+
 }  // namespace
 }  // namespace ww
+

@@ -30,7 +30,7 @@ expect_contains "$out" '"Sa 10/17"'
 
 before=$(cat "$work/data/records.json")
 run 1 hours week-demo --set 2 tu=20/5
-expect_equal "$errout" "Row 2 (Blair Example): day 4 exceeds 24 hours (ST plus OT)"
+expect_equal "$errout" "Row 2 (Blair Example): Tu 10/20 exceeds 24 hours (ST plus OT)"
 run 1 hours week-demo --set 4 sa=1
 expect_equal "$errout" "Row 4: the week has 3 worker rows."
 run 1 hours 2099-01-01

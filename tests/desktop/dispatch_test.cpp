@@ -140,10 +140,10 @@ TEST_F(DispatchTest, MessageBoxesAreInformationBoxesOwnedByTheWindow) {
 TEST_F(DispatchTest, HeaderCommandsSelectTheFirstWeekWhenNoneIsSelected) {
   withWeeks();
   open();
-  // Each reaches its action on the first week: the validation summary, and
-  // the export's refusal of that unfinished week.
+  // Each reaches its action on the first week: the validation's findings
+  // window, and the export's refusal of that unfinished week.
   const std::pair<int, const char*> commands[] = {
-      {ID_TOOL_VALIDATE, "PAYROLL CHECK\r\n"},
+      {ID_TOOL_VALIDATE, nullptr},
       {ID_TOOL_PDF, "Correct these entries before saving PDF:\r\n"}};
   for (const auto& [id, box] : commands) {
     a().weekSelection = -1;
@@ -151,6 +151,11 @@ TEST_F(DispatchTest, HeaderCommandsSelectTheFirstWeekWhenNoneIsSelected) {
     dispatch(id);
     EXPECT_EQ(a().weekSelection, 0) << id;
     std::vector<std::string> boxes = takeBoxes();
+    if (!box) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_TRUE(takeFindings().title.ends_with(", week ending 2026-01-03"));
+      continue;
+    }
     ASSERT_EQ(boxes.size(), 1u) << id;
     EXPECT_TRUE(boxes[0].starts_with(box)) << boxes[0];
   }

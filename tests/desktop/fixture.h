@@ -62,6 +62,38 @@ class ShellTest : public ::testing::Test {
     ui.boxes.clear();
     return out;
   }
+  // What the findings window Validate opened shows: its title, the line
+  // above its list, and each finding whole (the rows a long one wraps onto
+  // joined again).
+  struct Findings {
+    bool open = false;
+    std::string title, heading;
+    std::vector<std::string> findings;
+  };
+  Findings shownFindings() {
+    Findings f;
+    const Handle list = ui.byId(ID_FINDINGSLIST);
+    if (list == 0) return f;
+    const Handle window = ui.at(list).parent;
+    f.open = ui.at(window).alive;
+    f.title = ui.at(window).text;
+    for (const auto& [h, c] : ui.controls)
+      if (c.alive && c.parent == window && c.cls == "STATIC") {
+        f.heading = c.text;
+        break;
+      }
+    for (const std::string& row : ui.at(list).rows) {
+      if (row.starts_with("        ") && !f.findings.empty()) f.findings.back() += " " + row.substr(8);
+      else f.findings.push_back(row);
+    }
+    return f;
+  }
+  // The findings shown, then the window closed with its Close button.
+  Findings takeFindings() {
+    Findings f = shownFindings();
+    if (f.open) ui.clickId(ID_FINDINGSCLOSE);
+    return f;
+  }
 };
 
 // The shell opened over the sample records, on any page.

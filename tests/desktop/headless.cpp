@@ -164,6 +164,24 @@ void Headless::destroyWindow(Handle h) {
   }
 }
 
+Handle Headless::createOwnedWindow(std::string_view title, int w, int h, Handle owner) {
+  if (!controls.count(owner) || failingClasses.count(className_)) return 0;
+  Control c;
+  c.handle = next();
+  c.cls = className_;
+  c.text = std::string(title);
+  c.w = w, c.h = h;
+  c.owner = owner;
+  controls[c.handle] = c;
+  return c.handle;
+}
+
+void Headless::runModal(Handle, Handle window) {
+  modalRuns.push_back(window);
+  controls.at(window).visible = true;
+  if (duringModal) duringModal(*this, window);
+}
+
 int Headless::runMessageLoop(Handle) {
   if (duringLoop) duringLoop(*this);
   return loopFails ? -1 : 0;

@@ -29,6 +29,7 @@ struct Control {
   int current = -1;
   int scrollMin = 0, scrollMax = 0, scrollPage = 0, scrollPos = 0;
   Handle image = 0, largeIcon = 0, smallIcon = 0;
+  Handle owner = 0;  // an owned window's owner
 };
 
 struct DrawCall {
@@ -136,6 +137,15 @@ class Headless final : public WindowSystem {
   void stopTimer(Handle, unsigned id) override { timers.erase(id); }
   bool inputWaiting() override { return inputWaits; }
   int runMessageLoop(Handle mainWindow) override;
+  // Made as the main window is (its messages to the same handler), not
+  // counted as the main window.
+  Handle createOwnedWindow(std::string_view title, int w, int h, Handle owner) override;
+  // Records the run and shows the window, then returns: the test goes on
+  // as the window's loop would, with the window open until it is
+  // destroyed. duringModal runs first when set.
+  void runModal(Handle owner, Handle window) override;
+  std::vector<Handle> modalRuns;
+  std::function<void(Headless&, Handle)> duringModal;
   void exitProcess(int code) override { exitStatus = code; }
   void showWindow(Handle h, int command) override;
   void updateWindow(Handle) override {}

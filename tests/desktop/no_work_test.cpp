@@ -1,6 +1,8 @@
 // A no-work week on the window: the "No work performed" list beside the
 // final one, Next No-Work Week, Validate, the PDF, and "no work" on the
 // Reports page.
+#include <algorithm>
+
 #include "core/assets.h"
 #include "core/json.h"
 #include "desktop/fixture.h"
@@ -60,15 +62,16 @@ TEST_F(NoWorkScreens, MarkSaveValidateAndPrint) {
   EXPECT_EQ(at("no_work").current, 1);
 
   ui.clickId(ID_VALIDATE);
-  std::vector<std::string> boxes = takeBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].starts_with("PAYROLL CHECK\r\nItems to review: 5\r\n")) << boxes[0];
-  EXPECT_EQ(boxes[0].find("No workers"), std::string::npos);
+  EXPECT_TRUE(takeBoxes().empty());
+  Findings shown = takeFindings();
+  EXPECT_EQ(shown.heading, "No corrections required   Warnings: 2   Reminders: 3");
+  EXPECT_EQ(shown.findings.size(), 5u);
+  for (const std::string& f : shown.findings) EXPECT_EQ(f.find("No workers"), std::string::npos) << f;
 
   const std::string pdf = (dir / "nowork.pdf").string();
   ui.dialogAnswers.push_back(pdf);
   ui.clickId(ID_PDF);
-  boxes = takeBoxes();
+  std::vector<std::string> boxes = takeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].starts_with("Draft payroll PDF saved:")) << boxes[0];
   EXPECT_TRUE(readFile(pdf).value_or("").starts_with("%PDF-"));
@@ -98,9 +101,9 @@ TEST_F(NoWorkScreens, MarkSaveValidateAndPrint) {
   ui.clickId(ID_SAVEWEEK);
   EXPECT_FALSE(storedWeek(2).at("no_work").as_bool());
   ui.clickId(ID_VALIDATE);
-  boxes = takeBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("- No workers in weekly payroll"), std::string::npos) << boxes[0];
+  shown = takeFindings();
+  EXPECT_NE(std::find(shown.findings.begin(), shown.findings.end(), "Error: No workers in weekly payroll"),
+            shown.findings.end());
 
   // Refused as Copy Next Week is: nothing selected.
   ui.clickId(ID_NEWWEEK);

@@ -137,28 +137,38 @@ TEST_F(OutputsTest, ValidatePayrollWritesTheChecklistAndSummarises) {
   const fs::path report = dir / "Last_Validation_Report.txt";
   onPage("weeks");
   ui.clickId(ID_VALIDATE);
-  std::string box = oneBox();
-  EXPECT_TRUE(box.starts_with(
-      "PAYROLL CHECK\r\nItems to review: 13\r\n\r\n"
-      "- Enter certifying official phone in Certifying Official on Weekly Payroll.\r\n"
-      "- Enter certifying official email in Certifying Official on Weekly Payroll.\r\n"))
-      << box;
-  EXPECT_TRUE(box.ends_with("\r\n\r\nFull checklist saved to:\r\n" + pathText(report))) << box;
+  EXPECT_TRUE(takeBoxes().empty());
+  // Every finding in the window, each as the report words it.
+  Findings shown = shownFindings();
+  ASSERT_TRUE(shown.open);
+  EXPECT_EQ(shown.heading, "No corrections required   Warnings: 10   Reminders: 3");
+  ASSERT_EQ(shown.findings.size(), 13u);
+  EXPECT_EQ(shown.findings[0], "Warning: Enter certifying official phone in Certifying Official on Weekly Payroll.");
+  EXPECT_EQ(shown.findings[1], "Warning: Enter certifying official email in Certifying Official on Weekly Payroll.");
+  EXPECT_TRUE(shown.findings[10].starts_with("Reminder: confirm the contract's governing wage determination"))
+      << shown.findings[10];
+  // Open Report opens the report file, as the preview opens its PDF.
+  ui.clickId(ID_FINDINGSREPORT);
+  ASSERT_EQ(ui.started.size(), 1u);
+  EXPECT_EQ(ui.started[0].program, "rundll32.exe");
+  EXPECT_EQ(ui.started[0].arguments, (std::vector<std::string>{"url.dll,FileProtocolHandler", pathText(report)}));
+  ui.clickId(ID_FINDINGSCLOSE);
+  EXPECT_FALSE(shownFindings().open);
   const std::string first = fileText(report);
   EXPECT_TRUE(first.starts_with("Wagewright v3.1 - Payroll Validation\r\nProject: "));
   EXPECT_EQ(first.find("FIX THESE"), std::string::npos);
   ui.clickId(ID_VALIDATE);
-  takeBoxes();
+  takeFindings();
   EXPECT_EQ(fileText(report), first) << "replaced, not appended";
 
   breakTheReview();
   ui.clickId(ID_VALIDATE);
-  box = oneBox();
+  shown = takeFindings();
   // Errors first, and a finding no rule rewords stays as it is.
-  EXPECT_TRUE(box.starts_with("PAYROLL CHECK\r\nCorrections required: 2\r\nItems to review: 12\r\n\r\n"
-                              "- Row 1 (Alex Sample): entered base wage $32.00/hr below entered "
-                              "required basic $99.00/hr\r\n"))
-      << box;
+  EXPECT_EQ(shown.heading, "Corrections required: 2   Warnings: 9   Reminders: 3");
+  ASSERT_FALSE(shown.findings.empty());
+  EXPECT_EQ(shown.findings[0],
+            "Error: Row 1 (Alex Sample): entered base wage $32.00/hr below entered required basic $99.00/hr");
   EXPECT_NE(fileText(report).find("FIX THESE BEFORE USING THE REPORT:\r\n"), std::string::npos);
 
   // Nothing to validate, or no project: a plain notice and no file.
@@ -187,10 +197,10 @@ TEST_F(OutputsTest, ValidateNamesAPlanNameThePdfWouldRefuse) {
       "Southwest Regional Council of Carpenters Trust Fund";
   onPage("weeks");
   ui.clickId(ID_VALIDATE);
-  std::string box = oneBox();
-  EXPECT_TRUE(box.starts_with("PAYROLL CHECK\r\nCorrections required: 1\r\nItems to review: 13\r\n\r\n- " + unfit +
-                              "\r\n"))
-      << box;
+  const Findings shown = takeFindings();
+  EXPECT_EQ(shown.heading, "Corrections required: 1   Warnings: 10   Reminders: 3");
+  ASSERT_FALSE(shown.findings.empty());
+  EXPECT_EQ(shown.findings[0], "Error: " + unfit);
   // The PDF refuses it in the same words, before asking for a file.
   ui.dialogAnswers = {pathText(dir / "never.pdf")};
   ui.clickId(ID_PDF);

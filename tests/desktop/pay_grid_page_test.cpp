@@ -92,7 +92,7 @@ TEST_F(PayGridPageTest, RefusalNamesTheRowAndTheCaretGoesToTheCellOfEitherView) 
 
   // The hours at fault: the Hours view is shown with the caret there.
   ui.clickId(ID_SAVEHOURS);
-  EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Row 2 (Blair Example): day1_st: invalid amount \"x\""});
+  EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Row 2 (Blair Example): Sa 10/17 ST: invalid amount \"x\""});
   EXPECT_EQ(cellText(), "x");
   EXPECT_EQ(ui.at(cell()).w, 42);
   EXPECT_EQ(*readFile(dir / "records.json"), file);

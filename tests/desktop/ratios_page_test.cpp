@@ -89,7 +89,7 @@ TEST_F(RatiosPageTest, EnteredOnThePageBesideWageRates) {
   // Validate: two apprentices beside one journeyworker on Monday.
   a().weekSelection = 0;
   dispatch(ID_TOOL_VALIDATE);
-  ASSERT_EQ(takeBoxes().size(), 1u);
+  ASSERT_TRUE(takeFindings().open);
   std::ifstream f(dir / "Last_Validation_Report.txt", std::ios::binary);
   std::stringstream report;
   report << f.rdbuf();

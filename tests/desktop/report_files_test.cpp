@@ -124,7 +124,7 @@ TEST_F(ReportFilesTest, LabourSummaryOfTheChosenProjectAndRange) {
 
   // Refusals come before the dialog, in the action's words.
   const std::pair<const char*, const char*> refusals[] = {
-      {"10/01/2026", "Enter dates as YYYY-MM-DD."},
+      {"10/32/2026", "Enter dates as YYYY-MM-DD."},
       {"2026-11-01", "The first week ending is after the last."},
   };
   for (const auto& [from, message] : refusals) {

@@ -102,7 +102,7 @@ TEST_F(TimesheetPageTest, RefusalNamesTheRowKeepsWhatWasTypedAndPutsTheCaretInTh
   const int faultyX = ui.at(cell()).x - 41;
 
   ui.clickId(ID_SAVEHOURS);
-  EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Row 3 (Ana Núñez): day 2 exceeds 24 hours (ST plus OT)"});
+  EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Row 3 (Ana Núñez): Su 10/18 exceeds 24 hours (ST plus OT)"});
   EXPECT_EQ(*readFile(dir / "records.json"), file);
   EXPECT_EQ(encodeJSON(Value(store.Data)), memory);
   EXPECT_EQ(cellText(), "20");

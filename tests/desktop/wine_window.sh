@@ -57,6 +57,7 @@ mkdir -p "$data" "$work/out dir"
 app_pid=
 test_name=wine_window
 source "$(dirname "$0")/wine_lib.bash"
+source "$(dirname "$0")/wine_steps_findings.bash"
 start_display 1600 1000
 
 new_prefix
@@ -386,9 +387,7 @@ shoot worker_rates_note
 click 645 798
 page_down
 click 1179 687
-wait_window Wagewright "Validate Payroll (wage rates)"
-shoot rates_validate_box
-answer Wagewright "Validate Payroll (wage rates)"
+close_findings "Validate Payroll (wage rates)" rates_validate_box
 report="$folder/Last_Validation_Report.txt"
 grep -q 'Row 3 (Cy Ode)' "$report" || fail "the validation report does not name the electrician's row"
 ! grep -q 'Row 3 (Cy Ode): applicable basic/fringe prevailing rates not entered' "$report" ||
@@ -504,8 +503,7 @@ wait_records '"ratio": "1:3"' 1 "Save Ratio"
 click 107 429
 page_down
 click 1179 687
-wait_window Wagewright "Validate Payroll (apprentice ratio)"
-answer Wagewright "Validate Payroll (apprentice ratio)"
+close_findings "Validate Payroll (apprentice ratio)"
 grep -qF -- "- Su 12/13, Electrician: 1 apprentice worked beside 0 journeyworkers; the ratio 1:3 allows 0. Hours of an \
 apprentice beyond the ratio are owed the journeyworker rate \$36.56 + \$15.16: Dee Quinn 8.00 h, \$221.76 short. \
 Counted beyond the ratio: the apprentice with the lowest basic rate that day." "$report" ||
@@ -544,9 +542,7 @@ expect_pixel "$work/reports_sample.png" 860 $((198 + row_top + row_h / 2)) 255,2
 click 107 429
 page_down
 click 1179 687
-wait_window Wagewright "Validate Payroll"
-shoot validate_box
-answer Wagewright "Validate Payroll"
+close_findings "Validate Payroll" validate_box
 report="$folder/Last_Validation_Report.txt"
 starts_with "$report" $'Wagewright v3.1 - Payroll Validation\r\nProject: Example Library Renovation (Sample)\r\nWeek ending: 2026-10-23\r\n\r\nREVIEW THESE ITEMS:\r\n' ||
   fail "Last_Validation_Report.txt is not the sample week's checklist"
@@ -559,6 +555,7 @@ if [ -n "$cli" ]; then
   diff <(tr -d '\r' <"$report") "$work/cli_check.txt" >"$work/check.diff" ||
     fail "the window's checklist differs from the command line's (see $work/check.diff)"
 fi
+findings_steps
 
 # Save WH-347 Report as PDF through the save dialog; ".pdf" comes from the
 # dialog's default extension.
@@ -697,7 +694,7 @@ cmp -s "$backup" "$records" || fail "records.json after undoing the safety copy'
 # does not ask for workers.
 click 107 429
 click 342 490
-type_into 800 269 "2027-01-01"
+type_into 800 269 "1/1/2027"  # a date as typed, stored as 2027-01-01
 type_into 990 269 "9"
 click 815 439
 xdotool key Down Return
@@ -712,9 +709,7 @@ wait_records '"ending": "2027-01-08"' 1 "Next No-Work Week"
 shoot weekly_next_no_work
 page_down
 click 1179 687
-wait_window Wagewright "Validate Payroll of a no-work week"
-shoot validate_no_work
-answer Wagewright "Validate Payroll of a no-work week"
+close_findings "Validate Payroll of a no-work week" validate_no_work
 starts_with "$report" $'Wagewright v3.1 - Payroll Validation\r\nProject: Harbor Pump Station\r\nWeek ending: 2027-01-08\r\n' ||
   fail "Last_Validation_Report.txt is not the no-work week's checklist"
 ! grep -q "No workers" "$report" || fail "the no-work week's checklist asks for workers"

@@ -180,3 +180,30 @@ TEST(PayrollCheckSummary, ErrorsBeforeWarningsAndCorrectionsCount) {
 
 }  // namespace
 }  // namespace ww
+
+namespace ww {
+namespace {
+
+TEST(FindingEntry, RowLeadsNameTheirEntry) {
+  struct Case {
+    std::string_view finding;
+    std::optional<std::size_t> entry;
+  };
+  const Case cases[] = {
+      {"Row 3 (Dana Whitehorse): worker ID is missing (never enter full SSN)", 2},
+      {"Row 1: day 5 exceeds 24 hours (ST plus OT)", 0},
+      {"Row 12 duplicates worker/classification x", 11},
+      {"Row 0: nothing", std::nullopt},
+      {"Row 3", std::nullopt},
+      {"Row x: nothing", std::nullopt},
+      {"Row 3x: nothing", std::nullopt},
+      {"Worker row 2 invalid", std::nullopt},
+      {"Worker 1234, combined across classifications: weekly hours exceed 168", std::nullopt},
+      {"MANUAL: confirm the contract's governing wage determination", std::nullopt},
+      {"Row 99999999999999999999: too many digits", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(findingEntry(c.finding), c.entry) << c.finding;
+}
+
+}  // namespace
+}  // namespace ww

@@ -124,6 +124,11 @@ struct Layer {
   std::optional<HWND> focus;
   // Labels given a font while the drawing is off, in that order: see setFont.
   std::vector<HWND> drawnFirst;
+  // The class registerWindowClass registered, for the owned windows.
+  std::wstring windowClass;
+  // The owned window runModal runs and its owner, which takes input again
+  // before the owned one goes (else the system activates another program).
+  HWND modal = nullptr, modalOwner = nullptr;
 };
 
 Layer layer;
@@ -618,8 +623,8 @@ Handle Win32WindowSystem::sysColorBrush(int index) { return handleOf(GetSysColor
 bool Win32WindowSystem::registerWindowClass(std::string_view name, Handle cursor,
                                             Handle background, MessageHandler handler) {
   layer.shell = std::move(handler);
-  static std::wstring className;
-  className = wide(name);
+  layer.windowClass = wide(name);
+  const std::wstring& className = layer.windowClass;
   WNDCLASSEXW c{};
   c.cbSize = sizeof c;
   c.style = 0;
@@ -678,6 +683,22 @@ Handle Win32WindowSystem::createWindow(unsigned exStyle, std::string_view classN
 }
 
 void Win32WindowSystem::destroyWindow(Handle h) {
+  if (hw(h) == layer.modal && layer.modal) {
+    EnableWindow(layer.modalOwner, TRUE);
+    SetActiveWindow(layer.modalOwner);
+    // Its controls go with it.
+    for (auto it = layer.made.begin(); it != layer.made.end();) {
+      if (it->second.parent != layer.modal) {
+        ++it;
+        continue;
+      }
+      layer.design.erase(it->first);
+      layer.controlFonts.erase(it->first);
+      layer.pictures.erase(it->first);
+      it = layer.made.erase(it);
+    }
+    layer.modal = nullptr;
+  }
   if (auto kept = layer.made.find(hw(h)); kept != layer.made.end() && kept->second.parent == layer.main &&
                                           IsWindow(hw(h))) {
     setAside(hw(h), kept->second);
@@ -753,6 +774,52 @@ int Win32WindowSystem::runMessageLoop(Handle mainWindow) {
     }
     finishPage();
   }
+}
+
+Handle Win32WindowSystem::createOwnedWindow(std::string_view title, int w, int h, Handle owner) {
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  const DWORD exStyle = WS_EX_DLGMODALFRAME;
+  // The client area at the main window's scale, the frame around it.
+  RECT r{0, 0, layer.scale.toPixels(w), layer.scale.toPixels(h)};
+  AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  const int pw = r.right - r.left, ph = r.bottom - r.top;
+  RECT o{};
+  GetWindowRect(hw(owner), &o);
+  const int x = o.left + ((o.right - o.left) - pw) / 2, y = o.top + ((o.bottom - o.top) - ph) / 2;
+  const std::wstring t = wide(title);
+  HWND window = CreateWindowExW(exStyle, layer.windowClass.c_str(), t.c_str(), style, x, y, pw, ph, hw(owner),
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  return handleOf(window);
+}
+
+void Win32WindowSystem::runModal(Handle owner, Handle window) {
+  HWND w = hw(window);
+  if (!IsWindow(w)) return;
+  finishPage();
+  layer.modal = w;
+  layer.modalOwner = hw(owner);
+  EnableWindow(hw(owner), FALSE);
+  ShowWindow(w, SW_SHOW);
+  UpdateWindow(w);
+  MSG m{};
+  while (IsWindow(w)) {
+    BOOL got = GetMessageW(&m, nullptr, 0, 0);
+    if (got == 0) {
+      // The program is ending: the main loop is to see the quit too.
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    if (got == -1) break;
+    // Tab between its controls, Escape as its Cancel (IDCANCEL).
+    if (!IsDialogMessageW(w, &m)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    finishPage();
+  }
+  if (IsWindow(w)) destroyWindow(window);
+  EnableWindow(hw(owner), TRUE);
+  layer.modal = nullptr;
 }
 
 void Win32WindowSystem::setText(Handle h, std::string_view text) {

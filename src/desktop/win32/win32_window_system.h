@@ -25,6 +25,8 @@ class Win32WindowSystem final : public WindowSystem {
   void stopTimer(Handle h, unsigned id) override;
   bool inputWaiting() override;
   int runMessageLoop(Handle mainWindow) override;
+  Handle createOwnedWindow(std::string_view title, int w, int h, Handle owner) override;
+  void runModal(Handle owner, Handle window) override;
   void exitProcess(int code) override;
 
   void showWindow(Handle h, int command) override;
