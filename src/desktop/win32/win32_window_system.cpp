@@ -909,8 +909,10 @@ void Win32WindowSystem::setStatusParts(Handle window, std::span<const std::strin
     if (!layer.status) return;
     // The record counts, the week's state, the last action's result.
     layer.statusEdges = {360, 780, -1};
-    if (hw(window) == layer.main) refit();
+    // Its height first (it takes it on WM_SIZE), which the window then
+    // grows by.
     SendMessageW(layer.status, WM_SIZE, 0, 0);
+    if (hw(window) == layer.main) refit();
   }
   if (layer.statusEdges.size() != parts.size()) {
     layer.statusEdges.clear();
