@@ -785,6 +785,24 @@ int Win32WindowSystem::runMessageLoop(Handle mainWindow) {
       finishPage();
       continue;
     }
+    // A character is never a control's mnemonic: the page's owner-drawn
+    // buttons show an ampersand as written ("Backup & Restore"), and dialog
+    // navigation would take "& " as the space bar's mnemonic and press that
+    // button whatever had the focus. Alt and a letter open the menu bar.
+    if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
+      DispatchMessageW(&m);
+      finishPage();
+      continue;
+    }
+    // Enter on a focused button presses it, as in a dialog; dialog
+    // navigation would send IDOK (the page's save) for it instead.
+    if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN && GetParent(m.hwnd) == hw(mainWindow) &&
+        isClass(m.hwnd, L"Button")) {
+      SendMessageW(hw(mainWindow), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m.hwnd), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(m.hwnd));
+      finishPage();
+      continue;
+    }
     if (!IsDialogMessageW(hw(mainWindow), &m)) {
       TranslateMessage(&m);
       DispatchMessageW(&m);
