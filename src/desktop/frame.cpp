@@ -195,6 +195,16 @@ void noteResult(std::string_view text) {
 void updateFrame() {
   App& a = app();
   if (!a.appStore || a.hWindow == 0) return;
+  // What the frame is made from; an action that changed none of it (a key
+  // typed into a Timesheet cell) leaves it as it is.
+  const RecordsStamp seen = a.appStore->seen.value_or(RecordsStamp{});
+  const std::string state = a.currentPage + '|' + a.detailTab + '|' + std::to_string(a.projSelection) + '|' +
+                            std::to_string(a.weekSelection) + '|' + std::to_string(a.entrySelection) + '|' +
+                            (a.weekNew ? "new" : "") + '|' + std::to_string(seen.hash) + '|' +
+                            std::to_string(seen.modified) + '|' + std::to_string(a.appStore->Data.size()) + '|' +
+                            a.lastResult;
+  if (a.frameShown == state) return;
+  a.frameShown = state;
   for (const Menu& m : mainMenus())
     for (const MenuItem& item : m.items)
       if (item.id != 0) a.ui->enableMenuItem(a.hWindow, item.id, !commandRefusal(item.id));

@@ -244,6 +244,8 @@ struct App {
   // "Worker added"), and whether the running action has said it.
   std::string lastResult;
   bool resultNoted = false;
+  // What the title, the status bar and the greying were last made from.
+  std::string frameShown;
 };
 
 App& app();
