@@ -730,6 +730,8 @@ wait_for 20 no_window Wagewright || fail "the explorer's window did not close"
 # gives it back to the window.
 click 224 300
 
+source "$src/tests/desktop/wine_steps_frame.bash" && frame_keyboard_week
+
 # Close the window as the user would; the program must end with status 0.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
 xdotool key --clearmodifiers alt+F4
