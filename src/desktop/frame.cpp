@@ -174,6 +174,13 @@ std::optional<std::string> commandRefusal(int id) {
 }
 
 void menuCommand(int id) {
+  // Dialog navigation's Esc (IDCANCEL) and anything else no item or key
+  // sends does nothing: it must not leave the page.
+  bool known = id == kEnterCommand;
+  for (const Menu& m : mainMenus())
+    for (const MenuItem& item : m.items) known = known || (item.id == id && id != 0);
+  for (const Accelerator& k : acceleratorTable()) known = known || k.id == id;
+  if (!known) return;
   switch (id) {
     case kEnterCommand:
       if (int save = pageSaveCommand(app().currentPage); save != 0) dispatch(save);

@@ -187,6 +187,13 @@ TEST_F(FrameTest, CtrlSAndEnterSaveThePagesFormAndLeavingAsksFirst) {
   EXPECT_EQ(get(listOf(store.Data, "projects")[0], "name"), "Harbor Pump Station 2");
   ui.boxes.clear();
 
+  // Esc in a box (IDCANCEL from dialog navigation) leaves the page and what
+  // is typed alone.
+  ui.type(ctlOf("name"), "Typed, not saved");
+  ui.send(ui.mainWindow, msg::kCommand, kCancel, 0);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(ui.at(ctlOf("name")).text, "Typed, not saved");
+
   // A key that leaves the page asks about what is typed, as a click does.
   ui.type(ctlOf("name"), "Typed, not saved");
   ui.boxAnswers = {kCancel};
