@@ -129,6 +129,10 @@ struct Layer {
   HACCEL accelerators = nullptr;
   HWND status = nullptr;
   std::vector<int> statusEdges;
+  // The bars came while the window was hidden: it is fitted around them
+  // once, as it is shown (each placement of a window not yet mapped is one
+  // more the X server may report late).
+  bool refitPending = false;
 };
 
 Layer layer;
@@ -900,7 +904,10 @@ void Win32WindowSystem::setMenuBar(Handle window, std::span<const Menu> menus) {
   SetMenu(hw(window), bar);
   if (old) DestroyMenu(old);
   layer.menuBar = bar;
-  if (hw(window) == layer.main) refit();
+  if (hw(window) == layer.main) {
+    if (IsWindowVisible(layer.main)) refit();
+    else layer.refitPending = true;
+  }
 }
 
 void Win32WindowSystem::enableMenuItem(Handle, int id, bool enabled) {
@@ -930,7 +937,10 @@ void Win32WindowSystem::setStatusParts(Handle window, std::span<const std::strin
     // Its height first (it takes it on WM_SIZE), which the window then
     // grows by.
     SendMessageW(layer.status, WM_SIZE, 0, 0);
-    if (hw(window) == layer.main) refit();
+    if (hw(window) == layer.main) {
+      if (IsWindowVisible(layer.main)) refit();
+      else layer.refitPending = true;
+    }
   }
   if (layer.statusEdges.size() != parts.size()) {
     layer.statusEdges.clear();
@@ -950,6 +960,10 @@ std::filesystem::path Win32WindowSystem::programFolder() {
 }
 
 void Win32WindowSystem::showWindow(Handle h, int command) {
+  if (hw(h) == layer.main && command != SW_HIDE && layer.refitPending) {
+    layer.refitPending = false;
+    refit();
+  }
   if (GetParent(hw(h)) == layer.main && layer.main) {
     // Already so: nothing to do.
     if (((GetWindowLongW(hw(h), GWL_STYLE) & WS_VISIBLE) != 0) == (command != SW_HIDE)) return;
