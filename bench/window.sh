@@ -123,11 +123,9 @@ journey() {
   launch_program "$(winpath "$exe")" "$(winpath "$data")"
   local t0=$SECONDS
   wait_for 120 window_open || fail "the window did not open"
-  local wid X Y WIDTH HEIGHT SCREEN
+  local wid
   wid=$(find_window)
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  ox=$X
-  oy=$Y
+  wait_for 120 client_origin "$wid" "$work/origin.png" || fail "the window's design was not found"
   wait_for 120 shows dashboard 30 50 "$blue" || fail "the dashboard was not drawn"
   echo "  window drawn after about $((SECONDS - t0)) s"
 

@@ -103,7 +103,10 @@ TimesheetGrid::TimesheetGrid(const Value& week) : days_(timesheetDays(get(week, 
   }
   saved_ = cells_;
   paySaved_ = pay_;
-  if (!cells_.empty()) row_ = 0;
+  if (!cells_.empty()) {
+    row_ = 0;
+    entered_ = cells_[0][0];
+  }
 }
 
 void TimesheetGrid::compute(std::size_t row) {
@@ -118,6 +121,7 @@ void TimesheetGrid::show(GridView view) {
   if (view == view_) return;
   view_ = view;
   col_ = 0;
+  if (row_ >= 0) entered_ = cell(static_cast<std::size_t>(row_), col_);
 }
 
 const std::string& TimesheetGrid::cell(std::size_t row, int col) const {
@@ -186,8 +190,21 @@ double TimesheetGrid::totalOT() const {
 
 void TimesheetGrid::moveTo(int row, int col) {
   if (cells_.empty()) return;
-  row_ = std::clamp(row, 0, static_cast<int>(rows()) - 1);
-  col_ = std::clamp(col, 0, columns() - 1);
+  row = std::clamp(row, 0, static_cast<int>(rows()) - 1);
+  col = std::clamp(col, 0, columns() - 1);
+  if (row == row_ && col == col_) return;
+  row_ = row;
+  col_ = col;
+  entered_ = cell(static_cast<std::size_t>(row_), col_);
+}
+
+bool TimesheetGrid::tabLeaves(bool back) const {
+  return !back && !cells_.empty() && row_ == static_cast<int>(rows()) - 1 && col_ == columns() - 1;
+}
+
+bool TimesheetGrid::revert() {
+  if (row_ < 0) return false;
+  return set(static_cast<std::size_t>(row_), col_, entered_);
 }
 
 void TimesheetGrid::tab(bool back) {

@@ -110,6 +110,12 @@ class TimesheetGrid {
   void moveTo(int row, int col);
   // Tab / Shift+Tab: along the row, wrapping to the next (previous) row.
   void tab(bool back);
+  // Whether Tab leaves the grid rather than moving: forward from its last
+  // cell, the focus goes on to the page's next control (Save Hours).
+  bool tabLeaves(bool back) const;
+  // Esc: the active cell's text back to what it held as the cell was
+  // entered; true when that changed it.
+  bool revert();
   // Enter: down; from the last row to the top of the next column.
   void enter();
   // The arrow keys: one cell, stopping at the edges.
@@ -131,6 +137,7 @@ class TimesheetGrid {
   std::vector<Figures> figures_;
   GridView view_ = GridView::Hours;
   int row_ = -1, col_ = 0;
+  std::string entered_;  // the active cell's text as it was entered
 };
 
 // Where a refused save found its fault (0-based row, and the cell of the

@@ -1,9 +1,11 @@
 // Command routing: every button click and list selection of the window.
+#include <ctime>
 #include <exception>
 #include <new>
 #include <string>
 
 #include "app/backup.h"
+#include "app/window_texts.h"
 #include "desktop/screens.h"
 #include "desktop/shell.h"
 
@@ -65,18 +67,9 @@ void toolNew() {
   } else dispatch(ID_NEWPROJECT);
 }
 
+// The page's own save; a page without one is refused before this.
 void toolSave() {
-  const std::string p = app().currentPage;
-  if (p == "projects") dispatch(ID_SAVEPROJECT);
-  else if (p == "employees") dispatch(ID_SAVEEMPLOYEE);
-  else if (p == "weeks") dispatch(ID_SAVEWEEK);
-  else if (p == "worker") dispatch(ID_SAVEDETAIL);
-  else if (p == "contact") dispatch(ID_SAVECONTACT);
-  else if (p == "rates") dispatch(ID_SAVERATE);
-  else if (p == "ratios") dispatch(ID_SAVERATIO);
-  else if (p == "fringe") dispatch(ID_SAVEFRINGE);
-  else if (p == "timesheet") dispatch(ID_SAVEHOURS);
-  else popup("Select Projects, Employees, or Weekly Payroll to save a record.");
+  if (int save = pageSaveCommand(app().currentPage); save != 0) dispatch(save);
 }
 
 // The header's Validate and Generate: a first week stands in when none is
@@ -92,8 +85,8 @@ void toolOnWeek(int command, std::string_view noWeeks) {
 
 void toolImport() {
   App& a = app();
-  if (allWeeks().empty()) {
-    popup("Create and save a payroll week before importing Excel data.");
+  if (std::optional<std::string> why = commandRefusal(ID_TOOL_IMPORT)) {
+    popup(*why);
     go("weeks");
     return;
   }
@@ -109,6 +102,13 @@ void dispatch(int id) {
   // Every command but those that keep the form leaves the page: a box
   // changed there is asked about first.
   if (!commandKeepsForm(id) && !leavePage(commandReads(id))) return;
+  // What the command would refuse, said as its greyed menu item shows it
+  // (the header's Import also opens the weekly page, in toolImport).
+  if (id != ID_TOOL_IMPORT)
+    if (std::optional<std::string> why = commandRefusal(id)) {
+      popup(*why);
+      return;
+    }
   switch (id) {
     case ID_HOME: go("home"); break;
     case ID_PROJECTS: go("projects"); break;
@@ -133,6 +133,7 @@ void dispatch(int id) {
     case ID_SAVEEMPLOYEE: saveEmployee(); break;
     case ID_NEWWEEK:
       a.weekNewProject = newWeekProject();
+      a.currentPage = "weeks";  // from the menu or its key, on any page
       a.weekNew = true;
       a.weekSelection = -1;
       a.entrySelection = -1;
@@ -302,8 +303,15 @@ void guardedAction(void (*action)(int), int id) {
   const Screen kept{a.currentPage,  a.detailTab,      a.projSelection, a.empSelection, a.weekSelection,
                     a.entrySelection, a.projectNew, a.employeeNew,   a.weekNew};
   std::string why;
+  // What records.json was before: an action that wrote it saved.
+  const RecordsStamp seenBefore = a.appStore && a.appStore->seen ? *a.appStore->seen : RecordsStamp{};
+  a.resultNoted = false;
   try {
     action(id);
+    // An action that saved and said nothing of it in the status bar.
+    if (a.appStore && !a.resultNoted && a.appStore->seen && *a.appStore->seen != seenBefore)
+      a.lastResult = savedAtText(std::time(nullptr));
+    updateFrame();
     // A safety copy that a save of the action could not make: the save
     // went on, and the user learns that the undo is missing.
     if (a.appStore)
@@ -326,6 +334,7 @@ void guardedAction(void (*action)(int), int id) {
     a.entrySelection = kept.entry;
     a.projectNew = kept.projectNew, a.employeeNew = kept.employeeNew, a.weekNew = kept.weekNew;
     fail(Error{why});
+    updateFrame();
   } catch (const std::exception&) {
     // Still no memory for the box: the window stays as it is.
   }

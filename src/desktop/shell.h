@@ -116,7 +116,16 @@ enum : int {
   ID_FINDINGSLIST = 430,
   ID_FINDINGSREPORT = 431,
   ID_FINDINGSCLOSE = 432,
+  // Commands of the menu bar and keys alone.
+  ID_EXIT = 400,
+  ID_README = 401,
+  ID_NEXTTAB = 402,
+  ID_PREVTAB = 403,
 };
+
+// What dialog navigation sends for Enter pressed in a box (IDOK): the
+// page's primary button is pressed.
+constexpr int kEnterCommand = 1;
 
 // Window styles.
 enum : unsigned {
@@ -177,7 +186,6 @@ constexpr std::string_view kProduct = "Wagewright";
 constexpr std::string_view kPublisher = "TOVIK Incorporated";
 constexpr std::string_view kWebAddress = "tovik.example";
 constexpr std::string_view kWindowClass = "Wagewright_Native_v29";
-constexpr std::string_view kWindowTitle = "Wagewright | v3.8";
 constexpr std::string_view kFontFace = "Segoe UI";
 constexpr int kWindowWidth = 1340, kWindowHeight = 940;
 
@@ -256,6 +264,13 @@ struct App {
   std::shared_ptr<PendingImport> pendingImport;
   // Validate's findings window while it is open (findings.cpp).
   std::shared_ptr<FindingsWindow> findings;
+
+  // The status bar's last part: what the last action did ("Saved 14:02",
+  // "Worker added"), and whether the running action has said it.
+  std::string lastResult;
+  bool resultNoted = false;
+  // What the title, the status bar and the greying were last made from.
+  std::string frameShown;
 };
 
 App& app();
@@ -450,6 +465,29 @@ void listDoubleClicked(int id);
 // records.json, the screen state is put back, and the failure box says
 // "Not enough memory to complete this action." (or what stopped it).
 void guardedAction(void (*action)(int), int id);
+
+// --- the window's frame: menu bar, keys, title, status bar (frame.cpp) ---
+
+// The menu bar, each item with the command its page's button sends.
+std::span<const Menu> mainMenus();
+// The keys that work with the focus in any box.
+std::span<const Accelerator> acceleratorTable();
+// The menu bar and keys given to the window (once, before it is shown).
+void createFrame();
+// What the command would say as it refuses now (so its menu item is
+// greyed); nullopt when it would go ahead. dispatch asks it first.
+std::optional<std::string> commandRefusal(int id);
+// A command of the menu bar, a key or Enter in a form's box.
+void menuCommand(int id);
+// The save button of a page (0: none): Ctrl+S, Enter and the header's Save.
+int pageSaveCommand(std::string_view pageName);
+// The menu's greying, the title and the status bar brought up to date:
+// after every action.
+void updateFrame();
+// The status bar's last part, said by the running action.
+void noteResult(std::string_view text);
+// Closing the window, as its close box does (asks first for what is typed).
+void closeWindow();
 
 // --- weekly-page scrolling ---
 

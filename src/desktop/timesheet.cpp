@@ -20,7 +20,7 @@ struct TimesheetView {
   int top = 0;  // the first row shown
   // Where the edit box stands, to draw again only what a move changes.
   int shownRow = -1, shownCol = -1;
-  Handle gridControl = 0, editor = 0, bar = 0;
+  Handle gridControl = 0, editor = 0, bar = 0, saveButton = 0;
   // The page itself is setting the edit box's text (no typing to take).
   bool placing = false;
 };
@@ -327,7 +327,7 @@ void renderTimesheet() {
           kY + kHeadH + kTotalsH + 20, 900, 26);
   }
   const int buttonsY = 768;
-  button(ID_SAVEHOURS, pay ? "Save Pay" : "Save Hours", kX, buttonsY, 170, 44, true);
+  v.saveButton = button(ID_SAVEHOURS, pay ? "Save Pay" : "Save Hours", kX, buttonsY, 170, 44, true);
   button(ID_BACKWEEK, "Back to Weekly Payroll", kX + 190, buttonsY, 250, 44, true);
   if (pay) {
     button(ID_COPYLASTPAY, "Copy last week's amounts", kX + 460, buttonsY, 250, 44, true);
@@ -444,10 +444,20 @@ std::optional<std::intptr_t> timesheetKey(Handle control, std::uintptr_t key, bo
   TimesheetView* v = openView();
   if (!v || control != v->editor || v->grid.row() < 0) return std::nullopt;
   TimesheetGrid& g = v->grid;
-  constexpr std::uintptr_t kTab = 9, kEnter = 13, kPageUp = 33, kPageDown = 34, kLeft = 37,
-                           kUp = 38, kRight = 39, kDown = 40;
+  constexpr std::uintptr_t kTab = 9, kEnter = 13, kEscape = 27, kPageUp = 33, kPageDown = 34,
+                           kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
   switch (key) {
-    case kTab: g.tab(shift); break;
+    case kTab:
+      if (g.tabLeaves(shift)) {
+        // Out of the grid, on to the page's save.
+        if (v->saveButton != 0) app().ui->setFocus(v->saveButton);
+        return 0;
+      }
+      g.tab(shift);
+      break;
+    case kEscape:
+      if (g.revert()) redrawTotals(*v, g.row());
+      break;
     case kEnter:
       if (shift) g.step(-1, 0);
       else g.enter();

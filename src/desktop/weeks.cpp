@@ -4,6 +4,7 @@
 #include "app/delete.h"
 #include "app/pdf_history.h"
 #include "app/weeks.h"
+#include "app/window_texts.h"
 
 #include "desktop/screens.h"
 #include "desktop/shell.h"
@@ -174,6 +175,7 @@ void addEmployeeRow() {
   App& a = app();
   Outcome o = ww::addEmployeeRow(*a.appStore, currentWeekIndex(), sel(ctlOf("newemp"), "combo"));
   if (!showOutcome(o)) return;
+  noteResult(kWorkerAddedResult);
   a.entrySelection = o.index;
   renderInPlace();
 }
@@ -186,6 +188,7 @@ void removeWorker() {
     return;
   Outcome o = ww::removeWorker(*a.appStore, currentWeekIndex(), a.entrySelection);
   if (!showOutcome(o)) return;
+  noteResult(kWorkerRemovedResult);
   a.entrySelection = -1;
   renderInPlace();
 }
@@ -201,6 +204,7 @@ void showNextWeek(Outcome (*action)(Store&, int)) {
   App& a = app();
   Outcome o = action(*a.appStore, currentWeekIndex());
   if (!showOutcome(o)) return;
+  noteResult(weekAddedResult(Value(existing(allWeeks(), o.index))));
   a.weekSelection = o.index;
   a.weekNew = false;
   a.entrySelection = -1;

@@ -1,4 +1,5 @@
 // Start, the main window's message table, and the fatal exit.
+#include "app/window_texts.h"
 #include "core/assets.h"
 #include "desktop/screens.h"
 #include "desktop/shell.h"
@@ -102,15 +103,17 @@ Status openWindow(Store& store) {
   a.hInst = ui.moduleHandle();
   if (!ui.registerWindowClass(kWindowClass, ui.arrowCursor(), ui.sysColorBrush(15), onMessage))
     return err("Cannot register native window");
-  a.hWindow = ui.createWindow(0, kWindowClass, kWindowTitle, MAIN_WINDOW_STYLE, kDefaultPosition,
+  a.hWindow = ui.createWindow(0, kWindowClass, windowTitle(Value(), Value()), MAIN_WINDOW_STYLE, kDefaultPosition,
                               kDefaultPosition, kWindowWidth, kWindowHeight, 0, 0, a.hInst);
   if (a.hWindow == 0) return err("Cannot create native Windows window");
   loadAppIcon();
   createFonts();
   a.hollowBrush = ui.stockObject(5);
   a.whiteBrush = ui.createSolidBrush(white);
+  createFrame();
   createPermanentButtons();
   render();
+  updateFrame();
   ui.showWindow(a.hWindow, 5);
   ui.updateWindow(a.hWindow);
   ui.startTimer(a.hWindow, kPrepareSavesTimer, kPrepareSavesDelayMs);
@@ -134,11 +137,7 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
     case msg::kClose:
       // Nothing typed is lost by closing the window; the save that closing
       // may run is an action like any other.
-      guardedAction(
-          [](int) {
-            if (leavePage()) app().ui->destroyWindow(app().hWindow);
-          },
-          0);
+      guardedAction([](int) { closeWindow(); }, 0);
       return 0;
     case msg::kTimer:
       if (wparam != kPrepareSavesTimer) return std::nullopt;
@@ -163,7 +162,10 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
     case msg::kCommand: {
       unsigned code = (wparam >> 16) & 0xFFFF;
       int id = static_cast<int>(wparam & 0xFFFF);
-      if (code == 0x300 && id == ID_TIMESHEETEDIT) guardedAction([](int) { timesheetTyped(); }, id);  // EN_CHANGE
+      // A menu item (0), a key of the accelerator table (1), or Enter in a
+      // box: no control sends it.
+      if (lparam == 0 && code <= 1) guardedAction(menuCommand, id);
+      else if (code == 0x300 && id == ID_TIMESHEETEDIT) guardedAction([](int) { timesheetTyped(); }, id);  // EN_CHANGE
       else if (code == 1 && isSelectionList(id)) guardedAction(listSelectionChange, id);
       else if (code == 2 && isSelectionList(id) && id != ID_PROJCOMBO) guardedAction(listDoubleClicked, id);  // LBN_DBLCLK
       else if (code == 0) guardedAction(dispatch, id);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ww::desktop {
 
@@ -79,6 +80,29 @@ struct FileDialog {
   int maxFile = 1024;  // UTF-16 units of the file-name buffer
 };
 
+// The main window's menu bar: a title per menu, `&` before a mnemonic
+// letter. An item sends msg::kCommand with its id in the low word and lparam
+// 0, as a button's click does with the button; an item without text is a
+// separator. `shortcut` is the key shown at the item's right.
+struct MenuItem {
+  std::string text;
+  int id = 0;
+  std::string shortcut;
+};
+struct Menu {
+  std::string title;
+  std::vector<MenuItem> items;
+};
+
+// A key that sends a command wherever the focus is in the window, as its
+// menu item does (the high word of wparam 1, lparam 0). `key` is the
+// virtual-key code.
+struct Accelerator {
+  unsigned key = 0;
+  bool ctrl = false, shift = false;
+  int id = 0;
+};
+
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
@@ -116,6 +140,15 @@ class WindowSystem {
   // Shows the owned window and handles messages until it is destroyed,
   // the owner meanwhile taking no input; then the owner is active again.
   virtual void runModal(Handle, Handle) {}
+  // The window's menu bar, its keys, and the status bar below the
+  // design's client area: the window grows by their height, so the design
+  // keeps its whole area. The system's defaults have none.
+  virtual void setMenuBar(Handle, std::span<const Menu>) {}
+  // Greys (false) or enables the menu item of that command.
+  virtual void enableMenuItem(Handle, int, bool) {}
+  virtual void setAccelerators(std::span<const Accelerator>) {}
+  // The status bar's parts, left to right (made on the first call).
+  virtual void setStatusParts(Handle, std::span<const std::string>) {}
   // Ends the process (the test layer records the status and returns).
   virtual void exitProcess(int code) = 0;
 
@@ -178,6 +211,8 @@ class WindowSystem {
   // The user's Documents folder, where a first file dialog opens; empty
   // when the system cannot say.
   virtual std::string documentsFolder() { return {}; }
+  // The folder the program was started from (empty when unknown).
+  virtual std::filesystem::path programFolder() { return {}; }
   // Starts a program of the Windows folders (System32, then Windows) with
   // these arguments, each passed whole, without a command shell and without
   // waiting; false when it cannot be started.

@@ -126,6 +126,37 @@ TEST_F(TimesheetTest, KeysMoveAlongRowsDownColumnsAndStopAtEdges) {
   EXPECT_EQ(empty.row(), -1);
 }
 
+TEST_F(TimesheetTest, TabLeavesFromTheLastCellAndEscPutsTheEnteredTextBack) {
+  TimesheetGrid g(week());
+  struct Case {
+    int row, col;
+    bool back, leaves;
+  };
+  // Only Tab forward from the last cell leaves the grid.
+  const Case cases[] = {{2, 13, false, true}, {2, 13, true, false}, {0, 0, true, false},
+                        {2, 12, false, false}, {1, 13, false, false}};
+  for (const Case& c : cases) {
+    g.moveTo(c.row, c.col);
+    EXPECT_EQ(g.tabLeaves(c.back), c.leaves) << c.row << "," << c.col << (c.back ? " back" : "");
+  }
+  // Esc: the text the cell had as it was entered, after any typing in it.
+  g.moveTo(0, 0);
+  const std::string entered = g.cell(0, 0);
+  g.set(0, 0, "1");
+  g.set(0, 0, "12");
+  EXPECT_TRUE(g.revert());
+  EXPECT_EQ(g.cell(0, 0), entered);
+  EXPECT_FALSE(g.changed());
+  EXPECT_FALSE(g.revert());
+  // A cell left and entered again keeps what was typed in it before.
+  g.set(0, 0, "5");
+  g.tab(false);
+  g.tab(true);
+  g.set(0, 0, "6");
+  EXPECT_TRUE(g.revert());
+  EXPECT_EQ(g.cell(0, 0), "5");
+}
+
 TEST_F(TimesheetTest, SaveHoursStoresEveryRowAndLeavesUntouchedRowsAsTheyWere) {
   TimesheetGrid g(week());
   const std::string untouched = encodeJSON(listOf(week(), "entries")[1]);

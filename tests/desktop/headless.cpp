@@ -27,6 +27,26 @@ void Headless::click(Handle button) {
        static_cast<std::intptr_t>(button));
 }
 
+bool Headless::chooseMenu(int id) {
+  bool found = false;
+  for (const Menu& m : menus)
+    for (const MenuItem& item : m.items) found = found || (item.id == id && !item.text.empty());
+  if (!found || greyed.count(id)) return false;
+  send(mainWindow, msg::kCommand, makeWparam(static_cast<unsigned>(id), 0), 0);
+  return true;
+}
+
+bool Headless::pressAccelerator(unsigned virtualKey, bool ctrl, bool shift) {
+  for (const Accelerator& k : accelerators) {
+    if (k.key != virtualKey || k.ctrl != ctrl || k.shift != shift) continue;
+    // As the system does: the key of a greyed menu item sends nothing.
+    if (greyed.count(k.id)) return false;
+    send(mainWindow, msg::kCommand, makeWparam(static_cast<unsigned>(k.id), 1), 0);
+    return true;
+  }
+  return false;
+}
+
 void Headless::clickId(int id) {
   Handle h = byId(id);
   if (h != 0) click(h);
@@ -205,6 +225,7 @@ void Headless::setText(Handle h, std::string_view text) {
   Control& c = controls.at(h);
   c.text = std::string(text);
   selections[h] = {};
+  if (c.parent == 0) return;  // a window's title
   send(c.parent, msg::kCommand, makeWparam(static_cast<unsigned>(c.id), 0x300), static_cast<std::intptr_t>(h));
 }
 

@@ -93,6 +93,11 @@ class Headless final : public WindowSystem {
   Handle focus = 0;  // setFocus's control
   std::map<Handle, Selection> selections;  // selectText's, as textSelection gives them
   Handle mainWindow = 0;
+  // The menu bar, its greyed commands, the keys and the status bar's parts.
+  std::vector<Menu> menus;
+  std::set<int> greyed;
+  std::vector<Accelerator> accelerators;
+  std::vector<std::string> statusParts;
 
   // --- delivering input as Windows would ---
   std::optional<std::intptr_t> send(Handle hwnd, unsigned message, std::uintptr_t wparam,
@@ -104,6 +109,11 @@ class Headless final : public WindowSystem {
   void vscroll(Handle bar, int action, int position = 0);
   void wheel(int delta);
   void close();
+  // A menu item chosen; false (nothing sent) when it is greyed or absent.
+  bool chooseMenu(int id);
+  // A key pressed with the focus anywhere, as the message loop translates
+  // it: false when no accelerator has it (or its command is greyed).
+  bool pressAccelerator(unsigned virtualKey, bool ctrl, bool shift = false);
   // Paints the window background / one owner-drawn control; gives its calls.
   std::vector<DrawCall> paintWindow();
   std::vector<DrawCall> paintControl(Handle h, unsigned itemState = 0);
@@ -147,6 +157,17 @@ class Headless final : public WindowSystem {
   std::vector<Handle> modalRuns;
   std::function<void(Headless&, Handle)> duringModal;
   void exitProcess(int code) override { exitStatus = code; }
+  void setMenuBar(Handle, std::span<const Menu> m) override { menus.assign(m.begin(), m.end()); }
+  void enableMenuItem(Handle, int id, bool enabled) override {
+    if (enabled) greyed.erase(id);
+    else greyed.insert(id);
+  }
+  void setAccelerators(std::span<const Accelerator> keys) override {
+    accelerators.assign(keys.begin(), keys.end());
+  }
+  void setStatusParts(Handle, std::span<const std::string> parts) override {
+    statusParts.assign(parts.begin(), parts.end());
+  }
   void showWindow(Handle h, int command) override;
   void updateWindow(Handle) override {}
   void moveWindow(Handle h, int x, int y, int w, int hgt, bool repaint) override;

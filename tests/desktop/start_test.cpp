@@ -53,7 +53,7 @@ TEST_F(StartTest, TheWindowOpensOnTheDashboard) {
   ui.duringLoop = [](Headless& h) { h.close(); };
   ASSERT_EQ(desktopMain(ui, dir), 0);
   const Control& w = ui.at(ui.mainWindow);
-  EXPECT_EQ(w.text, "Wagewright | v3.8");
+  EXPECT_EQ(w.text, "No project open \u2014 Wagewright");
   EXPECT_EQ(std::tie(w.w, w.h, w.style), std::make_tuple(1340, 940, 0x02CF0000u));
   EXPECT_TRUE(w.visible);
   EXPECT_EQ(app().currentPageTitle, "Dashboard");

@@ -108,6 +108,69 @@ choose_file() {
   xdotool key --clearmodifiers Return
 }
 
-# The program's main window, found by its title.
-find_window() { xdotool search --name '^Wagewright \| v' 2>/dev/null | head -n 1; }
+# The program's main window, found by its title: it ends in "Wagewright"
+# (it names what is open before it), where a message box's title is
+# "Wagewright" alone.
+find_window() {
+  local w
+  for w in $(xdotool search --name 'Wagewright$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Wagewright ] && continue
+    echo "$w"
+    return 0
+  done
+}
 window_open() { [ -n "$(find_window)" ]; }
+# The main window's title now.
+window_title() { xdotool getwindowname "$(find_window)" 2>/dev/null; }
+
+# white_run FILE STRIP_GEOMETRY FIELD [-flip]: where the first run of eight
+# white pixels starts along a one-pixel strip of a screenshot (FIELD 1:
+# along a row, 2: down a column; with -flip, up the column from its end).
+# The frame's light edges are thinner than that; the white sidebar and
+# header of the client area are wider; the menu bar and the status bar are
+# grey.
+white_run() {
+  convert "$1" -crop "$2" +repage ${4:-} txt:- | awk -F'[,:]' -v field="$3" '
+    NR > 1 {
+      if (index($0, "#FFFFFF")) { if (run == 0) start = $field; run++; if (run >= 8) { print start; exit } }
+      else run = 0
+    }'
+}
+
+# client_origin WID SHOT [DESIGN_W]: the screen point of the design's (0, 0)
+# in ox and oy, from a screenshot (SHOT) of the window once drawn. The design
+# starts across the window where the sidebar's white starts; down it, the
+# menu bar is as white as the header, so the top is found from the header's
+# bottom line (design y 70, the outline colour) down the sidebar. With
+# DESIGN_W (the design's width; "-": 1340 less the frame's sides) the
+# window is taken as drawn at the scale of its width over that, else at 1,
+# and then the brand mark must be drawn at the design point (30, 50).
+# Also sets win_x, win_y, win_w, win_h (the X window), origin_scale,
+# frame_left and frame_top (what lies left of and above the design: the
+# frame Wine may draw, the menu bar) and frame_bottom (what lies below it:
+# the status bar, any frame), found up the sidebar from the window's bottom.
+client_origin() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW left line bottom design_w
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root "$2" || return 1
+  left=$(white_run "$2" "${WIDTH}x1+$X+$((Y + HEIGHT * 3 / 5))" 1)
+  [ -n "$left" ] || return 1
+  line=$(convert "$2" -crop "1x$HEIGHT+$((X + left + 3))+$Y" +repage txt:- |
+    awk 'NR > 1 && index($0, "#C1D7F0") { split($1, p, /[,:]/); print p[2]; exit }')
+  bottom=$(white_run "$2" "1x$HEIGHT+$((X + left + 3))+$Y" 2 -flip)
+  [ -n "$line" ] && [ -n "$bottom" ] || return 1
+  origin_scale=1
+  if [ -n "${3:-}" ]; then
+    design_w=$3
+    [ "$design_w" = - ] && design_w=$((1340 - 2 * left))
+    origin_scale=$(awk -v w="$((WIDTH - 2 * left))" -v d="$design_w" 'BEGIN { printf "%.6f", w / d }')
+  fi
+  win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+  frame_left=$left
+  frame_top=$((line - $(awk -v s="$origin_scale" 'BEGIN { printf "%d", 70 * s + 0.5 }')))
+  frame_bottom=$bottom
+  ox=$((X + left))
+  oy=$((Y + frame_top))
+  [ -n "${3:-}" ] ||
+    [ "$(convert "$2" -format "%[fx:int(255*p{$((ox + 30)),$((oy + 50))}.r)],%[fx:int(255*p{$((ox + 30)),$((oy + 50))}.g)],%[fx:int(255*p{$((ox + 30)),$((oy + 50))}.b)]" info:)" = 27,102,211 ]
+}

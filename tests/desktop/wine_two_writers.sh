@@ -52,9 +52,7 @@ program_debug=-all,+msgbox launch_program "$(winpath "$exe")" "$(winpath "$data"
 
 wait_for 60 window_open || fail "the window did not open"
 wid=$(find_window)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-ox=$X
-oy=$Y
+wait_for 30 client_origin "$wid" "$work/origin.png" || fail "the window's design was not found (see $work/origin.png)"
 sleep 1
 
 click() {  # click X Y: design coordinates, client pixels of the window

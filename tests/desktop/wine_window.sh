@@ -74,13 +74,10 @@ wid=$(find_window)
 # after the window is found.
 wait_for 30 test -f "$folder/payroll_app.ico" || fail "no payroll_app.ico in the data folder"
 
-# The client area's origin on the screen. Without a window manager Wine
-# maps the window without a frame of the desktop's; the X window's position
-# is its client origin.
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-ox=$X
-oy=$Y
-echo "window $wid at $ox,$oy size ${WIDTH}x$HEIGHT"
+# The design's origin on the screen: below the menu bar (without a window
+# manager Wine maps the window without a frame of the desktop's).
+wait_for 30 client_origin "$wid" "$work/origin.png" || fail "the window's design was not found (see $work/origin.png)"
+echo "window $wid at $win_x,$win_y size ${win_w}x$win_h, design at $ox,$oy"
 
 pixel() {  # pixel FILE X Y -> r,g,b of the design point (X, Y)
   convert "$1" -format '%[fx:int(255*p{'"$((ox + $2))"','"$((oy + $3))"'}.r)],%[fx:int(255*p{'"$((ox + $2))"','"$((oy + $3))"'}.g)],%[fx:int(255*p{'"$((ox + $2))"','"$((oy + $3))"'}.b)]' info:
@@ -730,6 +727,8 @@ wait_for 20 no_window Wagewright || fail "the explorer's window did not close"
 # The keyboard focus was the explorer's: a click on the page's background
 # gives it back to the window.
 click 224 300
+
+source "$src/tests/desktop/wine_steps_frame.bash" && frame_keyboard_week
 
 # Close the window as the user would; the program must end with status 0.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1

@@ -28,18 +28,6 @@ test_name=wine_window_scaled
 source "$(dirname "$0")/wine_lib.bash"
 
 
-# white_run FILE STRIP_GEOMETRY FIELD: where the first run of eight white
-# pixels starts along a one-pixel strip of a screenshot (FIELD 1: along a
-# row, 2: down a column). The frame's light edges are thinner than that; the
-# white sidebar and header of the client area are wider.
-white_run() {
-  convert "$1" -crop "$2" +repage txt:- | awk -F'[,:]' -v field="$3" '
-    NR > 1 {
-      if (index($0, "#FFFFFF")) { if (run == 0) start = $field; run++; if (run >= 8) { print start; exit } }
-      else run = 0
-    }'
-}
-
 # The design's client area is what a 1340 x 940 window keeps inside its
 # frame at 96 DPI; the first screen, at 96 DPI, measures that frame.
 design_w=
@@ -89,31 +77,35 @@ click() {  # click X Y at the design point
   sleep 0.4
 }
 
-# find_client SHOT WX WY WW WH SW SH DPI: from a screenshot of the window at
-# (WX, WY), WW x WH, on an SW x SH screen: the frame, the client area and
-# the scale, once the window is drawn (its brand mark is there).
+# menu_height SHOT: the menu bar's height above the design, from the run of
+# the menu bar's colour up the window's middle column from just above the
+# design's top (ox, oy and win_* of client_origin).
+menu_height() {
+  convert "$1" -crop "1x$((oy - win_y))+$((win_x + win_w / 2))+$win_y" +repage -flip txt:- |
+    awk -F'[ ]+' 'NR > 1 { c[NR - 2] = $3 }
+      END { want = c[3]; n = 3; while (n < NR - 2 && c[n] == want) n++; print n }'
+}
+
+# find_client SHOT SW SH DPI: from a screenshot of the window on an SW x SH
+# screen: the frame (with the menu bar above the design and the status bar
+# below it), the client area and the scale, once the window is drawn (its
+# brand mark is there).
 find_client() {
-  local shot=$1 wx=$2 wy=$3 ww=$4 wh=$5 sw=$6 sh=$7 dpi=$8
-  import -window root "$shot" || return 1
-  # The client area starts where the sidebar's white starts across the
-  # left edge, and the header's down the top edge.
-  local left top
-  left=$(white_run "$shot" "${ww}x1+$wx+$((wy + wh * 3 / 5))" 1)
-  top=$(white_run "$shot" "1x$wh+$((wx + ww / 2))+$wy" 2)
-  [ -n "$left" ] && [ -n "$top" ] || return 1
-  frame_w=$((2 * left))
-  frame_h=$((top + left))  # the bottom edge is as wide as the sides
+  local shot=$1 sw=$2 sh=$3 dpi=$4
+  client_origin "$wid" "$shot" "${design_w:--}" || return 1
+  frame_w=$((2 * frame_left))
+  frame_h=$((frame_top + frame_bottom))
   if [ -z "$design_w" ]; then
+    # What a 1340 x 940 window keeps inside its frame alone: the menu and
+    # status bars come on top of that.
     design_w=$((1340 - frame_w))
-    design_h=$((940 - frame_h))
+    design_h=$((940 - (frame_top - $(menu_height "$shot")) - frame_left))
   fi
   # The scale rule: the DPI over 96, or less so that the window fits.
   scale=$(awk -v d="$dpi" -v sw="$sw" -v sh="$sh" -v fw="$frame_w" -v fh="$frame_h" \
     -v w="$design_w" -v h="$design_h" 'BEGIN {
       s = d / 96; if ((sw - fw) / w < s) s = (sw - fw) / w; if ((sh - fh) / h < s) s = (sh - fh) / h
       printf "%.6f", s }')
-  ox=$((wx + left))
-  oy=$((wy + top))
   [ "$(pixel_at "$shot" 30 50)" = 27,102,211 ]
 }
 
@@ -164,12 +156,12 @@ run_screen() {
   local shot="$work/dashboard-$screen.png"
   frame_w=
   frame_h=
-  wait_for 30 find_client "$shot" "$wx" "$wy" "$ww" "$wh" "$sw" "$sh" "$dpi" ||
+  wait_for 30 find_client "$shot" "$sw" "$sh" "$dpi" ||
     fail "$screen: no client area with the brand mark found (see $shot)"
   local cw=$((ww - frame_w)) ch=$((wh - frame_h)) ew eh
   ew=$(px "$design_w")
   eh=$(px "$design_h")
-  echo "$screen: frame ${frame_w}x$frame_h, client ${cw}x$ch, scale $scale"
+  echo "$screen: frame ${frame_w}x$frame_h (menu and status bars included), client ${cw}x$ch, scale $scale"
   [ $((cw - ew)) -le 1 ] && [ $((ew - cw)) -le 1 ] && [ $((ch - eh)) -le 1 ] && [ $((eh - ch)) -le 1 ] ||
     fail "$screen: client ${cw}x$ch, expected ${ew}x$eh at scale $scale (design ${design_w}x$design_h)"
   # The whole design lies inside that client area: the pages are laid out

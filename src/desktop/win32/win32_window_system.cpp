@@ -129,6 +129,16 @@ struct Layer {
   // The owned window runModal runs and its owner, which takes input again
   // before the owned one goes (else the system activates another program).
   HWND modal = nullptr, modalOwner = nullptr;
+  // The menu bar, its keys, and the status bar below the design with the
+  // design widths of its parts.
+  HMENU menuBar = nullptr;
+  HACCEL accelerators = nullptr;
+  HWND status = nullptr;
+  std::vector<int> statusEdges;
+  // The bars came while the window was hidden: it is fitted around them
+  // once, as it is shown (each placement of a window not yet mapped is one
+  // more the X server may report late).
+  bool refitPending = false;
 };
 
 Layer layer;
@@ -168,15 +178,33 @@ int metricAt(int index, UINT dpi) {
   return forDpi ? forDpi(index, dpi) : GetSystemMetrics(index);
 }
 
-// What the frame (borders, caption) adds to the client area at a DPI.
+// The status bar's height in pixels (0 without one). It lies inside the
+// client area, below the design.
+int statusHeight() {
+  if (!layer.status || !(GetWindowLongW(layer.status, GWL_STYLE) & WS_VISIBLE)) return 0;
+  RECT r{};
+  GetWindowRect(layer.status, &r);
+  return r.bottom - r.top;
+}
+
+// The part of the client area the design is drawn in: all of it but the
+// status bar.
+dpi::Size designArea(const RECT& client) {
+  return {client.right - client.left, std::max<int>(0, client.bottom - client.top - statusHeight())};
+}
+
+// What the frame (borders, caption, menu bar, status bar) adds to the
+// design's area at a DPI.
 dpi::Size frameAt(HWND h, UINT dpi) {
   static const auto adjust = systemProcedure<BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT)>(
       L"user32.dll", "AdjustWindowRectExForDpi");
   DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
   DWORD exStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE));
   RECT r{0, 0, 0, 0};
-  if (!adjust || !adjust(&r, style, FALSE, exStyle, dpi)) AdjustWindowRectEx(&r, style, FALSE, exStyle);
-  return {r.right - r.left, r.bottom - r.top};
+  const BOOL menu = GetMenu(h) != nullptr;
+  if (!adjust || !adjust(&r, style, menu, exStyle, dpi)) AdjustWindowRectEx(&r, style, menu, exStyle);
+  const int status = layer.dpi > 0 ? MulDiv(statusHeight(), static_cast<int>(dpi), static_cast<int>(layer.dpi)) : 0;
+  return {r.right - r.left, r.bottom - r.top + status};
 }
 
 // Takes the scale for a monitor and gives the main window's rectangle at it:
@@ -219,7 +247,7 @@ void placeOnMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topL
   for (int attempt = 0;; ++attempt) {
     RECT c{}, w{};
     if (!GetClientRect(layer.main, &c) || !GetWindowRect(layer.main, &w)) return;
-    const dpi::Size client{c.right - c.left, c.bottom - c.top};
+    const dpi::Size client = designArea(c);
     if (dpi::fits(layer.scale, layer.designClient, client)) return;
     if (attempt == 2) {
       layer.scale = dpi::Scale(dpi::fittingScale(layer.scale.factor(), layer.designClient, client));
@@ -233,6 +261,14 @@ void placeOnMonitor(HMONITOR monitor, UINT monitorDpi, std::optional<POINT> topL
 void placeControl(HWND h, Rect d, bool repaint) {
   Rect p = layer.scale.placeControl(d.left, d.top, d.right - d.left, d.bottom - d.top);
   MoveWindow(h, p.left, p.top, p.right - p.left, p.bottom - p.top, repaint ? TRUE : FALSE);
+}
+
+// The status bar's parts at the scale: each part's right edge.
+void placeStatusParts() {
+  if (!layer.status) return;
+  std::vector<int> edges;
+  for (int e : layer.statusEdges) edges.push_back(e < 0 ? -1 : layer.scale.toPixels(e));
+  SendMessageW(layer.status, SB_SETPARTS, static_cast<WPARAM>(edges.size()), reinterpret_cast<LPARAM>(edges.data()));
 }
 
 // --- Controls kept between pages ---
@@ -536,6 +572,7 @@ void followDpi(UINT newDpi, const RECT& suggested) {
     SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shownBitmap(original)));
   for (const auto& [original, copy] : oldCopies) DeleteObject(copy);
   for (const auto& [control, d] : layer.design) placeControl(control, d, false);
+  placeStatusParts();
   for (int large = 0; large < 2; ++large) {
     WindowIcon slot = layer.icons[large];
     if (slot.window) showWindowIcon(slot.window, slot.source, large == 1);
@@ -548,6 +585,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     followDpi(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
     return 0;
   }
+  if (message == WM_SIZE && hwnd == layer.main && layer.status) SendMessageW(layer.status, WM_SIZE, 0, 0);
   if (layer.shell) {
     std::optional<std::intptr_t> r;
     if (message == WM_DRAWITEM && lparam != 0) {
@@ -601,7 +639,7 @@ void declareDpiAwareness() {
 void useCommonControls() {
   INITCOMMONCONTROLSEX icc{};
   icc.dwSize = sizeof icc;
-  icc.dwICC = ICC_STANDARD_CLASSES;
+  icc.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES;
   InitCommonControlsEx(&icc);
 }
 
@@ -767,7 +805,30 @@ int Win32WindowSystem::runMessageLoop(Handle mainWindow) {
     if (m.message == WM_MOUSEWHEEL && m.hwnd != hw(mainWindow) && IsChild(hw(mainWindow), m.hwnd) &&
         !controlKeepsWheel(m.hwnd, GET_WHEEL_DELTA_WPARAM(m.wParam)))
       m.hwnd = hw(mainWindow);
-    // Tab and arrow navigation between the tab-stop controls.
+    // The window's keys first, wherever the focus is; then Tab and arrow
+    // navigation between the tab-stop controls (Enter in a box sends IDOK).
+    if (layer.accelerators && TranslateAcceleratorW(hw(mainWindow), layer.accelerators, &m)) {
+      finishPage();
+      continue;
+    }
+    // A character is never a control's mnemonic: the page's owner-drawn
+    // buttons show an ampersand as written ("Backup & Restore"), and dialog
+    // navigation would take "& " as the space bar's mnemonic and press that
+    // button whatever had the focus. Alt and a letter open the menu bar.
+    if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
+      DispatchMessageW(&m);
+      finishPage();
+      continue;
+    }
+    // Enter on a focused button presses it, as in a dialog; dialog
+    // navigation would send IDOK (the page's save) for it instead.
+    if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN && GetParent(m.hwnd) == hw(mainWindow) &&
+        isClass(m.hwnd, L"Button")) {
+      SendMessageW(hw(mainWindow), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m.hwnd), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(m.hwnd));
+      finishPage();
+      continue;
+    }
     if (!IsDialogMessageW(hw(mainWindow), &m)) {
       TranslateMessage(&m);
       DispatchMessageW(&m);
@@ -878,7 +939,105 @@ void Win32WindowSystem::forwardKeys(Handle edit) { SetWindowSubclass(hw(edit), f
 
 void Win32WindowSystem::exitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }
 
+namespace {
+
+// The main window placed again for a frame that changed (a menu bar, a
+// status bar): the design keeps its whole area and the window grows. A
+// window not shown yet is centred, as it was.
+void refit() {
+  if (!layer.main) return;
+  std::optional<POINT> topLeft;
+  if (IsWindowVisible(layer.main)) {
+    RECT w{};
+    GetWindowRect(layer.main, &w);
+    topLeft = POINT{w.left, w.top};
+  }
+  placeOnMonitor(MonitorFromWindow(layer.main, MONITOR_DEFAULTTONEAREST), layer.dpi, topLeft);
+  for (const auto& [control, d] : layer.design) placeControl(control, d, false);
+}
+
+}  // namespace
+
+void Win32WindowSystem::setMenuBar(Handle window, std::span<const Menu> menus) {
+  HMENU bar = CreateMenu();
+  if (!bar) return;
+  for (const Menu& m : menus) {
+    HMENU popup = CreatePopupMenu();
+    for (const MenuItem& item : m.items) {
+      if (item.text.empty()) {
+        AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      std::wstring text = wide(item.text);
+      if (!item.shortcut.empty()) text += L"\t" + wide(item.shortcut);
+      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.id), text.c_str());
+    }
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), wide(m.title).c_str());
+  }
+  HMENU old = GetMenu(hw(window));
+  SetMenu(hw(window), bar);
+  if (old) DestroyMenu(old);
+  layer.menuBar = bar;
+  if (hw(window) == layer.main) {
+    if (IsWindowVisible(layer.main)) refit();
+    else layer.refitPending = true;
+  }
+}
+
+void Win32WindowSystem::enableMenuItem(Handle, int id, bool enabled) {
+  if (layer.menuBar)
+    EnableMenuItem(layer.menuBar, static_cast<UINT>(id), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void Win32WindowSystem::setAccelerators(std::span<const Accelerator> keys) {
+  std::vector<ACCEL> table;
+  for (const Accelerator& k : keys) {
+    BYTE flags = FVIRTKEY;
+    if (k.ctrl) flags |= FCONTROL;
+    if (k.shift) flags |= FSHIFT;
+    table.push_back({flags, static_cast<WORD>(k.key), static_cast<WORD>(k.id)});
+  }
+  if (layer.accelerators) DestroyAcceleratorTable(layer.accelerators);
+  layer.accelerators = table.empty() ? nullptr : CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+}
+
+void Win32WindowSystem::setStatusParts(Handle window, std::span<const std::string> parts) {
+  if (!layer.status) {
+    layer.status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hw(window),
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!layer.status) return;
+    // The record counts, the week's state, the last action's result.
+    layer.statusEdges = {360, 780, -1};
+    // Its height first (it takes it on WM_SIZE), which the window then
+    // grows by.
+    SendMessageW(layer.status, WM_SIZE, 0, 0);
+    if (hw(window) == layer.main) {
+      if (IsWindowVisible(layer.main)) refit();
+      else layer.refitPending = true;
+    }
+  }
+  if (layer.statusEdges.size() != parts.size()) {
+    layer.statusEdges.clear();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      layer.statusEdges.push_back(i + 1 == parts.size() ? -1 : static_cast<int>(360 * (i + 1)));
+  }
+  placeStatusParts();
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    SendMessageW(layer.status, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide(parts[i]).c_str()));
+}
+
+std::filesystem::path Win32WindowSystem::programFolder() {
+  std::vector<wchar_t> buf(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+  if (n == 0 || n >= buf.size()) return {};
+  return std::filesystem::path(std::wstring(buf.data(), n)).parent_path();
+}
+
 void Win32WindowSystem::showWindow(Handle h, int command) {
+  if (hw(h) == layer.main && command != SW_HIDE && layer.refitPending) {
+    layer.refitPending = false;
+    refit();
+  }
   if (GetParent(hw(h)) == layer.main && layer.main) {
     // Already so: nothing to do.
     if (((GetWindowLongW(hw(h), GWL_STYLE) & WS_VISIBLE) != 0) == (command != SW_HIDE)) return;
@@ -922,6 +1081,7 @@ void Win32WindowSystem::redrawAll(Handle h) {
 Rect Win32WindowSystem::clientRect(Handle h) {
   RECT r{};
   GetClientRect(hw(h), &r);
+  if (hw(h) == layer.main) r.bottom = r.top + designArea(r).h;
   return layer.scale.toDesign({r.left, r.top, r.right, r.bottom});
 }
 

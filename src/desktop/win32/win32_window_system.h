@@ -28,6 +28,11 @@ class Win32WindowSystem final : public WindowSystem {
   Handle createOwnedWindow(std::string_view title, int w, int h, Handle owner) override;
   void runModal(Handle owner, Handle window) override;
   void exitProcess(int code) override;
+  void setMenuBar(Handle window, std::span<const Menu> menus) override;
+  void enableMenuItem(Handle window, int id, bool enabled) override;
+  void setAccelerators(std::span<const Accelerator> keys) override;
+  void setStatusParts(Handle window, std::span<const std::string> parts) override;
+  std::filesystem::path programFolder() override;
 
   void showWindow(Handle h, int command) override;
   void updateWindow(Handle h) override;
