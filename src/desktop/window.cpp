@@ -34,7 +34,8 @@ void prepareSaves() {
 
 bool isSelectionList(int id) {
   return id == ID_PROJLIST || id == ID_EMPLIST || id == ID_WEEKLIST || id == ID_ENTRYLIST ||
-         id == ID_HOMEPROJECTLIST || id == ID_PROJCOMBO || id == ID_RATELIST || id == ID_RATIOLIST;
+         id == ID_HOMEPROJECTLIST || id == ID_PROJCOMBO || id == ID_RATELIST || id == ID_RATIOLIST ||
+         id == ID_WEEKFILTER;
 }
 
 Colour staticTextColour(Handle control) {
@@ -163,8 +164,9 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
       unsigned code = (wparam >> 16) & 0xFFFF;
       int id = static_cast<int>(wparam & 0xFFFF);
       if (code == 0x300 && id == ID_TIMESHEETEDIT) guardedAction([](int) { timesheetTyped(); }, id);  // EN_CHANGE
+      else if (code == 0x300 && id == ID_EMPSEARCH) guardedAction([](int) { employeeSearchTyped(); }, id);
       else if (code == 1 && isSelectionList(id)) guardedAction(listSelectionChange, id);
-      else if (code == 2 && isSelectionList(id) && id != ID_PROJCOMBO) guardedAction(listDoubleClicked, id);  // LBN_DBLCLK
+      else if (code == 2 && isSelectionList(id) && id != ID_PROJCOMBO && id != ID_WEEKFILTER) guardedAction(listDoubleClicked, id);  // LBN_DBLCLK
       else if (code == 0) guardedAction(dispatch, id);
       return 0;
     }
