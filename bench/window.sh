@@ -9,7 +9,9 @@
 # most ever kept; the day's first save makes one more). Each
 # action is timed from the click to the last change of the screen once it
 # shows the action's result (bench/window_probe.py), and the figures are
-# printed as a table; nothing is asserted about them.
+# printed as a table; nothing is asserted about them. Among them: a key
+# typed in the Employees search, a project chosen in the weekly page's
+# Project filter, Add Last Week's Crew and Reports with the filter kept.
 #
 #   bash bench/window.sh path/to/wagewright.exe path/to/bench_store [ROUNDS]
 #
@@ -183,6 +185,24 @@ journey() {
   # Where Wage Rates lists its rates, Projects has its Save button.
   measure "open Wage Rates" 511 689 --expect "700,709,$white"
   measure "open Employees" 107 317 --expect "150,317,$tint"
+  # The list by name and its search beside New Employee, a key at a time.
+  click 510 689
+  measure "Employees: search, a key typed" key l --caret
+  measure "Employees: search, a second key" key o --caret
+  measure "Employees: search, a key erased" key BackSpace --caret
+  # The Project filter (right of the week list's heading): a project's
+  # weeks newest first, then Add Last Week's Crew on its newest week,
+  # whose crew is there already (the answer is a box), then Reports with
+  # the filter kept.
+  measure "open Weekly Payroll" 107 429 --expect "730,480,$blue"
+  click 850 212
+  xdotool key Down
+  sleep 0.5
+  measure "Project filter: a project chosen" key Return --expect "730,480,$blue"
+  click 1284 840
+  measure "Add Last Week's Crew" 985 549 --box
+  close_box
+  measure "open Reports (filtered)" 107 474 --expect "1050,247,$blue"
   measure "open Backup & Restore" 107 586 --expect "150,580,$tint"
   shoot journey_end
 
