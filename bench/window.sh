@@ -186,7 +186,7 @@ journey() {
   measure "open Wage Rates" 511 689 --expect "700,709,$white"
   measure "open Employees" 107 317 --expect "150,317,$tint"
   # The list by name and its search beside New Employee, a key at a time.
-  click 510 689
+  click 538 689
   measure "Employees: search, a key typed" key l --caret
   measure "Employees: search, a second key" key o --caret
   measure "Employees: search, a key erased" key BackSpace --caret

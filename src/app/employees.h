@@ -27,8 +27,8 @@ inline constexpr std::array<FormField, 10> employeeFields = {{
 // details, which Add Worker copies into a row as it copies the rest.
 inline constexpr std::array<FormField, 6> employeeDetailFields = {{
     {"apprentice_level", "Apprentice level"},
-    {"apprentice_program", "Apprentice program"},
-    {"apprentice_agency", "Agency OA / SAA"},
+    {"apprentice_program", "Program"},
+    {"apprentice_agency", "Agency"},
     {"fringe_plan_type", "Plan type"},
     {"fringe_plan_number", "Plan number"},
     {"fringe_plan_funded", "Funded / unfunded"},

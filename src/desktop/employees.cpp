@@ -61,7 +61,8 @@ void renderEmployees() {
   button(ID_NEWEMPLOYEE, "New Employee", 260, 670, 170, 38, true);
   // Beside New Employee, under the list it searches: name, worker ID or
   // classification, as typed. Not a box of the form.
-  Handle search = nativeWinEx(WS_EX_CLIENTEDGE, "EDIT", a.employeeSearch, ID_EMPSEARCH, 440, 674, 140, 30,
+  label("empsearchheading", "Search", 440, 679, 54, 22);
+  Handle search = nativeWinEx(WS_EX_CLIENTEDGE, "EDIT", a.employeeSearch, ID_EMPSEARCH, 496, 674, 84, 30,
                               ES_AUTOHSCROLL + WS_TABSTOP, true);
   a.ctl.insert_or_assign("empsearch", search);
   button(ID_SAVEEMPLOYEE, "Save Employee", 640, 684, 190, 40, true);
