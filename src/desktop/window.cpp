@@ -167,7 +167,9 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
       else if (code == 0x300 && id == ID_EMPSEARCH) guardedAction([](int) { employeeSearchTyped(); }, id);
       else if (code == 1 && isSelectionList(id)) guardedAction(listSelectionChange, id);
       else if (code == 2 && isSelectionList(id) && id != ID_PROJCOMBO && id != ID_WEEKFILTER) guardedAction(listDoubleClicked, id);  // LBN_DBLCLK
-      else if (code == 0) guardedAction(dispatch, id);
+      // Below the first command id are none of ours: IDOK and IDCANCEL that
+      // a drop-down sends for Enter and Escape must not leave the page.
+      else if (code == 0 && id >= ID_HOME) guardedAction(dispatch, id);
       return 0;
     }
     case msg::kVScroll:

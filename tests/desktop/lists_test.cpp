@@ -143,6 +143,16 @@ TEST_F(ListsTest, AddLastWeeksCrewAddsTheMissingWorkersAndSaysHowMany) {
   EXPECT_EQ(takeBoxes(), (std::vector<std::string>{"This project has no earlier week to take the crew from."}));
 }
 
+// Enter in an open drop-down comes as IDOK, Escape as IDCANCEL: neither
+// is a way off the form.
+TEST_F(ListsTest, EnterAndEscapeInADropDownKeepTheFormAsTyped) {
+  ui.clickId(ID_EMPLOYEES);
+  typeInto("st_rate", "44");
+  for (std::uintptr_t id : {0u, 1u, 2u}) ui.send(a().hWindow, msg::kCommand, id, 0);
+  EXPECT_TRUE(takeBoxes().empty());
+  EXPECT_EQ(getField("st_rate"), "44");
+}
+
 TEST_F(ListsTest, DropDownsStoreTheTextsATypedBoxTook) {
   ui.clickId(ID_EMPLOYEES);
   ui.pickRow(box("employees"), 2);  // Dee Quinn
