@@ -165,11 +165,11 @@ journey() {
   # The rest of the job on the second week: the 300-worker one is full.
   measure "choose a week" 640 "$(row_y 1)" --expect "640,$(row_y 1),$sel" --expect "640,$(row_y 2),$white"
   measure "scroll a page down" 1284 840 --expect "730,480,$white"
-  measure "Add Worker" 1183 509 --expect "730,480,$blue"
+  # Add Worker and a worker row chosen leave the page where it is (a page
+  # down): the blue of "Save WH-347 Report as PDF" stays in sight.
+  measure "Add Worker" 1183 509 --expect "880,781,$blue"
   # The first worker, then its page.
-  click 1284 840
   click 400 $((871 - 400 + 10))
-  click 1284 840
   # The worker page has no blue where "Save WH-347 Report as PDF" was.
   measure "open a worker (Edit Selected Worker)" 981 593 --expect "1055,781,$white"
   measure "save a worker's details" 390 798 --box
@@ -198,7 +198,7 @@ journey() {
   click 850 212
   xdotool key Down
   sleep 0.5
-  measure "Project filter: a project chosen" key Return --expect "730,480,$blue"
+  measure "Project filter: a project chosen" key Return --expect "730,480,$blue" --caret
   click 1284 840
   measure "Add Last Week's Crew" 985 549 --box
   close_box
