@@ -195,10 +195,9 @@ journey() {
   # whose crew is there already (the answer is a box), then Reports with
   # the filter kept.
   measure "open Weekly Payroll" 107 429 --expect "730,480,$blue"
+  # A row of the open drop-down reached with a key is chosen at once.
   click 850 212
-  xdotool key Down
-  sleep 0.5
-  measure "Project filter: a project chosen" key Return --expect "730,480,$blue" --caret
+  measure "Project filter: a project chosen" key Down --expect "730,480,$blue" --caret
   click 1284 840
   measure "Add Last Week's Crew" 985 549 --box
   close_box
