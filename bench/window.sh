@@ -9,7 +9,9 @@
 # most ever kept; the day's first save makes one more). Each
 # action is timed from the click to the last change of the screen once it
 # shows the action's result (bench/window_probe.py), and the figures are
-# printed as a table; nothing is asserted about them.
+# printed as a table; nothing is asserted about them. Among them: a key
+# typed in the Employees search, a project chosen in the weekly page's
+# Project filter, Add Last Week's Crew and Reports with the filter kept.
 #
 #   bash bench/window.sh path/to/wagewright.exe path/to/bench_store [ROUNDS]
 #
@@ -181,11 +183,11 @@ journey() {
   # The rest of the job on the second week: the 300-worker one is full.
   measure "choose a week" 640 "$(row_y 1)" --expect "640,$(row_y 1),$sel" --expect "640,$(row_y 2),$white"
   measure "scroll a page down" 1284 840 --expect "730,480,$white"
-  measure "Add Worker" 1183 509 --expect "730,480,$blue"
+  # Add Worker and a worker row chosen leave the page where it is (a page
+  # down): the blue of "Save WH-347 Report as PDF" stays in sight.
+  measure "Add Worker" 1183 509 --expect "880,781,$blue"
   # The first worker, then its page.
-  click 1284 840
   click 400 $((871 - 400 + 10))
-  click 1284 840
   # The worker page has no blue where "Save WH-347 Report as PDF" was.
   measure "open a worker (Edit Selected Worker)" 981 593 --expect "1055,781,$white"
   measure "save a worker's details" 390 798 --box
@@ -201,6 +203,23 @@ journey() {
   # Where Wage Rates lists its rates, Projects has its Save button.
   measure "open Wage Rates" 511 689 --expect "700,709,$white"
   measure "open Employees" 107 317 --expect "150,317,$tint"
+  # The list by name and its search beside New Employee, a key at a time.
+  click 538 689
+  measure "Employees: search, a key typed" key l --caret
+  measure "Employees: search, a second key" key o --caret
+  measure "Employees: search, a key erased" key BackSpace --caret
+  # The Project filter (right of the week list's heading): a project's
+  # weeks newest first, then Add Last Week's Crew on its newest week,
+  # whose crew is there already (the answer is a box), then Reports with
+  # the filter kept.
+  measure "open Weekly Payroll" 107 429 --expect "730,480,$blue"
+  # A row of the open drop-down reached with a key is chosen at once.
+  click 850 212
+  measure "Project filter: a project chosen" key Down --expect "730,480,$blue" --caret
+  click 1284 840
+  measure "Add Last Week's Crew" 985 549 --box
+  close_box
+  measure "open Reports (filtered)" 107 474 --expect "1050,247,$blue"
   measure "open Backup & Restore" 107 586 --expect "150,580,$tint"
   shoot journey_end
 

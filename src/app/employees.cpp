@@ -1,5 +1,11 @@
 #include "app/employees.h"
 
+#include <algorithm>
+#include <set>
+
+#include "payroll/entry.h"
+#include "payroll/wage_rates.h"
+
 namespace ww {
 
 std::string employeeRow(const Value& employee) {
@@ -7,9 +13,31 @@ std::string employeeRow(const Value& employee) {
          get(employee, "classification");
 }
 
+std::vector<FormField> allEmployeeFields() {
+  std::vector<FormField> all(employeeFields.begin(), employeeFields.end());
+  all.insert(all.end(), employeeDetailFields.begin(), employeeDetailFields.end());
+  return all;
+}
+
+std::vector<std::string> offeredClassifications(const Store& store) {
+  std::vector<std::pair<std::string, std::string>> offered;
+  std::set<std::string> seen;
+  for (const Value& project : listOf(store.Data, "projects"))
+    for (const Value& row : rateRows(project)) {
+      const std::string name = trim(get(row, "classification"));
+      if (!name.empty() && seen.insert(matchText(name)).second) offered.emplace_back(matchText(name), name);
+    }
+  std::ranges::sort(offered);
+  std::vector<std::string> names;
+  for (auto& o : offered) names.push_back(std::move(o.second));
+  return names;
+}
+
 Outcome saveEmployee(Store& store, int index, const FormValues& values) {
   Record employee;
   for (const FormField& f : employeeFields) employee[f.key] = formValue(values, f.key);
+  for (const FormField& f : employeeDetailFields)
+    if (values.contains(f.key)) employee[f.key] = formValue(values, f.key);
   if (get(employee, "first_name").empty() || get(employee, "last_name").empty() ||
       get(employee, "classification").empty())
     return refusedWith("Enter first name, last name and classification.");

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/action.h"
 
@@ -22,13 +23,32 @@ inline constexpr std::array<FormField, 10> employeeFields = {{
     {"fringe_plan_name", "Fringe benefit plan (if any)"},
 }};
 
+// The form's boxes after the ten: the apprentice's and the fringe plan's
+// details, which Add Worker copies into a row as it copies the rest.
+inline constexpr std::array<FormField, 6> employeeDetailFields = {{
+    {"apprentice_level", "Apprentice level"},
+    {"apprentice_program", "Program"},
+    {"apprentice_agency", "Agency"},
+    {"fringe_plan_type", "Plan type"},
+    {"fringe_plan_number", "Plan number"},
+    {"fringe_plan_funded", "Funded / unfunded"},
+}};
+
+// employeeFields then employeeDetailFields: every box of the form.
+std::vector<FormField> allEmployeeFields();
+
+// The classifications the form's classification box offers: those of every
+// project's wage rates, each once (case and spaces aside), by name.
+std::vector<std::string> offeredClassifications(const Store& store);
+
 // "Last, First - Classification".
 std::string employeeRow(const Value& employee);
 
 // Saves the form as employee `index` (below 0 or past the list: a new
 // employee with a new id, appended). An edit keeps every stored key the form
-// does not show (the id, the fringe plan's type, number and funding, values
-// from an import). Written with the store's plain save: rates are checked
+// does not show (the id, values from an import); of employeeDetailFields
+// only those `values` holds are written, so a caller without those boxes
+// keeps them as stored. Written with the store's plain save: rates are checked
 // when the employee is added to a week. Refuses an empty first name, last
 // name or classification.
 Outcome saveEmployee(Store& store, int index, const FormValues& values);

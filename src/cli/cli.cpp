@@ -142,6 +142,8 @@ std::string usageText() {
       "  week copy WEEK                        Copy Next Week; prints the new week's id\n"
       "  week nowork WEEK                      Next No-Work Week; prints the new week's id\n"
       "  week delete WEEK [--yes]              delete the week, its workers and PDF history\n"
+      "  week crew WEEK                        Add Last Week's Crew: the workers of the\n"
+      "                                        project's previous week not on WEEK yet\n"
       "  worker add WEEK EMPLOYEE              Add Worker; prints the new row's number\n"
       "  worker set WEEK ROW KEY=VALUE...      the worker page's save, any of its tabs\n"
       "  worker remove WEEK ROW                Remove Worker\n"
@@ -176,7 +178,7 @@ std::string usageText() {
       "changes nothing.\n"
       "KEY is a box of the window's form for the record:\n";
   appendKeys(text, "project", projectFields);
-  appendKeys(text, "employee", employeeFields);
+  appendKeys(text, "employee", allEmployeeFields());
   appendKeys(text, "week", weekFormKeys());
   text += "    (final, no_work: yes or no)\n";
   appendKeys(text, "worker", allWorkerFields());

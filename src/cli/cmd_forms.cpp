@@ -75,8 +75,9 @@ int cmdProject(Context& c) {
 }
 
 int cmdEmployee(Context& c) {
+  static const std::vector<FormField> fields = allEmployeeFields();
   static const RecordPage page{"employee",          "employees",    "EMPLOYEE",
-                               employeeFields,      saveEmployee,   "Employee not found.",
+                               fields,              saveEmployee,   "Employee not found.",
                                deleteEmployeeQuestion, deleteEmployee};
   return editRecord(c, page);
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/copy_week.h"
+#include "app/crew.h"
 #include "app/weeks.h"
 #include "app/worker.h"
 #include "cli/cli.h"
@@ -114,6 +115,17 @@ int weekDelete(Context& c) {
   return deleteAfterQuestion(c, deleteWeekQuestion(*s, week), yes, [&] { return deleteWeek(*s, week); });
 }
 
+// week crew WEEK: Add Last Week's Crew; prints how many came and from which week.
+int weekCrew(Context& c) {
+  if (c.args.size() != 2) return usage(c, "week crew WEEK");
+  auto s = openStore(c);
+  if (!s) return kRefused;
+  auto idx = findWeek(c, *s, c.args[1]);
+  if (!idx) return kRefused;
+  const Outcome o = addLastWeeksCrew(*s, static_cast<int>(*idx));
+  return outcomeStatus(c, o);
+}
+
 int workerAdd(Context& c) {
   if (c.args.size() != 3) return usage(c, "worker add WEEK EMPLOYEE");
   auto s = openStore(c);
@@ -167,9 +179,10 @@ int cmdWeek(Context& c) {
   if (sub == "copy") return weekNext(c, "week copy WEEK", copyWeek);
   if (sub == "nowork") return weekNext(c, "week nowork WEEK", nextNoWorkWeek);
   if (sub == "delete") return weekDelete(c);
+  if (sub == "crew") return weekCrew(c);
   c.err << "wagewright-cli: week add, week set or week copy (week nowork for a week without work, week "
-           "delete to delete one)\n";
-  return usage(c, "week (add | set | copy | nowork | delete) ...");
+           "delete to delete one, week crew for the previous week's workers)\n";
+  return usage(c, "week (add | set | copy | nowork | delete | crew) ...");
 }
 
 int cmdWorker(Context& c) {

@@ -122,6 +122,41 @@ void addRows(Handle h, const List& items, const std::function<std::string(const 
   app().ui->addStrings(h, rows, combo);
 }
 
+void addTexts(Handle h, std::span<const std::string> rows, bool combo) {
+  if (h == 0) return;
+  std::vector<std::string> shown;
+  shown.reserve(rows.size());
+  for (const std::string& row : rows) shown.emplace_back(passable(row));
+  app().ui->addStrings(h, shown, combo);
+}
+
+Handle choiceBox(const FormChoice& choice, std::string_view title, std::string_view value, int x, int y, int w) {
+  label("lab_" + std::string(choice.key), title, x, y, w, 20);
+  Handle box = combo(choice.key, 0, x, y + 23, w, 160);
+  std::vector<std::string> rows = choiceRows(choice, value);
+  addTexts(box, rows, true);
+  setSel(box, choiceRow(rows, value), true);
+  app().choiceRows.insert_or_assign(std::string(choice.key), std::move(rows));
+  return box;
+}
+
+Handle comboField(std::string_view key, std::string_view title, std::string_view value,
+                  std::span<const std::string> offered, int x, int y, int w) {
+  label("lab_" + std::string(key), title, x, y, w, 20);
+  // CBS_AUTOHSCROLL (0x40): a text longer than the box scrolls in it.
+  constexpr unsigned style = CBS_DROPDOWN + 0x40 + WS_TABSTOP + WS_VSCROLL + WSBORDER;
+  Handle box = nativeWin("COMBOBOX", value, 0, x, y + 23, w, 200, style, true);
+  app().ctl.insert_or_assign(std::string(key), box);
+  // Its value is its text, as an edit box's.
+  app().formKeys.emplace_back(key);
+  addTexts(box, offered, true);
+  // A box given back starts without a choice and without text: the text
+  // goes in after its rows.
+  (void)app().ui->getCurSel(box, true);
+  app().ui->setText(box, passable(value));
+  return box;
+}
+
 void setSel(Handle h, int idx, bool combo) {
   if (h == 0 || idx < 0) return;
   app().ui->setCurSel(h, idx, combo);
@@ -194,6 +229,7 @@ void page(std::string_view title, std::string_view note) {
   a.ctl.clear();
   a.formKeys.clear();
   a.formCombos.clear();
+  a.choiceRows.clear();
   a.shownForm.clear();
   a.currentPageTitle = std::string(title);
   a.currentPageNote = std::string(note);

@@ -149,6 +149,7 @@ void dispatch(int id) {
     case ID_MAPKEEP:
     case ID_MAPCANCEL: importMappingCommand(id); break;
     case ID_ADDEMP: addEmployeeRow(); break;
+    case ID_ADDCREW: addLastWeeksCrew(); break;
     case ID_SAVEENTRY: saveHours(); break;
     case ID_DELETEENTRY: removeWorker(); break;
     case ID_PDF: exportPDF(); break;
@@ -230,13 +231,14 @@ namespace {
 
 // A row chosen in one of a page's record lists opens that record, after
 // the page's form is left; Cancel puts the list's choice back.
-bool chooseRecord(std::string_view listKey, int& selection) {
+// `shown`: the list's rows stand for these stored records.
+bool chooseRecord(std::string_view listKey, int& selection, const ShownRows* shown = nullptr) {
   const int picked = sel(ctlOf(listKey), "list");
   if (!leavePage()) {
-    app().ui->setCurSel(ctlOf(listKey), selection, false);
+    app().ui->setCurSel(ctlOf(listKey), shown ? shown->rowOf(selection) : selection, false);
     return false;
   }
-  selection = picked;
+  selection = shown ? shown->recordAt(picked) : picked;
   return true;
 }
 
@@ -251,12 +253,15 @@ void listSelectionChange(int id) {
       render();
       break;
     case ID_EMPLIST:
-      if (!chooseRecord("employees", a.empSelection)) break;
+      // The rows stand for the records the page's own list was built with.
+      if (!chooseRecord("employees", a.empSelection, a.currentPage == "employees" ? &a.employeeRows : nullptr)) break;
       a.employeeNew = false;
       render();
       break;
     case ID_WEEKLIST:
-      if (!chooseRecord("weeks", a.weekSelection)) break;
+      if (!chooseRecord("weeks", a.weekSelection,
+                        a.currentPage == "weeks" || a.currentPage == "reports" ? &a.weekRows : nullptr))
+        break;
       a.weekNew = false;
       a.entrySelection = -1;
       render();
@@ -274,6 +279,7 @@ void listSelectionChange(int id) {
       a.entrySelection = sel(ctlOf("entries"), "list");
       break;
     case ID_PROJCOMBO: newWeekProjectChosen(); break;
+    case ID_WEEKFILTER: weekFilterChosen(); break;
     case ID_HOMEPROJECTLIST: {
       int i = sel(ctlOf("home_projects"), "list");
       if (i < 0 || static_cast<std::size_t>(i) >= allProjects().size()) break;

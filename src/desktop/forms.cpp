@@ -10,8 +10,18 @@ FormValues readForm(std::span<const FormField> fields) {
   FormValues values;
   // A key with no box on the page is left out, so an action never mistakes
   // a missing box for one the user emptied.
-  for (const FormField& f : fields)
-    if (ctlOf(f.key) != 0) values[std::string(f.key)] = getField(f.key);
+  const App& a = app();
+  for (const FormField& f : fields) {
+    if (ctlOf(f.key) == 0) continue;
+    std::string value = getField(f.key);
+    // A drop-down of fixed texts gives the text of its row.
+    if (auto rows = a.choiceRows.find(f.key); rows != a.choiceRows.end()) {
+      const int row = sel(ctlOf(f.key), "combo");
+      value = row >= 0 && static_cast<std::size_t>(row) < rows->second.size() ? rows->second[static_cast<std::size_t>(row)]
+                                                                                : std::string();
+    }
+    values[std::string(f.key)] = std::move(value);
+  }
   return values;
 }
 

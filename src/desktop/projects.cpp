@@ -26,7 +26,11 @@ void renderProjects() {
                                      {614, 577, 564}};
   for (std::size_t i = 0; i < projectFields.size(); ++i) {
     const FormField& f = projectFields[i];
-    field(f.key, f.label, get(shown, f.key), places[i].x, places[i].y, places[i].w);
+    // The contractor type is chosen, and stored as the text chosen.
+    if (const FormChoice* choice = choiceOf(kProjectChoices, f.key))
+      choiceBox(*choice, f.label, get(shown, f.key), places[i].x, places[i].y, places[i].w);
+    else
+      field(f.key, f.label, get(shown, f.key), places[i].x, places[i].y, places[i].w);
   }
   editingLine("formstate", FormKind::Project, a.projectNew || shown.empty(), 614, 190, 564);
   button(ID_NEWPROJECT, "New Project", 260, 671, 170, 37, true);

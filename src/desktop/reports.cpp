@@ -59,12 +59,23 @@ void renderReports() {
        "wage determination");
   richLabel("reportlistheading", "AVAILABLE PAYROLL WEEKS", 260, 179, 310, 20, "section");
   Handle weekList = list("weeks", ID_WEEKLIST, 260, 198, 620, 490);
-  const List& weeks = allWeeks();
-  addRows(weekList, weeks, [&a](const Value& w) { return reportRow(*a.appStore, w); }, false);
+  // With the weeks of all projects in the list, each row names its project
+  // (of one project alone there is nothing to tell apart).
+  std::map<std::string, std::string, std::less<>> names;
+  for (const Value& p : allProjects()) names.try_emplace(get(p, "id"), get(p, "name"));
+  const bool allProjectsShown = a.weekFilter.empty() && allProjects().size() > 1;
   // Unlike the weekly page, new mode does not stop the first week being
-  // chosen here; new mode itself stays.
-  if (a.weekSelection < 0 && !weeks.empty()) a.weekSelection = 0;
-  setSel(weekList, a.weekSelection, false);
+  // chosen here; new mode itself stays. The filter sits right of the
+  // list's heading, above the list.
+  weekListWithFilter(
+      weekList,
+      [&](const Value& w) {
+        std::string row = reportRow(*a.appStore, w);
+        if (!allProjectsShown) return row;
+        auto name = names.find(get(w, "project_id"));
+        return name == names.end() ? row : row + " | " + name->second;
+      },
+      true, 578, 168);
   const std::vector<std::string> history = pdfHistoryLines(Value(selectedReportWeek()));
   if (!history.empty()) {
     // Inside the page's panel (ends at 778), clear of the labour summary's note; the list scrolls.

@@ -48,6 +48,8 @@ void importWeek();
 void renderImportMapping();
 void importMappingCommand(int id);
 void addEmployeeRow();
+// Add Last Week's Crew: the previous week's workers not on this week yet.
+void addLastWeeksCrew();
 void saveHours();
 void removeWorker();
 void exportPDF();

@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "app/action.h"
+#include "app/choices.h"
 #include "app/delete.h"
 #include "app/file_names.h"
 #include "app/guards.h"
+#include "app/shown_rows.h"
 #include "core/record.h"
 #include "desktop/window_system.h"
 #include "store/store.h"
@@ -97,6 +99,9 @@ enum : int {
   ID_MAPREPLACE = 271,
   ID_MAPKEEP = 272,
   ID_MAPCANCEL = 273,
+  ID_WEEKFILTER = 280,
+  ID_EMPSEARCH = 281,
+  ID_ADDCREW = 282,
   ID_PROJLIST = 300,
   ID_EMPLIST = 301,
   ID_WEEKLIST = 302,
@@ -142,6 +147,7 @@ enum : unsigned {
   SS_BITMAP = 14,
   ES_AUTOHSCROLL = 0x80,
   LBS_NOTIFY = 1,
+  CBS_DROPDOWN = 2,
   CBS_DROPDOWNLIST = 3,
   SBS_VERT_RIGHT = 5,
   MAIN_WINDOW_STYLE = 0x02CF0000,
@@ -242,6 +248,18 @@ struct App {
   // week endings when it was opened.
   std::string backWagesProject, backWagesFrom, backWagesTo;
 
+  // The Project filter of the weekly page and Reports, kept across pages:
+  // the id of the project whose weeks their lists show; empty: all weeks.
+  std::string weekFilter;
+  // The Employees page's search, as typed.
+  std::string employeeSearch;
+  // The stored record behind each row of the lists that filter or sort, as
+  // last built: the week lists, the Project filter (after its "All
+  // projects"), the Employees list and the weekly page's employees to add.
+  ShownRows weekRows, filterRows, employeeRows, employeeChoiceRows;
+  // The rows of each drop-down of fixed texts on the page (choiceBox).
+  std::map<std::string, std::vector<std::string>, std::less<>> choiceRows;
+
   // Weekly page.
   int weekScroll = 0;
   Handle weekScrollbar = 0;
@@ -333,6 +351,14 @@ Handle combo(std::string_view key, int id, int x, int y, int w, int h);
 Handle ctlOf(std::string_view key);
 std::string getField(std::string_view key);
 void addList(Handle h, std::string_view s, bool combo);
+// These rows added to the list at once.
+void addTexts(Handle h, std::span<const std::string> rows, bool combo);
+// A captioned drop-down of fixed texts (app/choices.h) showing `value`;
+// readForm gives the chosen text.
+Handle choiceBox(const FormChoice& choice, std::string_view title, std::string_view value, int x, int y, int w);
+// A captioned box that offers `offered` in its drop-down and takes any text.
+Handle comboField(std::string_view key, std::string_view title, std::string_view value,
+                  std::span<const std::string> offered, int x, int y, int w);
 // One row for each item, made by `row`, added to the list at once.
 void addRows(Handle h, const List& items, const std::function<std::string(const Value&)>& row,
              bool combo);
@@ -497,6 +523,30 @@ void shiftWeekWidgets();
 void setupWeekScrollbar();
 void onWeekVScroll(std::uintptr_t wparam);
 void onWeekWheel(std::uintptr_t wparam);
+
+// --- the lists that filter and sort (lists.cpp) ---
+
+// The Project filter (its caption and drop-down) at (x, y), and the week
+// list `weekList` filled with `row` of each week the filter shows; the
+// selection is the week's row. A week selected that the filter does not
+// show makes the filter its project's. `firstWhenNone`: with no week
+// selected the first row's is.
+void weekListWithFilter(Handle weekList, const std::function<std::string(const Value&)>& row, bool firstWhenNone,
+                        int x, int y);
+// A project chosen in the filter: the page is left first (asked about
+// changes), then the list shows its weeks, the first of them selected
+// unless the selected week is among them.
+void weekFilterChosen();
+// The Employees list filled by name and the search; the weekly page's
+// employees to add.
+void fillEmployeeList(Handle list);
+// The Employees page's list box, empty.
+Handle employeeList();
+void fillEmployeeChoice(Handle combo);
+// The search box's text changed: only the list is built again.
+void employeeSearchTyped();
+// A row chosen in one of those lists: the stored index, -1 for none.
+int chosenRecord(std::string_view listKey, const ShownRows& rows, std::string_view listtype = "list");
 
 // --- dashboard ---
 

@@ -1,6 +1,7 @@
 // The Weekly Payroll page: the week's header, its certifying official and
 // its workers, on one tall page that scrolls.
 #include "app/copy_week.h"
+#include "app/crew.h"
 #include "app/delete.h"
 #include "app/pdf_history.h"
 #include "app/weeks.h"
@@ -19,10 +20,8 @@ void renderWeeks() {
   richLabel("weeklistheading", "SAVED PAYROLL WEEKS  (click to open)", 270, 200, 385, 20,
             "section");
   Handle weekList = list("weeks", ID_WEEKLIST, 270, 231, 420, 220);
-  const List& weeks = allWeeks();
-  addRows(weekList, weeks, [&](const Value& w) { return weekRow(*a.appStore, w); }, false);
-  if (!a.weekNew && a.weekSelection < 0 && !weeks.empty()) a.weekSelection = 0;
-  setSel(weekList, a.weekSelection, false);
+  // Above the form's first box, right of the list's heading.
+  weekListWithFilter(weekList, [&](const Value& w) { return weekRow(*a.appStore, w); }, !a.weekNew, 660, 198);
 
   const Record week = a.weekNew ? newWeekRecord(*a.appStore, a.weekNewProject) : currentWeek();
   const Value weekValue(week);
@@ -85,10 +84,12 @@ void renderWeeks() {
   richLabel("workeractionheading", "WORKER MANAGEMENT", 862, 831, 345, 22, "section");
   label("empheading", "Add saved employee", 862, 865, 320, 22);
   Handle employees = combo("newemp", ID_EMPCOMBO, 862, 893, 245, 200);
-  addRows(employees, allEmployees(), employeeChoice, true);
+  fillEmployeeChoice(employees);
   if (!allEmployees().empty()) setSel(employees, 0, true);
 
   button(ID_ADDEMP, "Add Worker", 1120, 890, 126, 38, true);
+  // Under the employee to add, beside Add Worker.
+  button(ID_ADDCREW, "Add Last Week's Crew", 862, 931, 245, 36, true);
   button(ID_EDITWORKER, "Edit Selected Worker", 862, 972, 238, 42, true);
   button(ID_DELETEENTRY, "Remove Worker", 1110, 972, 138, 42, true);
   richLabel("importgroup", "DATA AND VALIDATION", 862, 1031, 345, 22, "section");
@@ -173,11 +174,24 @@ void renderInPlace() {
 
 void addEmployeeRow() {
   App& a = app();
-  Outcome o = ww::addEmployeeRow(*a.appStore, currentWeekIndex(), sel(ctlOf("newemp"), "combo"));
+  Outcome o = ww::addEmployeeRow(*a.appStore, currentWeekIndex(), chosenRecord("newemp", a.employeeChoiceRows, "combo"));
   if (!showOutcome(o)) return;
   noteResult(kWorkerAddedResult);
   a.entrySelection = o.index;
   renderInPlace();
+}
+
+void addLastWeeksCrew() {
+  App& a = app();
+  const Outcome o = ww::addLastWeeksCrew(*a.appStore, currentWeekIndex());
+  if (!o.ok) {
+    showOutcome(o);
+    return;
+  }
+  // The rows are on the page before the message says how many came.
+  a.entrySelection = o.index;
+  renderInPlace();
+  popup(o.message);
 }
 
 void removeWorker() {

@@ -35,7 +35,8 @@ void prepareSaves() {
 
 bool isSelectionList(int id) {
   return id == ID_PROJLIST || id == ID_EMPLIST || id == ID_WEEKLIST || id == ID_ENTRYLIST ||
-         id == ID_HOMEPROJECTLIST || id == ID_PROJCOMBO || id == ID_RATELIST || id == ID_RATIOLIST;
+         id == ID_HOMEPROJECTLIST || id == ID_PROJCOMBO || id == ID_RATELIST || id == ID_RATIOLIST ||
+         id == ID_WEEKFILTER;
 }
 
 Colour staticTextColour(Handle control) {
@@ -166,9 +167,12 @@ std::optional<std::intptr_t> onMessage(Handle hwnd, unsigned message, std::uintp
       // box: no control sends it.
       if (lparam == 0 && code <= 1) guardedAction(menuCommand, id);
       else if (code == 0x300 && id == ID_TIMESHEETEDIT) guardedAction([](int) { timesheetTyped(); }, id);  // EN_CHANGE
+      else if (code == 0x300 && id == ID_EMPSEARCH) guardedAction([](int) { employeeSearchTyped(); }, id);
       else if (code == 1 && isSelectionList(id)) guardedAction(listSelectionChange, id);
-      else if (code == 2 && isSelectionList(id) && id != ID_PROJCOMBO) guardedAction(listDoubleClicked, id);  // LBN_DBLCLK
-      else if (code == 0) guardedAction(dispatch, id);
+      else if (code == 2 && isSelectionList(id) && id != ID_PROJCOMBO && id != ID_WEEKFILTER) guardedAction(listDoubleClicked, id);  // LBN_DBLCLK
+      // Below the first command id are none of ours: IDOK and IDCANCEL that
+      // a drop-down sends for Enter and Escape must not leave the page.
+      else if (code == 0 && id >= ID_HOME) guardedAction(dispatch, id);
       return 0;
     }
     case msg::kVScroll:

@@ -106,15 +106,16 @@ TEST_F(GuardTest, TheOfficialAndRatePagesAskToo) {
 TEST_F(GuardTest, AListChoiceAsksAndCancelKeepsTheRow) {
   ui.clickId(ID_EMPLOYEES);
   ui.type(box("st_rate"), "44");
+  // The list is by name: Demo (employee 2), Example, Sample (employee 0).
   ui.boxAnswers = {2};
-  ui.pickRow(box("employees"), 2);
+  ui.pickRow(box("employees"), 0);
   EXPECT_EQ(takeBoxes().size(), 1u);
   EXPECT_EQ(a().empSelection, 0);
-  EXPECT_EQ(ui.at(box("employees")).current, 0);
+  EXPECT_EQ(ui.at(box("employees")).current, 2);
   EXPECT_EQ(ui.at(box("st_rate")).text, "44");
 
   ui.boxAnswers = {IDYES};
-  ui.pickRow(box("employees"), 2);
+  ui.pickRow(box("employees"), 0);
   EXPECT_EQ(a().empSelection, 2);
   EXPECT_EQ(stored("employees", 0, "st_rate"), "44");
 }
@@ -179,7 +180,7 @@ TEST_F(GuardTest, TypingOverASavedEmployeeAsksReplaceOrNew) {
   EXPECT_EQ(stored("employees", before, "first_name"), "Tyler");
   EXPECT_EQ(ui.at(box("formstate")).text, "Editing: Tyler Benally");
 
-  ui.pickRow(box("employees"), 0);
+  ui.pickRow(box("employees"), 3);  // Alex Sample, after Benally, Demo and Example
   ui.type(box("first_name"), "Marco");
   ui.type(box("last_name"), "Ruiz");
   ui.boxAnswers = {IDYES};

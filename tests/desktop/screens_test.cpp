@@ -55,6 +55,11 @@ class ScreensTest : public ShellTest {
     out.push_back({"lab_" + k, "STATIC", x, y, labelW > 0 ? labelW : w, 20});
     out.push_back({k, "EDIT", x, y + 23, w, 30});
   }
+  // A labelled drop-down in place of such a box: the list opens to h.
+  static void choiceAt(std::vector<Place>& out, std::string k, int x, int y, int w, int h) {
+    out.push_back({"lab_" + k, "STATIC", x, y, w, 20});
+    out.push_back({k, "COMBOBOX", x, y + 23, w, h});
+  }
 };
 
 TEST_F(ScreensTest, EveryControlSitsWhereTheDesignPutsIt) {
@@ -68,7 +73,7 @@ TEST_F(ScreensTest, EveryControlSitsWhereTheDesignPutsIt) {
   fieldAt(projects, "name", 614, 217, 273);
   fieldAt(projects, "number", 910, 217, 268);
   fieldAt(projects, "contractor", 614, 307, 273);
-  fieldAt(projects, "contractor_type", 910, 307, 268);
+  choiceAt(projects, "contractor_type", 910, 307, 268, 160);
   fieldAt(projects, "business_address", 614, 397, 564);
   fieldAt(projects, "location", 614, 487, 564);
   fieldAt(projects, "wage_determination", 614, 577, 564);
@@ -84,7 +89,12 @@ TEST_F(ScreensTest, EveryControlSitsWhereTheDesignPutsIt) {
   const char* empKeys[] = {"first_name", "last_name", "worker_id", "classification", "status",
                            "st_rate", "ot_rate", "fringe_credit_rate", "cash_fringe_rate",
                            "fringe_plan_name"};
-  for (int i = 0; i < 10; ++i) fieldAt(employees, empKeys[i], 640 + 280 * (i % 2), 190 + 84 * (i / 2), 255);
+  for (int i = 0; i < 10; ++i) {
+    const int x = 640 + 280 * (i % 2), y = 190 + 84 * (i / 2);
+    // The classification offers the wage rates' ones; the worker type is chosen.
+    if (i == 3 || i == 4) choiceAt(employees, empKeys[i], x, y, 255, i == 3 ? 200 : 160);
+    else fieldAt(employees, empKeys[i], x, y, 255);
+  }
   expectLayout(employees);
   EXPECT_EQ(ui.at(key("lab_fringe_plan_name")).text, "Fringe benefit plan (if any)");
 
@@ -253,7 +263,7 @@ TEST_F(ScreensTest, EmployeesPageListsAndSaves) {
   open();
   go(ID_EMPLOYEES);
   EXPECT_EQ(a().empSelection, 0);
-  EXPECT_EQ(rows("employees")[0], "Sample, Alex - Electrician");
+  EXPECT_EQ(rows("employees")[2], "Sample, Alex - Electrician");  // by name, after Demo and Example
   EXPECT_EQ(ui.at(key("first_name")).text, "Alex");
   typeInto("st_rate", "$33.50");
   ui.clickId(ID_SAVEEMPLOYEE);
@@ -271,7 +281,7 @@ TEST_F(ScreensTest, EmployeesPageListsAndSaves) {
   typeInto("classification", "Laborer");
   ui.clickId(ID_SAVEEMPLOYEE);
   EXPECT_EQ(a().empSelection, 3);
-  EXPECT_EQ(rows("employees").back(), "New, Dana - Laborer");
+  EXPECT_EQ(rows("employees")[2], "New, Dana - Laborer");
   EXPECT_EQ(listOf(onDisk(), "employees").size(), 4u);
 }
 
@@ -289,7 +299,7 @@ TEST_F(ScreensTest, WeeklyPageShowsTheWeekAndItsLists) {
   EXPECT_EQ(current("project"), 0);
   EXPECT_EQ(rows("entries")[1], "Example, Blair  /  Electrician Apprentice");
   EXPECT_EQ(current("entries"), -1);
-  EXPECT_EQ(rows("newemp")[2], "Casey Demo");
+  EXPECT_EQ(rows("newemp")[0], "Casey Demo");  // by last name
   EXPECT_EQ(current("newemp"), 0);
 
   // The new week of the selected week's project starts after its last week.
@@ -322,10 +332,10 @@ TEST_F(ScreensTest, WeeklyPageActionsSaveAndSelect) {
   EXPECT_EQ(get(saved, "certifying_name"), "Pat Official");
   EXPECT_TRUE(saved.at("final").as_bool());
 
-  ui.pickRow(key("newemp"), 2);
+  ui.pickRow(key("newemp"), 0);  // Casey Demo: the list is by last name
   ui.clickId(ID_ADDEMP);
-  EXPECT_EQ(current("newemp"), 2);  // the choice stays for the next Add
-  ui.pickRow(key("newemp"), 0);
+  EXPECT_EQ(current("newemp"), 0);  // the choice stays for the next Add
+  ui.pickRow(key("newemp"), 2);  // Alex Sample
   ui.clickId(ID_ADDEMP);
   EXPECT_EQ(a().entrySelection, 1);
   EXPECT_EQ(rows("entries"), (std::vector<std::string>{"Demo, Casey  /  Laborer", "Sample, Alex  /  Electrician"}));

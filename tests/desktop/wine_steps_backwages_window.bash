@@ -56,7 +56,7 @@ print([p["id"] for p in json.load(open(sys.argv[1], encoding="utf-8"))["projects
   shoot backwages_back
 
   click 107 317
-  click 510 689
+  click 907 704
   shoot fringe_empty
   type_into 1034 248 "Health Fund"
   type_into 1034 324 "2026"

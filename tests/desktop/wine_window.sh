@@ -58,6 +58,7 @@ app_pid=
 test_name=wine_window
 source "$(dirname "$0")/wine_lib.bash"
 source "$(dirname "$0")/wine_steps_findings.bash"
+source "$(dirname "$0")/wine_steps_weeks_find.bash"
 start_display 1600 1000
 
 new_prefix
@@ -359,7 +360,7 @@ shoot rates_imported
 
 # An electrician, added to the first week (chosen by itself): the rates
 # come from the table, and Validate compares them (no "rates not entered"
-# for the row). The new employee is the last in the drop-down.
+# for the row). The drop-down is sorted by last name: he is the fourth.
 click 107 317
 click 345 689
 type_into 700 228 "Cy"
@@ -371,7 +372,7 @@ wait_records '"last_name": "Ode"' 1 "Save Employee (electrician)"
 click 107 429
 page_down
 click 980 505
-xdotool key End Return
+xdotool key Home Down Down Down Return  # by last name: Demo, Example, Lopez, Ode
 sleep 0.4
 click 1183 509
 wait_records '"last_name": "Ode"' 2 "Add Worker (electrician)"
@@ -471,14 +472,16 @@ click 345 689
 type_into 700 228 "Dee"
 type_into 980 228 "Quinn"
 type_into 980 312 "Electrician Apprentice"
-type_into 700 396 "RA"
+click 700 396  # the worker type is a drop-down
+xdotool key R Return
 type_into 980 396 "24"
+shoot employee_apprentice_form
 click 735 704
 wait_records '"last_name": "Quinn"' 1 "Save Employee (apprentice)"
 click 107 429
 page_down
 click 980 505
-xdotool key End Return
+xdotool key D Return  # Dee Quinn, the only name starting with D
 sleep 0.4
 click 1183 509
 wait_records '"last_name": "Quinn"' 2 "Add Worker (apprentice)"
@@ -711,6 +714,8 @@ starts_with "$report" $'Wagewright v3.1 - Payroll Validation\r\nProject: Harbor 
   fail "Last_Validation_Report.txt is not the no-work week's checklist"
 ! grep -q "No workers" "$report" || fail "the no-work week's checklist asks for workers"
 click 107 586  # back to the backup page
+weeks_find_steps
+click 107 586
 
 # Open Data Folder: the explorer starts on the data folder, space and all,
 # and shows it (its window is titled with the folder's name).
