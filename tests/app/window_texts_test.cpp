@@ -1,11 +1,11 @@
 // The main window's title and status texts.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "app/pdf_history.h"
 #include "app/window_texts.h"
 #include "core/json.h"
+#include "support/text_shape.h"
 
 namespace ww {
 namespace {
@@ -43,7 +43,7 @@ TEST(StatusTexts, CountsStatesAndResults) {
   EXPECT_EQ(weekStateText(store, saved, true), "New week, not saved");
   EXPECT_EQ(weekStateText(store, Value(Record()), false), "");
   EXPECT_EQ(weekAddedResult(saved), "Week ending 2026-12-18 added");
-  EXPECT_TRUE(std::regex_match(savedAtText(std::time(nullptr)), std::regex("Saved [0-2][0-9]:[0-5][0-9]")));
+  EXPECT_TRUE(test::hasShape(savedAtText(std::time(nullptr)), "Saved ##:##"));
 }
 
 }  // namespace

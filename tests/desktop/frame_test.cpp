@@ -1,10 +1,10 @@
 // The window's frame: the menu bar and what it greys, the keys that work
 // with the focus in any box, the title and the status bar after actions.
-#include <regex>
 
 #include "app/pdf_history.h"
 #include "desktop/fixture.h"
 #include "desktop/screens.h"
+#include "support/text_shape.h"
 
 namespace ww::desktop::test {
 namespace {
@@ -180,7 +180,7 @@ TEST_F(FrameTest, CtrlSAndEnterSaveThePagesFormAndLeavingAsksFirst) {
   ui.boxAnswers = {IDYES};  // "Replace ... with ...?": this record
   EXPECT_TRUE(ui.pressAccelerator('S', true));
   EXPECT_EQ(get(listOf(store.Data, "projects")[0], "name"), "Harbor Pump Station");
-  EXPECT_TRUE(std::regex_match(status(2), std::regex("Saved [0-9][0-9]:[0-9][0-9]"))) << status(2);
+  EXPECT_TRUE(ww::test::hasShape(status(2), "Saved ##:##")) << status(2);
   ui.boxes.clear();
 
   // Enter in a box presses the page's primary button.
