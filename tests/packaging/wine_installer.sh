@@ -79,9 +79,8 @@ echo "wine_installer: installed in $install_win, shortcut and uninstall entry th
 launch_program "$target"
 wait_for 60 window_open || fail "the installed program's window did not open"
 wid=$(find_window)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-ox=$X
-oy=$Y
+# The design's origin on the screen: below the menu bar.
+wait_for 30 client_origin "$wid" "$work/origin.png" || fail "the window's design was not found (see $work/origin.png)"
 pixel() {  # pixel FILE X Y -> r,g,b at the design point
   convert "$1" -format "%[fx:int(255*p{$((ox + $2)),$((oy + $3))}.r)],%[fx:int(255*p{$((ox + $2)),$((oy + $3))}.g)],%[fx:int(255*p{$((ox + $2)),$((oy + $3))}.b)]" info:
 }
