@@ -174,6 +174,17 @@ std::optional<std::string> commandRefusal(int id) {
   return std::nullopt;
 }
 
+namespace {
+
+bool inFormBox(Handle focused) {
+  if (focused == 0) return false;
+  for (const std::string& key : app().formKeys)
+    if (ctlOf(key) == focused) return true;
+  return false;
+}
+
+}  // namespace
+
 void menuCommand(int id) {
   // Dialog navigation's Esc (IDCANCEL) and anything else no item or key
   // sends does nothing: it must not leave the page.
@@ -184,6 +195,9 @@ void menuCommand(int id) {
   if (!known) return;
   switch (id) {
     case kEnterCommand:
+      // Only in a box of the page's form: Enter in a list or in the drop-down
+      // of the employee to add chooses there and saves nothing.
+      if (!inFormBox(app().ui->focusedControl())) return;
       if (int save = pageSaveCommand(app().currentPage); save != 0) dispatch(save);
       return;
     case ID_EXIT: closeWindow(); return;

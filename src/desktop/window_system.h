@@ -172,6 +172,9 @@ class WindowSystem {
   // defaults do nothing; a system with real edit boxes overrides them.
   virtual void setText(Handle, std::string_view) {}
   virtual void setFocus(Handle) {}
+  // The control that has the keyboard focus (a drop-down's own, when the
+  // focus is in the box one types into); 0 when none or unknown.
+  virtual Handle focusedControl() { return 0; }
   // Puts a control right after `after` among its siblings (0: first), which
   // is where Tab reaches it. The system's default keeps the creation order.
   virtual void placeAfter(Handle, Handle) {}

@@ -190,6 +190,22 @@ TEST_F(FrameTest, CtrlSAndEnterSaveThePagesFormAndLeavingAsksFirst) {
   EXPECT_EQ(get(listOf(store.Data, "projects")[0], "name"), "Harbor Pump Station 2");
   ui.boxes.clear();
 
+  // Enter in the drop-down of the employee to add, or in a list, chooses
+  // there and saves nothing (the week's form keeps what is typed).
+  openWeek();
+  ui.type(ctlOf("payroll_no"), "12");
+  ui.pickRow(ctlOf("newemp"), 1);
+  pressEnter();
+  ui.pickRow(ctlOf("entries"), 0);
+  pressEnter();
+  EXPECT_EQ(get(listOf(store.Data, "weeks")[0], "payroll_no"), "1");
+  EXPECT_EQ(ui.at(ctlOf("payroll_no")).text, "12");
+  EXPECT_TRUE(ui.boxes.empty());
+  ui.boxAnswers = {IDNO};  // leaving: the typed payroll number is not saved
+  ui.clickId(ID_PROJECTS);
+  ASSERT_EQ(a().currentPage, "projects");
+  ui.boxes.clear();
+
   // Esc in a box (IDCANCEL from dialog navigation) leaves the page and what
   // is typed alone.
   ui.type(ctlOf("name"), "Typed, not saved");

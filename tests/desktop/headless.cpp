@@ -55,6 +55,7 @@ void Headless::clickId(int id) {
 void Headless::pickRow(Handle list, int row) {
   Control& c = controls.at(list);
   c.current = row;
+  focus = list;
   // LBN_SELCHANGE and CBN_SELCHANGE are both 1.
   send(c.parent, msg::kCommand, makeWparam(static_cast<unsigned>(c.id), 1),
        static_cast<std::intptr_t>(list));
@@ -63,6 +64,7 @@ void Headless::pickRow(Handle list, int row) {
 void Headless::type(Handle editBox, std::string text) {
   Control& c = controls.at(editBox);
   c.text = std::move(text);
+  focus = editBox;  // one types into the box that has the focus
   // EN_UPDATE then EN_CHANGE.
   send(c.parent, msg::kCommand, makeWparam(static_cast<unsigned>(c.id), 0x400),
        static_cast<std::intptr_t>(editBox));

@@ -179,6 +179,7 @@ class Headless final : public WindowSystem {
   // As an edit box does: the text set, then EN_CHANGE to the parent.
   void setText(Handle h, std::string_view text) override;
   void setFocus(Handle h) override { focus = h; }
+  Handle focusedControl() override { return focus; }
   void placeAfter(Handle control, Handle after) override;
   void selectText(Handle edit, int start, int end) override;
   Selection textSelection(Handle edit) override { return selections[edit]; }

@@ -44,6 +44,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::string windowText(Handle h) override;
   void setText(Handle h, std::string_view text) override;
   void setFocus(Handle h) override;
+  Handle focusedControl() override;
   void placeAfter(Handle control, Handle after) override;
   void selectText(Handle edit, int start, int end) override;
   Selection textSelection(Handle edit) override;
