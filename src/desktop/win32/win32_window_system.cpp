@@ -716,7 +716,12 @@ Handle Win32WindowSystem::createWindow(unsigned exStyle, std::string_view classN
   layer.main = window;
   dpi::Size frame = frameAt(window, dpi::kDesignDpi);
   layer.designClient = {w - frame.w, h - frame.h};
-  placeOnMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), dpiOf(window), std::nullopt);
+  // Only the scale for now: the window is placed as it is shown, around the
+  // menu and status bars that come before then. A placement of the window
+  // while it is not yet mapped is one more size the X server may report
+  // late, after the one it is shown at.
+  (void)fitToMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), dpiOf(window), std::nullopt);
+  layer.refitPending = true;
   return handleOf(window);
 }
 
@@ -829,6 +834,20 @@ int Win32WindowSystem::runMessageLoop(Handle mainWindow) {
       finishPage();
       continue;
     }
+    // Enter or Escape while a drop-down's list is open closes the list (a
+    // typed-on drop-down has the focus in its edit box), as in Windows' own
+    // dialogs; dialog navigation would send IDOK, the page's save, for it.
+    if (m.message == WM_KEYDOWN && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE)) {
+      HWND combo = isClass(m.hwnd, L"ComboBox")                                 ? m.hwnd
+                   : GetParent(m.hwnd) && isClass(GetParent(m.hwnd), L"ComboBox") ? GetParent(m.hwnd)
+                                                                                : nullptr;
+      if (combo && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+        finishPage();
+        continue;
+      }
+    }
     if (!IsDialogMessageW(hw(mainWindow), &m)) {
       TranslateMessage(&m);
       DispatchMessageW(&m);
@@ -888,6 +907,12 @@ void Win32WindowSystem::setText(Handle h, std::string_view text) {
 }
 
 void Win32WindowSystem::setFocus(Handle h) { SetFocus(hw(h)); }
+
+Handle Win32WindowSystem::focusedControl() {
+  HWND f = GetFocus();
+  if (f && GetParent(f) && isClass(GetParent(f), L"ComboBox")) f = GetParent(f);
+  return reinterpret_cast<Handle>(f);
+}
 
 void Win32WindowSystem::placeAfter(Handle control, Handle after) {
   // The dialog manager's Tab follows the z-order of the children.
