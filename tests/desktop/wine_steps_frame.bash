@@ -1,7 +1,8 @@
 # A week done with the keyboard alone, as a clerk who knows the menus and
 # keys would: the File menu opened with Alt+F, a new week with Ctrl+N saved
 # with Ctrl+S, a worker added from the Week menu, the Timesheet with Ctrl+T
-# typed and left by Tab to Save Hours, Validate with F7 and Save WH-347 PDF
+# typed and left by Tab to Save Hours, Validate with F7 (its findings window
+# closed with Escape) and Save WH-347 PDF
 # with Ctrl+P. records.json is checked after each step; the menu and the status
 # bar are shot. Sourced by wine_window.sh, which defines wait_records,
 # shoot, answer, winpath, crop and the rest.
@@ -90,8 +91,7 @@ PY
 
   # F7: Validate of the open week.
   frame_keys F7
-  wait_window Wagewright "Validate by F7"
-  answer Wagewright "Validate by F7"
+  close_findings "Validate by F7" frame_f7_findings
   starts_with "$report" $'Wagewright v3.1 - Payroll Validation\r\nProject: Harbor Pump Station\r\nWeek ending: '"$ending"$'\r\n' ||
     fail "F7: Last_Validation_Report.txt is not the keyboard week's"
 
